@@ -1,0 +1,290 @@
+// The concrete actions: moves, jumps, scales, rotations, fades, delays, call-backs,
+// show/hide/place/remove-self, sequences, spawns, repeats and back easing.
+#pragma once
+
+#include "engine/Action.h"
+#include "engine/Math.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+
+class MoveBy : public IntervalAction {
+public:
+    MoveBy(double d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
+    static RefPtr<MoveBy> create(double d, Vec2 delta) { return make<MoveBy>(d, delta); }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+protected:
+    Vec2 delta_;
+    float previousT_ = 0.0f;
+};
+
+// Captures the distance to the target point when it starts, then moves by it.
+class MoveTo : public MoveBy {
+public:
+    MoveTo(double d, Vec2 to) : MoveBy(d, {}), to_(to) {}
+    static RefPtr<MoveTo> create(double d, Vec2 to) { return make<MoveTo>(d, to); }
+    void startWithTarget(Node* target) override;
+
+private:
+    Vec2 to_;
+};
+
+// A parabolic hop; a negative height jumps under the straight line.
+class JumpBy : public IntervalAction {
+public:
+    JumpBy(double d, Vec2 delta, float height, int jumps)
+        : IntervalAction(d), delta_(delta), height_(height), jumps_(jumps) {}
+    static RefPtr<JumpBy> create(double d, Vec2 delta, float height, int jumps) {
+        return make<JumpBy>(d, delta, height, jumps);
+    }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+protected:
+    Vec2 offsetAt(float t) const;
+    Vec2 delta_;
+    float height_;
+    int jumps_;
+    Vec2 previousOffset_;
+};
+
+class JumpTo : public JumpBy {
+public:
+    JumpTo(double d, Vec2 to, float height, int jumps) : JumpBy(d, {}, height, jumps), to_(to) {}
+    static RefPtr<JumpTo> create(double d, Vec2 to, float height, int jumps) {
+        return make<JumpTo>(d, to, height, jumps);
+    }
+    void startWithTarget(Node* target) override;
+
+private:
+    Vec2 to_;
+};
+
+class ScaleTo : public IntervalAction {
+public:
+    ScaleTo(double d, float s) : ScaleTo(d, s, s) {}
+    ScaleTo(double d, float sx, float sy) : IntervalAction(d), endX_(sx), endY_(sy) {}
+    static RefPtr<ScaleTo> create(double d, float s) { return make<ScaleTo>(d, s); }
+    static RefPtr<ScaleTo> create(double d, float sx, float sy) { return make<ScaleTo>(d, sx, sy); }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+protected:
+    float startX_ = 1, startY_ = 1, endX_, endY_;
+};
+
+class ScaleBy : public ScaleTo {
+public:
+    ScaleBy(double d, float sx, float sy) : ScaleTo(d, sx, sy), byX_(sx), byY_(sy) {}
+    static RefPtr<ScaleBy> create(double d, float s) { return make<ScaleBy>(d, s, s); }
+    static RefPtr<ScaleBy> create(double d, float sx, float sy) { return make<ScaleBy>(d, sx, sy); }
+    void startWithTarget(Node* target) override;
+
+private:
+    float byX_, byY_;
+};
+
+// Takes the short way: the difference from the start angle (taken modulo 360) is
+// brought into (-180, 180].
+class RotateTo : public IntervalAction {
+public:
+    RotateTo(double d, float angle) : IntervalAction(d), to_(angle) {}
+    static RefPtr<RotateTo> create(double d, float angle) { return make<RotateTo>(d, angle); }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float to_;
+    float start_ = 0;
+    float diff_ = 0;
+};
+
+class RotateBy : public IntervalAction {
+public:
+    RotateBy(double d, float angle) : IntervalAction(d), by_(angle) {}
+    static RefPtr<RotateBy> create(double d, float angle) { return make<RotateBy>(d, angle); }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float by_;
+    float start_ = 0;
+};
+
+class FadeTo : public IntervalAction {
+public:
+    FadeTo(double d, unsigned char opacity) : IntervalAction(d), to_(opacity) {}
+    static RefPtr<FadeTo> create(double d, unsigned char opacity) { return make<FadeTo>(d, opacity); }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    unsigned char to_;
+    unsigned char from_ = 255;
+};
+
+class DelayTime : public IntervalAction {
+public:
+    explicit DelayTime(double d) : IntervalAction(d) {}
+    static RefPtr<DelayTime> create(double d) { return make<DelayTime>(d); }
+    void update(float) override {}
+};
+
+// The call-back may remove its own target, stop or add actions, or change screens.
+class CallFunc : public InstantAction {
+public:
+    explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
+    static RefPtr<CallFunc> create(std::function<void()> fn) { return make<CallFunc>(std::move(fn)); }
+    void execute() override;
+
+private:
+    std::function<void()> fn_;
+};
+
+class Show : public InstantAction {
+public:
+    static RefPtr<Show> create() { return make<Show>(); }
+    void execute() override;
+};
+
+class Hide : public InstantAction {
+public:
+    static RefPtr<Hide> create() { return make<Hide>(); }
+    void execute() override;
+};
+
+class Place : public InstantAction {
+public:
+    explicit Place(Vec2 p) : p_(p) {}
+    static RefPtr<Place> create(Vec2 p) { return make<Place>(p); }
+    void execute() override;
+
+private:
+    Vec2 p_;
+};
+
+class RemoveSelf : public InstantAction {
+public:
+    static RefPtr<RemoveSelf> create() { return make<RemoveSelf>(); }
+    void execute() override;
+};
+
+class Sequence : public Action {
+public:
+    explicit Sequence(std::vector<RefPtr<Action>> actions) : actions_(std::move(actions)) {}
+    static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions) {
+        return make<Sequence>(std::vector<RefPtr<Action>>(actions));
+    }
+    void startWithTarget(Node* target) override;
+    double step(double dt) override;
+    double duration() const override;
+    void markStopped() override;
+
+private:
+    std::vector<RefPtr<Action>> actions_;
+    size_t current_ = 0;
+};
+
+class Spawn : public Action {
+public:
+    explicit Spawn(std::vector<RefPtr<Action>> actions) : actions_(std::move(actions)) {}
+    static RefPtr<Spawn> create(std::initializer_list<RefPtr<Action>> actions) {
+        return make<Spawn>(std::vector<RefPtr<Action>>(actions));
+    }
+    void startWithTarget(Node* target) override;
+    double step(double dt) override;
+    double duration() const override;
+    void markStopped() override;
+
+private:
+    std::vector<RefPtr<Action>> actions_;
+};
+
+// Runs its inner action exactly `times` times, whatever the frame length.
+class Repeat : public Action {
+public:
+    Repeat(RefPtr<Action> inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
+    static RefPtr<Repeat> create(RefPtr<Action> inner, unsigned times) {
+        return make<Repeat>(std::move(inner), times);
+    }
+    void startWithTarget(Node* target) override;
+    double step(double dt) override;
+    double duration() const override;
+    void markStopped() override;
+
+private:
+    RefPtr<Action> inner_;
+    unsigned times_;
+    unsigned count_ = 0;
+};
+
+// Runs its inner action again and again. An inner action that takes no time runs once a frame.
+class RepeatForever : public Action {
+public:
+    explicit RepeatForever(RefPtr<Action> inner) : inner_(std::move(inner)) {}
+    static RefPtr<RepeatForever> create(RefPtr<Action> inner) {
+        return make<RepeatForever>(std::move(inner));
+    }
+    void startWithTarget(Node* target) override;
+    double step(double dt) override;
+    double duration() const override;
+    void markStopped() override;
+
+private:
+    RefPtr<Action> inner_;
+};
+
+// Back easing (overshoot 1.70158) of an interval action.
+class EaseBackIn : public IntervalAction {
+public:
+    explicit EaseBackIn(RefPtr<IntervalAction> inner)
+        : IntervalAction(inner->duration()), inner_(std::move(inner)) {}
+    static RefPtr<EaseBackIn> create(RefPtr<IntervalAction> inner) {
+        return make<EaseBackIn>(std::move(inner));
+    }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    static float ease(float t);
+
+private:
+    RefPtr<IntervalAction> inner_;
+};
+
+class EaseBackOut : public IntervalAction {
+public:
+    explicit EaseBackOut(RefPtr<IntervalAction> inner)
+        : IntervalAction(inner->duration()), inner_(std::move(inner)) {}
+    static RefPtr<EaseBackOut> create(RefPtr<IntervalAction> inner) {
+        return make<EaseBackOut>(std::move(inner));
+    }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    static float ease(float t);
+
+private:
+    RefPtr<IntervalAction> inner_;
+};
+
+// Short forms for building sequences: seq(MoveTo::create(...), CallFunc::create(...)).
+template <class... A> RefPtr<Sequence> seq(A&&... actions) {
+    return make<Sequence>(std::vector<RefPtr<Action>>{RefPtr<Action>(std::forward<A>(actions))...});
+}
+template <class... A> RefPtr<Spawn> spawn(A&&... actions) {
+    return make<Spawn>(std::vector<RefPtr<Action>>{RefPtr<Action>(std::forward<A>(actions))...});
+}
+inline RefPtr<RepeatForever> forever(RefPtr<Action> a) {
+    return RepeatForever::create(std::move(a));
+}
+inline RefPtr<CallFunc> call(std::function<void()> fn) {
+    return CallFunc::create(std::move(fn));
+}
+inline RefPtr<DelayTime> delay(double d) {
+    return DelayTime::create(d);
+}
+
+} // namespace engine

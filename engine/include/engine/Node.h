@@ -1,0 +1,190 @@
+// Node: the scene graph element. A node has a place (position of its anchor point in its
+// parent, counted from the parent's lower-left corner), a content size, scale, rotation
+// (degrees, clockwise), visibility, its own opacity and colour, and children kept in
+// (local z, arrival) order at all times. Children with negative z draw under their parent.
+// Depends on: Ref, Math, the director's action manager and scheduler.
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Renderer;
+
+class Node : public Ref {
+public:
+    Node();
+    ~Node() override;
+
+    static RefPtr<Node> create() { return make<Node>(); }
+    // The class name tools report ("Node", "Sprite", "FeedView", ...).
+    virtual std::string className() const { return "Node"; }
+
+    // ---- identity
+    const std::string& getName() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // ---- geometry
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    virtual void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
+    void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    void setAnchorPoint(Vec2 a);
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setContentSize(const Size& s);
+    // The scale of a node where one value is read is its x scale.
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    void setScale(float s);
+    void setScale(float sx, float sy);
+    void setScaleX(float s);
+    void setScaleY(float s);
+    float getRotation() const { return rotation_; }
+    void setRotation(float degrees);
+
+    // ---- appearance
+    bool isVisible() const { return visible_; }
+    virtual void setVisible(bool v) { visible_ = v; }
+    // The node's own opacity, 0..255 (hit tests read it); for display it multiplies down the tree.
+    unsigned char getOpacity() const { return opacity_; }
+    virtual void setOpacity(unsigned char o) { opacity_ = o; }
+    const Color3B& getColor() const { return color_; }
+    virtual void setColor(const Color3B& c) { color_ = c; }
+
+    // ---- tree
+    Node* getParent() const { return parent_; }
+    void addChild(Node* child);
+    void addChild(Node* child, int localZ);
+    void addChild(Node* child, int localZ, int tag);
+    void addChild(Node* child, int localZ, std::string name);
+    // Removal with clean-up stops the actions and timers of the whole removed subtree.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeAllChildrenWithCleanup(bool cleanup);
+    void removeChildByName(std::string_view name, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    // First direct child, in (z, arrival) order, with that name or tag; null when none.
+    Node* getChildByName(std::string_view name) const;
+    Node* getChildByTag(int tag) const;
+    // In (z, arrival) order. Copy before a loop that may change the children.
+    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    std::vector<RefPtr<Node>> childrenSnapshot() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    int getLocalZOrder() const { return localZ_; }
+    void setLocalZOrder(int z);
+    unsigned getOrderOfArrival() const { return arrival_; }
+
+    // ---- scene membership
+    bool isRunning() const { return running_; }
+    // Called when the node (or an ancestor) joins the running scene; overrides must call the base.
+    virtual void onEnter();
+    // Called when the node (or an ancestor) leaves the running scene; overrides must call the base.
+    virtual void onExit();
+    // Stops this node's actions and timers (not the children's).
+    virtual void cleanup();
+
+    // ---- transforms
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToWorldTransform() const;
+    // Empty when the node or an ancestor has a zero scale (it has no area on screen).
+    std::optional<AffineTransform> worldToNodeTransform() const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // A point that cannot be converted (zero scale on the way) comes back far outside every box.
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    std::optional<Vec2> tryConvertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
+    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
+    // The transformed content rectangle in parent space; empty at a zero scale.
+    Rect getBoundingBox() const;
+
+    // ---- actions
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // ---- timers (keys are per node; scheduling an existing key replaces its settings)
+    using TimerCallback = std::function<void(float)>;
+    static constexpr unsigned kRepeatForever = 0xfffffffeu;
+    void schedule(TimerCallback cb, std::string key, float interval = 0.0f, unsigned repeat = kRepeatForever,
+                  float delay = 0.0f);
+    void scheduleOnce(TimerCallback cb, std::string key, float delay);
+    void unschedule(std::string_view key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(std::string_view key) const;
+
+    // Pausing stops this node's actions and timers where they are; resuming continues them.
+    void pause();
+    void resume();
+
+    // ---- drawing
+    // Draws the node and its subtree with `parentWorld` as the parent's transform.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentWorld, float parentOpacity);
+    // Draws the node's own content; empty for a plain node.
+    virtual void draw(Renderer& renderer, const AffineTransform& world, float opacity);
+
+    // Tools (the script driver's dump) read a node's picture and text through these.
+    virtual std::string describeTexture() const { return {}; }
+    virtual std::string describeText() const { return {}; }
+    virtual float describePercent() const { return 0.0f; }
+
+private:
+    void insertChild(Node* child, int localZ);
+    void detachChild(size_t index, bool cleanup);
+    void cleanupSubtree();
+
+    std::string name_;
+    int tag_ = 0;
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    bool visible_ = true;
+    unsigned char opacity_ = 255;
+    Color3B color_;
+    Node* parent_ = nullptr;
+    std::vector<RefPtr<Node>> children_;
+    int localZ_ = 0;
+    unsigned arrival_ = 0;
+    bool running_ = false;
+};
+
+// The root of a displayed tree.
+class Scene : public Node {
+public:
+    static RefPtr<Scene> create() { return make<Scene>(); }
+    std::string className() const override { return "Scene"; }
+};
+
+// A full-window node: its content size is the window's.
+class Layer : public Node {
+public:
+    Layer();
+    static RefPtr<Layer> create() { return make<Layer>(); }
+    std::string className() const override { return "Layer"; }
+};
+
+// Walks a node's ancestors and itself: true when all are visible.
+bool isVisibleOnScreen(const Node* node);
+
+} // namespace engine

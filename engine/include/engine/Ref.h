@@ -1,0 +1,93 @@
+// Reference-counted objects, owning pointers and weak handles.
+// A parent node holds its children through RefPtr; anything that must never dangle
+// (a remembered touch target, a static instance pointer) holds a WeakRef, which
+// reads as null once its object has been destroyed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class Ref {
+public:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain() { ++refCount_; }
+    // Destroys the object when the last reference goes.
+    void release();
+    int referenceCount() const { return refCount_; }
+
+    // Shared liveness flag used by weak handles; made on first request.
+    const std::shared_ptr<bool>& aliveFlag() const;
+
+private:
+    int refCount_ = 0;
+    mutable std::shared_ptr<bool> alive_;
+};
+
+template <class T> class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* p) : p_(p) {
+        if (p_)
+            p_->retain();
+    }
+    RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
+    RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    template <class U> RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    ~RefPtr() {
+        if (p_)
+            p_->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    operator T*() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Makes a new reference-counted object; the returned pointer holds the first reference.
+template <class T, class... Args> RefPtr<T> make(Args&&... args) {
+    return RefPtr<T>(new T(std::forward<Args>(args)...));
+}
+
+template <class T> class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(std::nullptr_t) {}
+    WeakRef(T* p) { reset(p); }
+    WeakRef& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
+
+    void reset(T* p = nullptr) {
+        p_ = p;
+        alive_ = p ? static_cast<const Ref*>(p)->aliveFlag() : nullptr;
+    }
+    // Null once the object has been destroyed.
+    T* get() const { return (alive_ && *alive_) ? p_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+private:
+    T* p_ = nullptr;
+    std::shared_ptr<bool> alive_;
+};
+
+} // namespace engine

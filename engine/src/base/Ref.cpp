@@ -1,0 +1,22 @@
+// Reference counting and the liveness flag behind weak handles.
+#include "engine/Ref.h"
+
+namespace engine {
+
+Ref::~Ref() {
+    if (alive_)
+        *alive_ = false;
+}
+
+void Ref::release() {
+    if (--refCount_ <= 0)
+        delete this;
+}
+
+const std::shared_ptr<bool>& Ref::aliveFlag() const {
+    if (!alive_)
+        alive_ = std::make_shared<bool>(true);
+    return alive_;
+}
+
+} // namespace engine

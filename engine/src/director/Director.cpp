@@ -1,0 +1,106 @@
+// Director: the single clock of the engine and the order of one frame.
+#include "engine/Director.h"
+
+#include "engine/Renderer.h"
+
+#include <cmath>
+
+namespace engine {
+
+Director& Director::instance() {
+    // Never destroyed: nodes held by process-wide singletons reach it until the very end.
+    static Director* director = new Director();
+    return *director;
+}
+
+void Director::reset() {
+    Director& d = instance();
+    d.input_.clear();
+    d.afterFrame_.clear();
+    d.events_.removeAllEventListeners();
+    RefPtr<Scene> old = std::move(d.scene_);
+    d.scene_ = nullptr;
+    if (old && old->isRunning())
+        old->onExit();
+    old = nullptr;
+    d.actions_.clear();
+    d.scheduler_.clear();
+    d.purgeCachedData();
+    d.winSize_ = {1024, 680};
+    d.interval_ = 1.0 / 60.0;
+    d.animating_ = true;
+    d.totalTime_ = 0.0;
+    d.frames_ = 0;
+    d.renderer_ = nullptr;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (scene_ && scene_->isRunning())
+        scene_->onExit();
+    scene_ = scene;
+    if (scene_)
+        scene_->onEnter();
+}
+
+void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
+    input_.push_back({false, phase, id, location, KeyCode::None, false});
+}
+
+void Director::queueKey(KeyCode code, bool pressed) {
+    input_.push_back({true, TouchPhase::Began, 0, {}, code, pressed});
+}
+
+void Director::dispatchQueuedInput() {
+    auto queued = std::move(input_);
+    input_.clear();
+    for (const auto& in : queued) {
+        if (in.isKey)
+            events_.dispatchKey(in.key, in.pressed);
+        else
+            events_.dispatchTouch(in.phase, in.id, in.location);
+    }
+}
+
+void Director::step(double dt) {
+    if (!animating_)
+        return;
+    dispatchQueuedInput();
+    actions_.update(dt);
+    scheduler_.update(dt);
+    totalTime_ += dt;
+    ++frames_;
+    drawFrame();
+    auto tasks = std::move(afterFrame_);
+    afterFrame_.clear();
+    for (auto& task : tasks)
+        task();
+}
+
+void Director::advance(double seconds) {
+    const long frames = std::lround(seconds / interval_);
+    for (long i = 0; i < frames; ++i)
+        step(interval_);
+}
+
+void Director::drawFrame() {
+    if (!renderer_ || !scene_)
+        return;
+    renderer_->beginFrame();
+    scene_->visit(*renderer_, AffineTransform::identity(), 1.0f);
+    renderer_->endFrame();
+}
+
+void Director::purgeCachedData() {
+    for (auto& handler : purgeHandlers_)
+        handler();
+}
+
+void Director::addPurgeHandler(std::function<void()> handler) {
+    purgeHandlers_.push_back(std::move(handler));
+}
+
+void Director::runAfterFrame(std::function<void()> task) {
+    afterFrame_.push_back(std::move(task));
+}
+
+} // namespace engine
