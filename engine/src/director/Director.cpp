@@ -64,11 +64,11 @@ void Director::dispatchQueuedInput() {
 void Director::step(double dt) {
     if (!animating_)
         return;
+    totalTime_ += dt;
+    ++frames_;
     dispatchQueuedInput();
     actions_.update(dt);
     scheduler_.update(dt);
-    totalTime_ += dt;
-    ++frames_;
     drawFrame();
     auto tasks = std::move(afterFrame_);
     afterFrame_.clear();

@@ -1,0 +1,200 @@
+// Actions: timing, composition, easing and soundness when call-backs change the tree.
+#include "engine/Actions.h"
+#include "engine/Director.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class ActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        scene = Scene::create();
+        Director::instance().runWithScene(scene);
+        node = Node::create();
+        scene->addChild(node);
+    }
+    void TearDown() override {
+        node = nullptr;
+        scene = nullptr;
+        Director::reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Director::instance().step(kFrame);
+    }
+    RefPtr<Scene> scene;
+    RefPtr<Node> node;
+};
+
+} // namespace
+
+TEST_F(ActionsTest, MoveToArrivesExactlyAfterItsDuration) {
+    node->runAction(MoveTo::create(0.5, {100, 50}));
+    frames(29);
+    EXPECT_LT(node->getPositionX(), 100);
+    frames(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 50);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, TwoMovesOnOneNodeAddUp) {
+    node->runAction(MoveBy::create(0.5, {100, 0}));
+    node->runAction(MoveBy::create(0.5, {0, 40}));
+    node->runAction(MoveTo::create(0.5, {10, 0}));
+    frames(30);
+    // The move-to ends displaced by what the two moves-by added.
+    EXPECT_NEAR(node->getPositionX(), 110, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 40, 1e-3);
+}
+
+TEST_F(ActionsTest, ZeroAndSubFrameDurationsCompleteAtTheFirstStep) {
+    int calls = 0;
+    node->runAction(seq(MoveTo::create(0.0, {5, 5}), MoveTo::create(0.001, {7, 7}), call([&] { ++calls; })));
+    frames(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 7);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ActionsTest, RotateToTakesTheShortWay) {
+    struct Case {
+        float start, to, expected;
+    };
+    const Case cases[] = {{0, 180, 180},  {180, 360, 360}, {350, 10, 370},
+                          {10, 350, -10}, {-20, 20, 20},   {0, -180, 180}};
+    for (const Case& c : cases) {
+        node->setRotation(c.start);
+        node->runAction(RotateTo::create(0.1, c.to));
+        frames(6);
+        EXPECT_NEAR(node->getRotation(), c.expected, 1e-3) << c.start << " -> " << c.to;
+    }
+    node->setRotation(0);
+    node->runAction(seq(RotateTo::create(0.1, 180), RotateTo::create(0.1, 360)));
+    frames(3);
+    EXPECT_GT(node->getRotation(), 0.0f);
+    frames(9);
+    EXPECT_NEAR(node->getRotation(), 360, 1e-3);
+}
+
+TEST_F(ActionsTest, JumpsReturnToTheLineAndNegativeHeightsGoUnder) {
+    node->runAction(JumpTo::create(0.5, {100, 0}, 50, 1));
+    frames(15);
+    EXPECT_NEAR(node->getPositionY(), 50, 1.0);
+    frames(15);
+    EXPECT_NEAR(node->getPositionX(), 100, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 0, 1e-3);
+    node->runAction(JumpBy::create(0.5, {0, 0}, -50, 1));
+    frames(15);
+    EXPECT_NEAR(node->getPositionY(), -50, 1.0);
+}
+
+TEST_F(ActionsTest, RepeatRunsItsInnerActionExactlyNTimesWhateverTheFrameLength) {
+    int calls = 0;
+    node->runAction(Repeat::create(seq(DelayTime::create(0.01), call([&] { ++calls; })), 3));
+    Director::instance().step(0.5);
+    EXPECT_EQ(calls, 3);
+    Director::instance().step(0.5);
+    EXPECT_EQ(calls, 3);
+    calls = 0;
+    node->runAction(Repeat::create(seq(DelayTime::create(0.1), call([&] { ++calls; })), 4));
+    frames(24);
+    EXPECT_EQ(calls, 4);
+}
+
+TEST_F(ActionsTest, RepeatForeverOfInstantActionsRunsOnceAFrame) {
+    int calls = 0;
+    node->runAction(forever(call([&] { ++calls; })));
+    frames(5);
+    EXPECT_EQ(calls, 5);
+}
+
+TEST_F(ActionsTest, BackEasingEndsOnItsTargetAndOvershoots) {
+    EXPECT_FLOAT_EQ(EaseBackOut::ease(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(EaseBackIn::ease(1.0f), 1.0f);
+    EXPECT_NEAR(EaseBackOut::ease(0.0f), 0.0f, 1e-6);
+    EXPECT_LT(EaseBackIn::ease(0.3f), 0.0f);
+    EXPECT_GT(EaseBackOut::ease(0.7f), 1.0f);
+    node->runAction(EaseBackOut::create(ScaleTo::create(0.5, 2.0f)));
+    frames(30);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 2.0f);
+}
+
+TEST_F(ActionsTest, SequenceWhoseCallBackRemovesItsTargetStopsSoundly) {
+    WeakRef<Node> weak(node.get());
+    bool after = false;
+    node->runAction(seq(call([this] {
+                            node->removeFromParent();
+                            node = nullptr;
+                        }),
+                        MoveBy::create(0.1, {10, 0}), call([&] { after = true; })));
+    frames(10);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_FALSE(after);
+}
+
+TEST_F(ActionsTest, CallBackMayStopOtherActionsAndAddNewOnes) {
+    auto other = Node::create();
+    scene->addChild(other);
+    other->runAction(MoveBy::create(1.0, {100, 0}));
+    int added = 0;
+    node->runAction(call([&] {
+        other->stopAllActions();
+        node->runAction(call([&] { ++added; }));
+    }));
+    frames(3);
+    EXPECT_EQ(added, 1);
+    EXPECT_LT(other->getPositionX(), 10.0f);
+}
+
+TEST_F(ActionsTest, ActionsOfANodeOutsideTheSceneWaitUntilItEnters) {
+    auto outside = Node::create();
+    outside->runAction(MoveBy::create(0.1, {10, 0}));
+    frames(10);
+    EXPECT_FLOAT_EQ(outside->getPositionX(), 0);
+    scene->addChild(outside);
+    frames(6);
+    EXPECT_FLOAT_EQ(outside->getPositionX(), 10);
+}
+
+TEST_F(ActionsTest, PausedTargetKeepsItsActionsWhereTheyAre) {
+    node->runAction(MoveBy::create(1.0, {60, 0}));
+    frames(30);
+    node->pause();
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    node->resume();
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
+}
+
+TEST_F(ActionsTest, SpawnRunsItsPartsTogetherAndEndsWithTheLongest) {
+    bool done = false;
+    node->runAction(
+        seq(spawn(MoveBy::create(0.2, {20, 0}), FadeTo::create(0.5, 0)), call([&] { done = true; })));
+    frames(12);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 20);
+    EXPECT_FALSE(done);
+    frames(18);
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(ActionsTest, RemovingWithCleanupStopsTheWholeSubtree) {
+    auto child = Node::create();
+    node->addChild(child);
+    child->runAction(MoveBy::create(1.0, {60, 0}));
+    int fired = 0;
+    child->schedule([&](float) { ++fired; }, "tick", 0.0f);
+    node->removeFromParent();
+    scene->addChild(node);
+    frames(5);
+    EXPECT_FLOAT_EQ(child->getPositionX(), 0);
+    EXPECT_EQ(fired, 0);
+}
