@@ -1,0 +1,56 @@
+// FileUtils: finds the game's files on the search paths and reads them, and knows the
+// writable data directory. Depends on nothing but the standard library and the log.
+//
+// A name is looked up under the default path (the asset root) first, then under each search
+// path in the order they were added. Results are cached until the paths change.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    // The asset root, searched before every search path. Relative search paths hang from it.
+    void setDefaultPath(std::filesystem::path root);
+    const std::filesystem::path& defaultPath() const { return defaultPath_; }
+
+    // Appends a search path; a relative one ("sound") is taken relative to the default path.
+    void addSearchPath(std::string path);
+    void clearSearchPaths();
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    // The absolute path of the first existing file of that name, or "" when there is none.
+    // An absolute name is returned as it is when it exists. Reports nothing: callers name the
+    // missing file in their own error line.
+    std::string fullPathForFilename(std::string_view name) const;
+    bool isFileExist(std::string_view name) const;
+
+    // The whole file, found through the search paths; empty when it is missing or unreadable.
+    std::optional<std::vector<unsigned char>> readFile(std::string_view name) const;
+    std::optional<std::string> readText(std::string_view name) const;
+
+    // Where the game may write (the settings store, screenshots). Created when asked for;
+    // defaults to $XDG_DATA_HOME/tovi-care, else ~/.local/share/tovi-care.
+    std::filesystem::path writablePath() const;
+    void setWritablePath(std::filesystem::path path);
+
+private:
+    FileUtils() = default;
+
+    std::filesystem::path defaultPath_;
+    std::vector<std::string> searchPaths_;
+    std::filesystem::path writablePath_;
+    mutable bool writableReported_ = false;
+    // name → full path; only hits are kept, so a file that appears later is still found.
+    mutable std::unordered_map<std::string, std::string> cache_;
+};
+
+} // namespace engine

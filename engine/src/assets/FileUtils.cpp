@@ -1,0 +1,137 @@
+// FileUtils: search-path lookup with a cache of hits, whole-file reads, the writable directory.
+#include "engine/FileUtils.h"
+
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+// A name counts as found when something other than a directory lies there.
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    auto status = fs::status(p, ec);
+    return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+std::string absoluteString(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    return (ec ? p : abs).lexically_normal().string();
+}
+
+fs::path defaultWritablePath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "tovi-care";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "tovi-care";
+    return fs::temp_directory_path() / "tovi-care";
+}
+
+} // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::setDefaultPath(fs::path root) {
+    defaultPath_ = std::move(root);
+    cache_.clear();
+}
+
+void FileUtils::addSearchPath(std::string path) {
+    searchPaths_.push_back(std::move(path));
+    cache_.clear();
+}
+
+void FileUtils::clearSearchPaths() {
+    searchPaths_.clear();
+    cache_.clear();
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view name) const {
+    if (name.empty())
+        return {};
+    std::string key(name);
+    if (auto it = cache_.find(key); it != cache_.end())
+        return it->second;
+
+    fs::path asked(key);
+    std::string found;
+    if (asked.is_absolute()) {
+        if (isFile(asked))
+            found = asked.lexically_normal().string();
+    } else {
+        // An unset default path means the current directory.
+        const fs::path root = defaultPath_.empty() ? fs::path(".") : defaultPath_;
+        if (isFile(root / asked)) {
+            found = absoluteString(root / asked);
+        } else {
+            for (const auto& search : searchPaths_) {
+                fs::path dir(search);
+                fs::path candidate = (dir.is_absolute() ? dir : root / dir) / asked;
+                if (isFile(candidate)) {
+                    found = absoluteString(candidate);
+                    break;
+                }
+            }
+        }
+    }
+    if (!found.empty())
+        cache_.emplace(std::move(key), found);
+    return found;
+}
+
+bool FileUtils::isFileExist(std::string_view name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::readFile(std::string_view name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty())
+        return std::nullopt;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return std::nullopt;
+    std::vector<unsigned char> data;
+    unsigned char buffer[64 * 1024];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        data.insert(data.end(), buffer, buffer + n);
+    if (std::ferror(file.get()))
+        return std::nullopt;
+    return data;
+}
+
+std::optional<std::string> FileUtils::readText(std::string_view name) const {
+    auto data = readFile(name);
+    if (!data)
+        return std::nullopt;
+    return std::string(data->begin(), data->end());
+}
+
+fs::path FileUtils::writablePath() const {
+    fs::path dir = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec && !writableReported_) {
+        writableReported_ = true;
+        logError("files", "cannot create the writable directory " + dir.string() + ": " + ec.message());
+    }
+    return dir;
+}
+
+void FileUtils::setWritablePath(fs::path path) {
+    writablePath_ = std::move(path);
+    writableReported_ = false;
+}
+
+} // namespace engine

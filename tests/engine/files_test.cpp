@@ -1,0 +1,159 @@
+// FileUtils: lookup order, absolute names, cache invalidation, reads, the writable directory.
+#include "engine/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+using engine::FileUtils;
+
+namespace {
+
+fs::path makeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tovi-files-XXXXXX").string();
+    return fs::path(mkdtemp(pattern.data()));
+}
+
+void writeFile(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+// Sets an environment variable for the life of the object, then puts back the old value.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir();
+        root = dir / "assets";
+        writeFile(root / "a.png", "root a");
+        writeFile(root / "common" / "a.png", "common a");
+        writeFile(root / "common" / "b.png", "common b");
+        writeFile(root / "sound" / "b.png", "sound b");
+        writeFile(root / "sound" / "c.wav", "sound c");
+        fs::create_directories(root / "folder");
+
+        saved = files.searchPaths();
+        savedDefault = files.defaultPath();
+        files.setDefaultPath(root);
+        files.clearSearchPaths();
+        files.addSearchPath("common");
+        files.addSearchPath("sound");
+    }
+    void TearDown() override {
+        files.setDefaultPath(savedDefault);
+        files.clearSearchPaths();
+        for (auto& p : saved)
+            files.addSearchPath(p);
+        files.setWritablePath({});
+        fs::remove_all(dir);
+    }
+
+    FileUtils& files = FileUtils::instance();
+    fs::path dir, root, savedDefault;
+    std::vector<std::string> saved;
+};
+
+TEST_F(FileUtilsTest, FindsANameUnderTheDefaultPathFirstThenUnderEachSearchPathInOrder) {
+    struct Case {
+        const char* name;
+        fs::path expected; // relative to the asset root; empty when not found
+    };
+    const Case cases[] = {
+        {"a.png", "a.png"},
+        {"b.png", "common/b.png"},
+        {"c.wav", "sound/c.wav"},
+        {"common/b.png", "common/b.png"},
+        {"missing.png", ""},
+        {"folder", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string expected = c.expected.empty() ? "" : (root / c.expected).string();
+        EXPECT_EQ(files.fullPathForFilename(c.name), expected) << c.name;
+        EXPECT_EQ(files.isFileExist(c.name), !expected.empty()) << c.name;
+    }
+}
+
+TEST_F(FileUtilsTest, AnAbsoluteNameIsReturnedAsItIsOnlyWhenTheFileExists) {
+    std::string other = (dir / "elsewhere" / "x.png").string();
+    writeFile(other, "x");
+    EXPECT_EQ(files.fullPathForFilename(other), other);
+    EXPECT_EQ(files.fullPathForFilename((dir / "elsewhere" / "a.png").string()), "");
+}
+
+TEST_F(FileUtilsTest, AnAbsoluteSearchPathIsNotTakenRelativeToTheDefaultPath) {
+    writeFile(dir / "extra" / "d.plist", "d");
+    files.addSearchPath((dir / "extra").string());
+    EXPECT_EQ(files.fullPathForFilename("d.plist"), (dir / "extra" / "d.plist").string());
+}
+
+TEST_F(FileUtilsTest, ChangingThePathsChangesTheAnswersAlreadyGiven) {
+    ASSERT_EQ(files.fullPathForFilename("b.png"), (root / "common" / "b.png").string());
+
+    files.clearSearchPaths();
+    EXPECT_EQ(files.fullPathForFilename("b.png"), "");
+
+    files.addSearchPath("sound");
+    EXPECT_EQ(files.fullPathForFilename("b.png"), (root / "sound" / "b.png").string());
+
+    files.setDefaultPath(root / "common");
+    EXPECT_EQ(files.fullPathForFilename("a.png"), (root / "common" / "a.png").string());
+}
+
+TEST_F(FileUtilsTest, AFileThatAppearsAfterALookupFailedIsFound) {
+    ASSERT_EQ(files.fullPathForFilename("late.json"), "");
+    writeFile(root / "sound" / "late.json", "{}");
+    EXPECT_EQ(files.fullPathForFilename("late.json"), (root / "sound" / "late.json").string());
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesFoundThroughTheSearchPaths) {
+    const std::string binary("\x89PNG\0\r\n\x1a\0\xff", 10);
+    writeFile(root / "common" / "bytes.bin", binary);
+
+    auto bytes = files.readFile("bytes.bin");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), binary);
+    EXPECT_EQ(files.readText("c.wav"), "sound c");
+    EXPECT_EQ(files.readText("a.png"), "root a");
+
+    EXPECT_FALSE(files.readFile("missing.bin"));
+    EXPECT_FALSE(files.readText("folder"));
+}
+
+TEST_F(FileUtilsTest, TheWritablePathFollowsTheUserDataDirectoryAndIsCreated) {
+    files.setWritablePath({});
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (dir / "xdg").c_str());
+        EXPECT_EQ(files.writablePath(), dir / "xdg" / "tovi-care");
+        EXPECT_TRUE(fs::is_directory(dir / "xdg" / "tovi-care"));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", (dir / "home").c_str());
+        EXPECT_EQ(files.writablePath(), dir / "home" / ".local" / "share" / "tovi-care");
+        EXPECT_TRUE(fs::is_directory(dir / "home" / ".local" / "share" / "tovi-care"));
+    }
+    files.setWritablePath(dir / "data" / "run1");
+    EXPECT_EQ(files.writablePath(), dir / "data" / "run1");
+    EXPECT_TRUE(fs::is_directory(dir / "data" / "run1"));
+}
+
+} // namespace
