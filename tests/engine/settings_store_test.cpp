@@ -1,0 +1,283 @@
+// SettingsStore: defaults, typing, persistence, survival of a killed writer, damaged files.
+#include "engine/SettingsStore.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+namespace {
+
+std::vector<std::string>& logLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void captureLog(engine::LogLevel, std::string_view tag, std::string_view message) {
+    logLines().push_back(std::string(tag) + ": " + std::string(message));
+}
+
+// Collects the log lines written while it lives.
+struct LogCapture {
+    LogCapture() {
+        logLines().clear();
+        engine::setLogSink(captureLog);
+    }
+    ~LogCapture() { engine::setLogSink(nullptr); }
+    const std::vector<std::string>& lines() const { return logLines(); }
+};
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string garbage(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (auto& b : bytes)
+        b = static_cast<char>(rng());
+    return bytes;
+}
+
+std::string key(int i) {
+    return "k" + std::to_string(i);
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tovi-settings-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        file = dir / "settings.sqlite";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir, file;
+};
+
+TEST_F(SettingsStoreTest, AMissingKeyReadsAsTheDefaultGiven) {
+    SettingsStore store(file);
+    EXPECT_FALSE(store.getBool("sound_on"));
+    EXPECT_TRUE(store.getBool("sound_on", true));
+    EXPECT_EQ(store.getInt("coin"), 0);
+    EXPECT_EQ(store.getInt("coin", 25), 25);
+    EXPECT_EQ(store.getInt("coin", -3), -3);
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveClosingAndReopeningTheFile) {
+    const std::pair<const char*, int> ints[] = {
+        {"zero", 0}, {"neg", -1}, {"max", INT_MAX}, {"min", INT_MIN}, {"coin", 25}};
+    {
+        SettingsStore store(file);
+        for (auto [k, v] : ints)
+            store.setInt(k, v);
+        store.setBool("on", true);
+        store.setBool("off", false);
+        store.setInt("coin", 7); // the latest set wins
+    }
+    LogCapture log;
+    SettingsStore store(file);
+    for (auto [k, v] : ints)
+        EXPECT_EQ(store.getInt(k, 123), std::string(k) == "coin" ? 7 : v) << k;
+    EXPECT_TRUE(store.getBool("on"));
+    EXPECT_FALSE(store.getBool("off", true));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, AValueReadAsTheOtherTypeReadsAsTheDefault) {
+    SettingsStore store(file);
+    store.setInt("coin", 1);
+    store.setBool("trophy1_open", true);
+
+    EXPECT_FALSE(store.getBool("coin", false));
+    EXPECT_TRUE(store.getBool("coin", true));
+    EXPECT_EQ(store.getInt("trophy1_open", 7), 7);
+
+    // A set of the other type replaces the value and its type.
+    store.setBool("coin", true);
+    EXPECT_TRUE(store.getBool("coin", false));
+    EXPECT_EQ(store.getInt("coin", 9), 9);
+}
+
+TEST_F(SettingsStoreTest, TheGameStoreLivesInTheWritableDirectoryAndCanBeReopened) {
+    auto& files = engine::FileUtils::instance();
+    files.setWritablePath(dir / "data");
+    SettingsStore::resetInstance();
+    SettingsStore::instance().setInt("coin", 40);
+    EXPECT_EQ(SettingsStore::instance().file(), dir / "data" / "settings.sqlite");
+    SettingsStore::resetInstance();
+
+    EXPECT_TRUE(fs::exists(dir / "data" / "settings.sqlite"));
+    EXPECT_EQ(SettingsStore::instance().getInt("coin"), 40);
+    SettingsStore::resetInstance();
+    files.setWritablePath({});
+}
+
+// A writer streams setInt(key(i % 44), i) for i = 0, 1, 2, ... and is killed with SIGKILL.
+// Every set commits on its own and in order, so the file must hold exactly the state after
+// the first N sets for some N: each key the last value the writer gave it before set N. The
+// writer publishes the last set that returned; that set and every one before it must be there
+// (only the set in flight at the kill may be there or not).
+TEST_F(SettingsStoreTest, AWriterKilledAtAnyMomentLeavesEverySetThatReturnedAndNothingHalfDone) {
+    constexpr int kKeys = 44;
+    constexpr int kReady = 300;
+    void* shared =
+        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* done = new (shared) std::atomic<int>(-1);
+    static_assert(std::atomic<int>::is_always_lock_free);
+
+    for (int round = 0; round < 4; ++round) {
+        fs::path killed = dir / ("killed-" + std::to_string(round) + ".sqlite");
+        done->store(-1);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ready[0]);
+            SettingsStore store(killed);
+            for (int i = 0; i < INT_MAX; ++i) {
+                store.setInt(key(i % kKeys), i);
+                done->store(i, std::memory_order_release);
+                if (i == kReady) {
+                    char c = 1;
+                    (void)!write(ready[1], &c, 1);
+                }
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        char c = 0;
+        ssize_t got = read(ready[0], &c, 1);
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(1000 + 2500 * round));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_EQ(got, 1) << "the writer died before it was ready";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const int returned = done->load(std::memory_order_acquire);
+
+        LogCapture log;
+        SettingsStore store(killed);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        int last = -1;
+        std::vector<int> values;
+        for (int k = 0; k < kKeys; ++k) {
+            values.push_back(store.getInt(key(k), -1));
+            last = std::max(last, values.back());
+        }
+        EXPECT_TRUE(last == returned || last == returned + 1)
+            << "last set found " << last << ", last returned " << returned;
+        for (int k = 0; k < kKeys; ++k) {
+            // The last value written to key k among the sets 0..last.
+            int expected = k <= last ? last - ((last - k) % kKeys) : -1;
+            EXPECT_EQ(values[k], expected)
+                << "round " << round << ", key " << key(k) << ", last set " << last;
+        }
+        // The reopened store takes writes and keeps them.
+        store.setInt("after", round);
+        store.close();
+        store.open(killed);
+        EXPECT_EQ(store.getInt("after", -1), round);
+        EXPECT_FALSE(fs::exists(killed.string() + ".corrupt-1"));
+    }
+    munmap(shared, sizeof(std::atomic<int>));
+}
+
+// Each damaged file is moved aside, named in one error line, and the game carries on with an
+// empty store that keeps what it is given. A stale write-ahead log never stays beside the
+// fresh store: SQLite discards one it cannot read, and one it can read goes with the file.
+TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedOnceAndReplacedByAnEmptyStore) {
+    // A sound store whose table page is then overwritten: opens, but fails its check.
+    auto damagedPages = [&] {
+        fs::path sound = dir / "sound.sqlite";
+        {
+            SettingsStore store(sound);
+            for (int i = 0; i < 200; ++i)
+                store.setInt("key_with_a_long_name_" + std::to_string(i), i);
+        }
+        std::string bytes = readAll(sound);
+        EXPECT_GT(bytes.size(), 3 * 4096u);
+        bytes.replace(4096, bytes.size() - 4096, garbage(bytes.size() - 4096, 7));
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"garbage bytes", garbage(8192, 1)},
+        {"a database header over garbage", std::string("SQLite format 3\0", 16) + garbage(8176, 2)},
+        {"overwritten table pages", damagedPages()},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        ++n;
+        writeAll(file, c.bytes);
+        writeAll(file.string() + "-wal", "not a log");
+        fs::path aside = file.string() + ".corrupt-" + std::to_string(n);
+        {
+            LogCapture log;
+            SettingsStore store(file);
+            ASSERT_EQ(log.lines().size(), 1u) << c.what;
+            EXPECT_NE(log.lines()[0].find("settings: "), std::string::npos) << log.lines()[0];
+            EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+            EXPECT_EQ(readAll(aside), c.bytes) << c.what;
+            EXPECT_NE(readAll(file.string() + "-wal"), "not a log") << c.what;
+
+            EXPECT_EQ(store.getInt("coin", 5), 5) << c.what;
+            store.setInt("coin", 30 + n);
+        }
+        LogCapture log;
+        SettingsStore store(file);
+        EXPECT_EQ(store.getInt("coin"), 30 + n) << c.what;
+        EXPECT_TRUE(log.lines().empty()) << c.what;
+    }
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeCreatedKeepsValuesInMemoryAndSaysSoOnce) {
+    writeAll(dir / "plain", "a file where a directory should be");
+    fs::path impossible = dir / "plain" / "settings.sqlite";
+    LogCapture log;
+    SettingsStore store(impossible);
+    store.setInt("coin", 12);
+    store.setBool("sound_on", false);
+    EXPECT_EQ(store.getInt("coin"), 12);
+    EXPECT_FALSE(store.getBool("sound_on", true));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(impossible.string()), std::string::npos) << log.lines()[0];
+}
+
+TEST_F(SettingsStoreTest, WritesToAClosedStoreAreReportedOnceAndReadAsDefaults) {
+    LogCapture log;
+    SettingsStore store;
+    store.setInt("coin", 1);
+    store.setBool("sound_on", true);
+    EXPECT_EQ(store.getInt("coin", 3), 3);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+} // namespace
