@@ -1,0 +1,53 @@
+// SdlRenderer: the engine's renderer on SDL2's software renderer. Two targets give the same
+// picture: a headless one (an off-screen surface, no display and no SDL_Init needed) and a
+// desktop window (the window's surface, presented at the end of each frame).
+// Textures are uploaded lazily from their CPU image and re-uploaded when the image changes.
+// Depends on: Renderer, Image, Texture; SDL.h stays inside the backend sources.
+#pragma once
+
+#include "engine/Image.h"
+#include "engine/Math.h"
+#include "engine/Renderer.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // A renderer that draws into a w × h off-screen picture. Null (with one error line) when
+    // SDL cannot make it.
+    static std::unique_ptr<SdlRenderer> createHeadless(int width, int height);
+    // A renderer that draws into an SDL_Window (passed as void* so that callers need not
+    // include SDL). The window must outlive the renderer. Null (with one error line) on failure.
+    static std::unique_ptr<SdlRenderer> createForWindow(void* sdlWindow);
+    ~SdlRenderer() override;
+
+    // Clears the picture to the clear colour (black by default).
+    void beginFrame() override;
+    // Presents the frame on a window; nothing to do headless.
+    void endFrame() override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) override;
+    bool beginCanvas(Texture* canvas) override;
+    void endCanvas() override;
+
+    int width() const;
+    int height() const;
+    void setClearColor(Color4B c) { clear_ = c; }
+    Color4B getClearColor() const { return clear_; }
+
+    // The current frame (what the last frame drew), RGBA, top row first; alpha is 255.
+    Image readPixels() const;
+    // Writes the current frame as a PNG; false (with one error line) when it cannot.
+    bool saveScreenshot(const std::string& path) const;
+
+    struct Impl;
+
+private:
+    explicit SdlRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+    Color4B clear_{0, 0, 0, 255};
+};
+
+} // namespace engine

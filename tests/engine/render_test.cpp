@@ -1,0 +1,351 @@
+// The SDL software renderer: small scenes drawn headless and compared pixel by pixel with the
+// picture the affine math predicts.
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 160;
+constexpr int kH = 120;
+
+// An expected frame: colours at pixel centres, and a "don't care" band of about one pixel
+// along every shape edge, where rasterisation rules may go either way.
+struct Expected {
+    Image picture;
+    std::vector<bool> care;
+
+    Expected(int w, int h, Color4B background)
+        : picture(w, h, background.r, background.g, background.b, background.a),
+          care(static_cast<size_t>(w * h), true) {}
+
+    // Fills a convex quadrilateral given by its corners in world space (y up), in order.
+    void fillQuad(std::array<Vec2, 4> q, Color4B c) {
+        // Orient the corners anticlockwise so that "inside" is left of every edge.
+        double area = 0;
+        for (int i = 0; i < 4; ++i)
+            area += double(q[i].x) * q[(i + 1) % 4].y - double(q[(i + 1) % 4].x) * q[i].y;
+        if (area < 0)
+            std::swap(q[1], q[3]);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const double px = x + 0.5, py = picture.height - (y + 0.5);
+                double minDist = 1e9;
+                for (int i = 0; i < 4; ++i) {
+                    const Vec2 a = q[i], b = q[(i + 1) % 4];
+                    const double ex = b.x - a.x, ey = b.y - a.y;
+                    const double d = (ex * (py - a.y) - ey * (px - a.x)) / std::hypot(ex, ey);
+                    minDist = std::min(minDist, d);
+                }
+                const size_t i = static_cast<size_t>(y * picture.width + x);
+                if (std::abs(minDist) < 1.0)
+                    care[i] = false;
+                else if (minDist > 0) {
+                    unsigned char* p = &picture.pixels[i * 4];
+                    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+                }
+            }
+        }
+    }
+    void fillRect(float x0, float y0, float x1, float y1, Color4B c) {
+        fillQuad({Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}}, c);
+    }
+};
+
+::testing::AssertionResult matches(const Image& actual, const Expected& expected, int tolerance = 3) {
+    const Image& e = expected.picture;
+    if (actual.width != e.width || actual.height != e.height)
+        return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height;
+    int wrong = 0;
+    std::ostringstream first;
+    for (int y = 0; y < e.height; ++y)
+        for (int x = 0; x < e.width; ++x) {
+            const size_t i = static_cast<size_t>(y * e.width + x);
+            if (!expected.care[i])
+                continue;
+            for (int ch = 0; ch < 4; ++ch) {
+                if (std::abs(int(actual.pixels[i * 4 + ch]) - int(e.pixels[i * 4 + ch])) > tolerance) {
+                    if (wrong++ == 0)
+                        first << "first at world (" << x << ", " << e.height - 1 - y << "): got "
+                              << int(actual.pixels[i * 4]) << "," << int(actual.pixels[i * 4 + 1]) << ","
+                              << int(actual.pixels[i * 4 + 2]) << " expected " << int(e.pixels[i * 4]) << ","
+                              << int(e.pixels[i * 4 + 1]) << "," << int(e.pixels[i * 4 + 2]);
+                    break;
+                }
+            }
+        }
+    if (wrong == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " pixels differ; " << first.str();
+}
+
+Image solid(int w, int h, Color4B c) {
+    return Image(w, h, c.r, c.g, c.b, c.a);
+}
+
+// Left half `left`, right half `right`: shows which way a picture has turned.
+Image halves(int w, int h, Color4B left, Color4B right) {
+    Image img = solid(w, h, right);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x) {
+            unsigned char* p = &img.pixels[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = left.r, p[1] = left.g, p[2] = left.b, p[3] = left.a;
+        }
+    return img;
+}
+
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        renderer = SdlRenderer::createHeadless(kW, kH);
+        ASSERT_TRUE(renderer);
+        Director::instance().setRenderer(renderer.get());
+        scene = Scene::create();
+        Director::instance().runWithScene(scene);
+    }
+    void TearDown() override { Director::reset(); }
+
+    Image frame() {
+        Director::instance().step(1.0 / 60.0);
+        return renderer->readPixels();
+    }
+
+    std::unique_ptr<SdlRenderer> renderer;
+    RefPtr<Scene> scene;
+};
+
+} // namespace
+
+TEST_F(RenderTest, AnEmptySceneClearsToBlack) {
+    EXPECT_TRUE(matches(frame(), Expected(kW, kH, kBlack), 0));
+}
+
+TEST_F(RenderTest, APictureTurnedByQuartersLandsWhereTheRotationSays) {
+    // 40 × 20, red left half and green right half, centred on (60, 50). Turned 90° clockwise
+    // the red half goes up and the box becomes 20 wide and 40 tall.
+    struct Case {
+        float degrees;
+        bool flipX;
+        bool upright;     // the box stands 20 wide and 40 tall
+        Color4B one, two; // upright: the halves above and below; lying: left and right
+    };
+    const Case cases[] = {
+        {90, false, true, kRed, kGreen},   {270, false, true, kGreen, kRed}, {-90, false, true, kGreen, kRed},
+        {90, true, true, kGreen, kRed},    {450, false, true, kRed, kGreen}, {0, false, false, kRed, kGreen},
+        {180, false, false, kGreen, kRed}, {0, true, false, kGreen, kRed},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        auto sprite = Sprite::createWithImage(halves(40, 20, kRed, kGreen));
+        sprite->setPosition(60, 50);
+        sprite->setRotation(c.degrees);
+        sprite->setFlippedX(c.flipX);
+        scene->addChild(sprite);
+        Expected want(kW, kH, kBlack);
+        if (c.upright) {
+            want.fillRect(50, 50, 70, 70, c.one);
+            want.fillRect(50, 30, 70, 50, c.two);
+        } else {
+            want.fillRect(40, 40, 60, 60, c.one);
+            want.fillRect(60, 40, 80, 60, c.two);
+        }
+        EXPECT_TRUE(matches(frame(), want)) << c.degrees << " degrees, flipped " << c.flipX;
+    }
+}
+
+TEST_F(RenderTest, AHalfTransparentPictureTurnedAQuarterHasNoSeamAlongItsDiagonal) {
+    for (float degrees : {0.0f, 90.0f, 270.0f, 45.0f}) {
+        scene->removeAllChildren();
+        auto sprite = Sprite::createWithImage(solid(40, 40, {255, 255, 255, 128}));
+        sprite->setPosition(80, 60);
+        sprite->setRotation(degrees);
+        scene->addChild(sprite);
+        Expected want(kW, kH, kBlack);
+        const float h = 20.0f * std::sqrt(2.0f);
+        if (degrees == 45.0f)
+            want.fillQuad({Vec2{80, 60 - h}, Vec2{80 + h, 60}, Vec2{80, 60 + h}, Vec2{80 - h, 60}},
+                          {128, 128, 128, 255});
+        else
+            want.fillRect(60, 40, 100, 80, {128, 128, 128, 255});
+        EXPECT_TRUE(matches(frame(), want)) << degrees << " degrees";
+    }
+}
+
+TEST_F(RenderTest, AChildUnderARotatedNonUniformlyScaledParentFollowsTheAffineMap) {
+    // Parent at (80, 60), turned 30° clockwise, scaled 2 across and 0.5 up; the 20 × 20 child
+    // sits with its centre at (10, 30) of the parent's space.
+    auto parent = Node::create();
+    parent->setPosition(80, 60);
+    parent->setRotation(30);
+    parent->setScale(2.0f, 0.5f);
+    auto child = Sprite::createWithImage(solid(20, 20, kBlue));
+    child->setPosition(10, 30);
+    parent->addChild(child);
+    scene->addChild(parent);
+
+    const double r = -30.0 * std::numbers::pi / 180.0; // clockwise in a y-up space
+    auto world = [&](double x, double y) {
+        const double sx = 2.0 * x, sy = 0.5 * y;
+        return Vec2{float(80 + std::cos(r) * sx - std::sin(r) * sy),
+                    float(60 + std::sin(r) * sx + std::cos(r) * sy)};
+    };
+    Expected want(kW, kH, kBlack);
+    want.fillQuad({world(0, 20), world(20, 20), world(20, 40), world(0, 40)}, kBlue);
+    EXPECT_TRUE(matches(frame(), want));
+}
+
+TEST_F(RenderTest, OpacityAndTintMultiplyDownTheTreeOverBlack) {
+    struct Case {
+        unsigned char parentOpacity, childOpacity;
+        Color3B tint;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        {255, 255, {255, 255, 255}, {255, 255, 255, 255}}, {128, 128, {255, 255, 255}, {64, 64, 64, 255}},
+        {255, 128, {255, 0, 0}, {128, 0, 0, 255}},         {0, 255, {255, 255, 255}, {0, 0, 0, 255}},
+        {255, 255, {0, 128, 255}, {0, 128, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        auto parent = Node::create();
+        parent->setOpacity(c.parentOpacity);
+        auto child = Sprite::createWithImage(solid(40, 40, kWhite));
+        child->setOpacity(c.childOpacity);
+        child->setColor(c.tint);
+        child->setPosition(80, 60);
+        parent->addChild(child);
+        scene->addChild(parent);
+        Expected want(kW, kH, kBlack);
+        want.fillRect(60, 40, 100, 80, c.expected);
+        EXPECT_TRUE(matches(frame(), want))
+            << "opacities " << int(c.parentOpacity) << " x " << int(c.childOpacity);
+    }
+}
+
+TEST_F(RenderTest, ChildrenWithNegativeZDrawUnderTheirParentAndTheOthersOverIt) {
+    auto parent = Sprite::createWithImage(solid(40, 40, kRed));
+    parent->setPosition(80, 60); // covers 60..100 × 40..80
+    auto under = Sprite::createWithImage(solid(40, 40, kGreen));
+    under->setPosition(0, 20); // parent space: covers -20..20 × 0..40
+    auto over = Sprite::createWithImage(solid(40, 40, kBlue));
+    over->setPosition(40, 20); // covers 20..60 × 0..40
+    parent->addChild(over, 1);
+    parent->addChild(under, -1);
+    scene->addChild(parent);
+    Expected want(kW, kH, kBlack);
+    want.fillRect(40, 40, 60, 80, kGreen);
+    want.fillRect(60, 40, 80, 80, kRed);
+    want.fillRect(80, 40, 100, 80, kBlue);
+    want.fillRect(100, 40, 120, 80, kBlue);
+    EXPECT_TRUE(matches(frame(), want));
+}
+
+TEST_F(RenderTest, AdditiveBlendingAddsColoursWhereAlphaBlendingCoversThem) {
+    auto red = Sprite::createWithImage(solid(40, 40, kRed));
+    red->setPosition(60, 60);
+    auto green = Sprite::createWithImage(solid(40, 40, kGreen));
+    green->setPosition(80, 60);
+    green->setBlendMode(BlendMode::Additive);
+    auto blue = Sprite::createWithImage(solid(20, 20, {0, 0, 255, 128}));
+    blue->setPosition(50, 60); // half-transparent blue over red
+    scene->addChild(red);
+    scene->addChild(green);
+    scene->addChild(blue);
+    Expected want(kW, kH, kBlack);
+    want.fillRect(40, 40, 60, 80, kRed);
+    want.fillRect(60, 40, 80, 80, {255, 255, 0, 255});
+    want.fillRect(80, 40, 100, 80, kGreen);
+    want.fillRect(40, 50, 60, 70, {127, 0, 128, 255});
+    EXPECT_TRUE(matches(frame(), want));
+}
+
+TEST_F(RenderTest, ATextureIsUploadedAgainWhenItsImageChanges) {
+    auto texture = Texture::fromImage(solid(20, 20, kRed));
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(80, 60);
+    scene->addChild(sprite);
+    Expected red(kW, kH, kBlack);
+    red.fillRect(70, 50, 90, 70, kRed);
+    ASSERT_TRUE(matches(frame(), red));
+    texture->setImage(solid(20, 20, kGreen));
+    Expected green(kW, kH, kBlack);
+    green.fillRect(70, 50, 90, 70, kGreen);
+    EXPECT_TRUE(matches(frame(), green));
+}
+
+TEST_F(RenderTest, ATextureOutlivingItsRendererIsDrawnByTheNextOne) {
+    auto texture = Texture::fromImage(solid(20, 20, kBlue));
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(80, 60);
+    scene->addChild(sprite);
+    frame();
+    renderer = SdlRenderer::createHeadless(kW, kH);
+    Director::instance().setRenderer(renderer.get());
+    Expected want(kW, kH, kBlack);
+    want.fillRect(70, 50, 90, 70, kBlue);
+    EXPECT_TRUE(matches(frame(), want));
+}
+
+TEST_F(RenderTest, AScreenshotIsThePngOfTheCurrentFrame) {
+    auto sprite = Sprite::createWithImage(halves(40, 20, kRed, kGreen));
+    sprite->setPosition(30, 100);
+    scene->addChild(sprite);
+    const Image shown = frame();
+    const auto path = std::filesystem::temp_directory_path() / "tovi_render_screenshot.png";
+    ASSERT_TRUE(renderer->saveScreenshot(path.string()));
+    const Image back = Image::fromFile(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(back.width, kW);
+    EXPECT_EQ(back.height, kH);
+    EXPECT_TRUE(back.pixels == shown.pixels);
+}
+
+TEST_F(RenderTest, AWindowShowsTheSamePixelsAsTheHeadlessRenderer) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, kW, kH, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto onWindow = SdlRenderer::createForWindow(window);
+        ASSERT_TRUE(onWindow);
+        auto parent = Node::create();
+        parent->setPosition(70, 50);
+        parent->setRotation(25);
+        parent->setScale(1.5f, 0.75f);
+        parent->setOpacity(200);
+        auto child = Sprite::createWithImage(halves(30, 30, kRed, {0, 255, 0, 160}));
+        child->setPosition(10, 20);
+        parent->addChild(child);
+        scene->addChild(parent);
+        const Image headless = frame();
+        Director::instance().setRenderer(onWindow.get());
+        const Image windowed = frame();
+        EXPECT_TRUE(headless.pixels == windowed.pixels);
+        // Something was drawn: the comparison is not of two black frames.
+        EXPECT_FALSE(matches(headless, Expected(kW, kH, kBlack), 0));
+        Director::instance().setRenderer(nullptr);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
