@@ -1,0 +1,236 @@
+// AudioEngine and its backends: the recorded calls and playing state, name resolution, and
+// the SDL_mixer backend on the dummy audio driver.
+#include "engine/AudioEngine.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/RecordingAudioBackend.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::AudioCall;
+using engine::AudioEngine;
+using engine::RecordingBackend;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<std::string>& logLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void captureLog(engine::LogLevel, std::string_view tag, std::string_view message) {
+    logLines().push_back(std::string(tag) + ": " + std::string(message));
+}
+
+struct LogCapture {
+    LogCapture() {
+        logLines().clear();
+        engine::setLogSink(captureLog);
+    }
+    ~LogCapture() { engine::setLogSink(nullptr); }
+    const std::vector<std::string>& lines() const { return logLines(); }
+};
+
+fs::path makeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tovi-audio-XXXXXX").string();
+    return fs::path(mkdtemp(pattern.data()));
+}
+
+// A mono 16-bit PCM WAV file of `samples` samples of silence.
+void writeWav(const fs::path& file, uint32_t samples) {
+    auto u32 = [](std::ofstream& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [](std::ofstream& out, uint16_t v) {
+        out.put(static_cast<char>(v & 0xff));
+        out.put(static_cast<char>(v >> 8));
+    };
+    std::ofstream out(file, std::ios::binary);
+    const uint32_t rate = 22050, bytes = samples * 2;
+    out << "RIFF";
+    u32(out, 36 + bytes);
+    out << "WAVEfmt ";
+    u32(out, 16);
+    u16(out, 1); // PCM
+    u16(out, 1); // mono
+    u32(out, rate);
+    u32(out, rate * 2);
+    u16(out, 2);
+    u16(out, 16);
+    out << "data";
+    u32(out, bytes);
+    out << std::string(bytes, '\0');
+}
+
+// The files sit under a temporary asset root, so the engine can resolve the names.
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir();
+        savedRoot = files.defaultPath();
+        files.setDefaultPath(dir);
+        writeWav(dir / "tap.wav", 100);
+        auto backend = std::make_unique<RecordingBackend>();
+        recorder = backend.get();
+        audio.setBackend(std::move(backend));
+    }
+    void TearDown() override {
+        audio.setBackend(nullptr);
+        files.setDefaultPath(savedRoot);
+        fs::remove_all(dir);
+    }
+
+    AudioEngine& audio = AudioEngine::instance();
+    engine::FileUtils& files = engine::FileUtils::instance();
+    RecordingBackend* recorder = nullptr;
+    fs::path dir, savedRoot;
+};
+
+TEST_F(AudioEngineTest, EveryCallIsRecordedInOrderWithTheNameTheGameGave) {
+    unsigned tap = audio.playEffect("tap.wav");
+    unsigned water = audio.playEffect("water.mp3", true, 1.0f, -0.5f, 0.8f);
+    audio.preloadEffect("brush.mp3");
+    audio.stopEffect(water);
+    audio.stopEffect(tap);
+    audio.stopAllEffects();
+    audio.playMusic("bgm.mp3", true);
+    audio.pauseMusic();
+    audio.resumeMusic();
+    audio.stopMusic();
+
+    EXPECT_EQ(tap, 1u);
+    EXPECT_EQ(water, 2u);
+    EXPECT_THAT(
+        recorder->calls(),
+        ElementsAre(
+            AudioCall{"playEffect", "tap.wav", false, 1}, AudioCall{"playEffect", "water.mp3", true, 2},
+            AudioCall{"preloadEffect", "brush.mp3", false, 0}, AudioCall{"stopEffect", "water.mp3", false, 2},
+            AudioCall{"stopEffect", "tap.wav", false, 1}, AudioCall{"stopAllEffects", "", false, 0},
+            AudioCall{"playMusic", "bgm.mp3", true, 0}, AudioCall{"pauseMusic", "bgm.mp3", false, 0},
+            AudioCall{"resumeMusic", "bgm.mp3", false, 0}, AudioCall{"stopMusic", "bgm.mp3", false, 0}));
+
+    recorder->clear();
+    EXPECT_TRUE(recorder->calls().empty());
+    EXPECT_EQ(audio.playEffect("tap.wav"), 3u); // ids keep increasing after a clear
+}
+
+TEST_F(AudioEngineTest, ALoopingEffectPlaysUntilStoppedAndAOneShotIsOverAtOnce) {
+    unsigned once = audio.playEffect("tap.wav");
+    unsigned water = audio.playEffect("water.mp3", true);
+    unsigned brush = audio.playEffect("brush.mp3", true);
+    EXPECT_FALSE(recorder->isEffectPlaying(once));
+    EXPECT_THAT(recorder->playingEffects(), ElementsAre("water.mp3", "brush.mp3"));
+
+    audio.stopEffect(water);
+    audio.stopEffect(water); // a second stop of the same id changes nothing
+    audio.stopEffect(999);   // nor does an id never given out
+    EXPECT_FALSE(recorder->isEffectPlaying(water));
+    EXPECT_TRUE(recorder->isEffectPlaying(brush));
+
+    audio.playEffect("water.mp3", true);
+    audio.stopAllEffects();
+    EXPECT_TRUE(recorder->playingEffects().empty());
+}
+
+TEST_F(AudioEngineTest, MusicPlaysPausesResumesAndStops) {
+    struct Step {
+        const char* what;
+        void (*apply)(AudioEngine&);
+        bool playing, paused;
+        const char* track;
+    };
+    const Step steps[] = {
+        {"nothing yet", [](AudioEngine&) {}, false, false, ""},
+        {"pause without music", [](AudioEngine& a) { a.pauseMusic(); }, false, false, ""},
+        {"play", [](AudioEngine& a) { a.playMusic("bgm.mp3"); }, true, false, "bgm.mp3"},
+        {"pause", [](AudioEngine& a) { a.pauseMusic(); }, false, true, "bgm.mp3"},
+        {"resume", [](AudioEngine& a) { a.resumeMusic(); }, true, false, "bgm.mp3"},
+        {"pause again", [](AudioEngine& a) { a.pauseMusic(); }, false, true, "bgm.mp3"},
+        {"play another while paused", [](AudioEngine& a) { a.playMusic("game.mp3", false); }, true, false,
+         "game.mp3"},
+        {"stop", [](AudioEngine& a) { a.stopMusic(true); }, false, false, ""},
+        {"resume after stop", [](AudioEngine& a) { a.resumeMusic(); }, false, false, ""},
+    };
+    for (const auto& step : steps) {
+        step.apply(audio);
+        EXPECT_EQ(audio.isMusicPlaying(), step.playing) << step.what;
+        EXPECT_EQ(recorder->isMusicPaused(), step.paused) << step.what;
+        EXPECT_EQ(recorder->musicName(), step.track) << step.what;
+    }
+}
+
+// A backend that plays files is handed what FileUtils found.
+TEST_F(AudioEngineTest, ABackendThatPlaysFilesIsHandedFullPathsOrTheNameWhenNoneExists) {
+    struct PathBackend : engine::AudioBackend {
+        std::vector<std::string>* paths;
+        explicit PathBackend(std::vector<std::string>* p) : paths(p) {}
+        unsigned playEffect(const std::string& path, bool, float, float, float) override {
+            paths->push_back(path);
+            return 1;
+        }
+        void stopEffect(unsigned) override {}
+        void stopAllEffects() override {}
+        void preloadEffect(const std::string& path) override { paths->push_back(path); }
+        void playMusic(const std::string& path, bool) override { paths->push_back(path); }
+        void pauseMusic() override {}
+        void resumeMusic() override {}
+        void stopMusic(bool) override {}
+        bool isMusicPlaying() const override { return false; }
+    };
+    std::vector<std::string> paths;
+    audio.setBackend(std::make_unique<PathBackend>(&paths));
+    audio.playEffect("tap.wav");
+    audio.preloadEffect("tap.wav");
+    audio.playMusic("missing.mp3");
+    const std::string full = (dir / "tap.wav").string();
+    EXPECT_THAT(paths, ElementsAre(full, full, "missing.mp3"));
+}
+
+TEST(SdlMixerBackend, PlaysDecodableEffectsWithIncreasingIdsAndWarnsOnceForEachBadFile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fs::path dir = makeTempDir();
+    writeWav(dir / "tap.wav", 2205);
+    std::ofstream(dir / "broken.wav", std::ios::binary) << "RIFF but nothing a decoder can read";
+    const std::string missing = (dir / "missing.wav").string();
+    const std::string broken = (dir / "broken.wav").string();
+    const std::string tap = (dir / "tap.wav").string();
+    const std::string missingMusic = (dir / "missing.ogg").string();
+
+    LogCapture log;
+    {
+        engine::SdlMixerBackend backend;
+        EXPECT_EQ(backend.playEffect(tap, false, 1, 0, 1), 1u);
+        EXPECT_EQ(backend.playEffect(tap, true, 1, 0.5f, 0.5f), 2u);
+        backend.stopEffect(2);
+        backend.stopEffect(77);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(backend.playEffect(missing, false, 1, 0, 1), 0u);
+            EXPECT_EQ(backend.playEffect(broken, true, 1, 0, 1), 0u);
+            backend.preloadEffect(missing);
+            backend.playMusic(missingMusic, true);
+        }
+        EXPECT_FALSE(backend.isMusicPlaying());
+        EXPECT_EQ(backend.playEffect(tap, false, 1, 0, 1), 3u);
+        backend.stopAllEffects();
+    }
+    ASSERT_EQ(log.lines().size(), 3u) << ::testing::PrintToString(log.lines());
+    EXPECT_THAT(log.lines()[0], HasSubstr(missing));
+    EXPECT_THAT(log.lines()[1], HasSubstr(broken));
+    EXPECT_THAT(log.lines()[2], HasSubstr("music"));
+    EXPECT_THAT(log.lines()[2], HasSubstr(missingMusic));
+    fs::remove_all(dir);
+}
+
+} // namespace
