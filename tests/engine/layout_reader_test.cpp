@@ -1,0 +1,263 @@
+// The layout reader: every field and type, defaults, child order, name mapping through the
+// search paths, and one clear log line with a stand-in node for each kind of fault.
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/LayoutReader.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+std::vector<LogLine> logged;
+
+void captureLog(LogLevel level, std::string_view, std::string_view message) {
+    logged.push_back({level, std::string(message)});
+}
+
+void writeFile(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+std::vector<std::string> childNames(const Node& n) {
+    std::vector<std::string> out;
+    for (auto& c : n.getChildren())
+        out.push_back(c->getName());
+    return out;
+}
+
+class LayoutReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        std::string pattern = (fs::temp_directory_path() / "tovi-layout-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        savedDefault = files().defaultPath();
+        savedPaths = files().searchPaths();
+        files().setDefaultPath(dir);
+        files().clearSearchPaths();
+        files().addSearchPath(TOVI_TEST_DATA_DIR "/layouts");
+        fs::create_directories(dir / "pics");
+        ASSERT_TRUE(Image(40, 20, 255, 0, 0, 255).savePng(dir / "pics/a.png"));
+        logged.clear();
+        setLogSink(captureLog);
+    }
+    void TearDown() override {
+        setLogSink(nullptr);
+        files().setDefaultPath(savedDefault);
+        files().clearSearchPaths();
+        for (auto& p : savedPaths)
+            files().addSearchPath(p);
+        fs::remove_all(dir);
+        Director::reset();
+    }
+    static FileUtils& files() { return FileUtils::instance(); }
+    // Writes a layout under the asset root and loads it by the name the game uses.
+    RefPtr<Node> loadText(const std::string& json, const std::string& name = "t.csb") {
+        writeFile(dir / LayoutReader::fileNameFor(name), json);
+        return LayoutReader::load(name);
+    }
+
+    fs::path dir;
+    fs::path savedDefault;
+    std::vector<std::string> savedPaths;
+};
+
+} // namespace
+
+TEST_F(LayoutReaderTest, AFileThatSetsEveryFieldBuildsThemAll) {
+    auto root = LayoutReader::load("every_field.csb");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(logged.empty()) << logged.front().text;
+    EXPECT_EQ(root->getName(), "screen");
+    EXPECT_EQ(root->getTag(), 9);
+    EXPECT_EQ(root->getContentSize(), Size(680, 1024)) << "the root takes the layout's size";
+    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"blank", "panel"})) << "z -1 comes first";
+
+    Node* panel = root->getChildByName("panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->className(), "Node");
+    EXPECT_EQ(panel->getTag(), 3);
+    EXPECT_EQ(panel->getPosition(), Vec2(100, 50));
+    EXPECT_EQ(panel->getAnchorPoint(), Vec2(0.25f, 0.75f));
+    EXPECT_EQ(panel->getContentSize(), Size(300, 200));
+    EXPECT_FLOAT_EQ(panel->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(panel->getScaleY(), 0.5f);
+    EXPECT_FLOAT_EQ(panel->getRotation(), 30.0f);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->getOpacity(), 128);
+    EXPECT_EQ(panel->getColor(), (Color3B{10, 20, 30}));
+    EXPECT_EQ(panel->getLocalZOrder(), 2);
+
+    auto* face = dynamic_cast<Sprite*>(panel->getChildByName("face"));
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->getFileName(), "pics/a.png");
+    EXPECT_EQ(face->getContentSize(), Size(40, 20)) << "a sprite takes its picture's size";
+    EXPECT_FLOAT_EQ(face->getScaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(face->getScaleY(), 1.5f) << "one scale value sets both";
+
+    Node* blank = root->getChildByName("blank");
+    ASSERT_TRUE(dynamic_cast<Sprite*>(blank));
+    EXPECT_EQ(blank->getContentSize(), Size(12, 34)) << "a sprite without a picture takes 'size'";
+}
+
+TEST_F(LayoutReaderTest, UnsetFieldsTakeTheirDocumentedDefaults) {
+    struct Case {
+        const char* what;
+        const char* node;
+        Vec2 anchor;
+        Size size;
+    };
+    const Case cases[] = {
+        {"a node without a type is a plain node", R"({})", {0, 0}, {0, 0}},
+        {"a plain node", R"({"type": "node"})", {0, 0}, {0, 0}},
+        {"a sprite with a picture", R"({"type": "sprite", "picture": "pics/a.png"})", {0.5f, 0.5f}, {40, 20}},
+        {"a sprite's picture wins over 'size'",
+         R"({"type": "sprite", "picture": "pics/a.png", "size": [5, 5]})",
+         {0.5f, 0.5f},
+         {40, 20}},
+        {"an empty sprite", R"({"type": "sprite"})", {0.5f, 0.5f}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto root = loadText(std::string(R"({"root": {"children": [)") + c.node + "]}}");
+        ASSERT_EQ(root->getChildrenCount(), 1u) << c.what;
+        Node* n = root->getChildren()[0];
+        EXPECT_EQ(n->getAnchorPoint(), c.anchor) << c.what;
+        EXPECT_EQ(n->getContentSize(), c.size) << c.what;
+        EXPECT_EQ(n->getName(), "") << c.what;
+        EXPECT_EQ(n->getTag(), 0) << c.what;
+        EXPECT_EQ(n->getPosition(), Vec2(0, 0)) << c.what;
+        EXPECT_EQ(n->getScaleX(), 1.0f) << c.what;
+        EXPECT_EQ(n->getScaleY(), 1.0f) << c.what;
+        EXPECT_EQ(n->getRotation(), 0.0f) << c.what;
+        EXPECT_TRUE(n->isVisible()) << c.what;
+        EXPECT_EQ(n->getOpacity(), 255) << c.what;
+        EXPECT_EQ(n->getColor(), Color3B::white()) << c.what;
+        EXPECT_EQ(n->getLocalZOrder(), 0) << c.what;
+        EXPECT_EQ(root->getContentSize(), LayoutReader::kDefaultSize) << "a layout without a size";
+    }
+    EXPECT_TRUE(logged.empty()) << logged.front().text;
+}
+
+TEST_F(LayoutReaderTest, ChildrenKeepTheFileOrderWithinEachZ) {
+    auto root = loadText(R"({"root": {"children": [
+        {"name": "a", "z": 1}, {"name": "b"}, {"name": "c", "z": -2}, {"name": "d", "z": 1}, {"name": "e"},
+        {"name": "b", "tag": 5}
+    ]}})");
+    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"c", "b", "e", "b", "a", "d"}));
+    EXPECT_EQ(root->getChildByName("b")->getTag(), 0) << "by name finds the first in order";
+    EXPECT_EQ(root->getChildByTag(5)->getName(), "b");
+}
+
+TEST_F(LayoutReaderTest, TheGamesNameIsServedByTheJsonFileFoundOnTheSearchPaths) {
+    struct Case {
+        const char* asked;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"kaichang.csb", "kaichang.json"},
+        {"minigame/dishu/dadishu.csb", "minigame/dishu/dadishu.json"},
+        {"ministore/buy.v2/panel", "ministore/buy.v2/panel.json"},
+        {"already.json", "already.json"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LayoutReader::fileNameFor(c.asked), c.file) << c.asked;
+
+    files().addSearchPath("common");
+    writeFile(dir / "common/minigame/dishu/dadishu.json", R"({"root": {"name": "field"}})");
+    EXPECT_EQ(LayoutReader::load("minigame/dishu/dadishu.csb")->getName(), "field");
+    EXPECT_TRUE(logged.empty()) << logged.front().text;
+}
+
+TEST_F(LayoutReaderTest, AFaultGivesOneErrorLineWithItsPlaceAndAnEmptyNode) {
+    struct Case {
+        const char* what;
+        const char* json; // nullptr: no file at all
+        std::vector<std::string> inLine;
+        Size size;
+    };
+    const Case cases[] = {
+        {"a missing file", nullptr, {"t.json", "t.csb"}, LayoutReader::kDefaultSize},
+        {"bad JSON",
+         "{\"size\": [680, 1024],\n \"root\": {\n  \"name\": oops}}",
+         {"t.json", "line 3"},
+         LayoutReader::kDefaultSize},
+        {"a layout that is not an object", "[1, 2]", {"t.json", "object"}, LayoutReader::kDefaultSize},
+        {"no root", R"({"size": [680, 1024]})", {"t.json: layout: no 'root'"}, {680, 1024}},
+        {"a bad layout size",
+         R"({"size": [-1, 2], "root": {}})",
+         {"t.json: layout: 'size'"},
+         LayoutReader::kDefaultSize},
+        {"an unknown type",
+         R"({"size": [680, 1024], "root": {"children": [{}, {}, {}, {"type": "spirte"}]}})",
+         {"t.json: root/children[3]: unknown type 'spirte'"},
+         {680, 1024}},
+        {"a misshapen position",
+         R"({"root": {"children": [{"children": [{"position": [1]}]}]}})",
+         {"t.json: root/children[0]/children[0]: 'position' must be [x, y]"},
+         LayoutReader::kDefaultSize},
+        {"an opacity out of range",
+         R"({"root": {"opacity": 300}})",
+         {"t.json: root: 'opacity'"},
+         LayoutReader::kDefaultSize},
+        {"a fractional tag",
+         R"({"root": {"tag": 1.5}})",
+         {"t.json: root: 'tag'"},
+         LayoutReader::kDefaultSize},
+        {"a colour part out of range",
+         R"({"root": {"color": [0, 256, 0]}})",
+         {"t.json: root: 'color'"},
+         LayoutReader::kDefaultSize},
+        {"children that are not a list",
+         R"({"root": {"children": {}}})",
+         {"t.json: root: 'children'"},
+         LayoutReader::kDefaultSize},
+        {"a child that is not an object",
+         R"({"root": {"children": [3]}})",
+         {"t.json: root/children[0]"},
+         LayoutReader::kDefaultSize},
+        {"a name that is not text",
+         R"({"root": {"name": 3}})",
+         {"t.json: root: 'name'"},
+         LayoutReader::kDefaultSize},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "t.json");
+        logged.clear();
+        auto root = c.json ? loadText(c.json) : LayoutReader::load("t.csb");
+        ASSERT_TRUE(root) << c.what;
+        EXPECT_EQ(root->className(), "Node") << c.what;
+        EXPECT_EQ(root->getChildrenCount(), 0u) << c.what;
+        EXPECT_EQ(root->getContentSize(), c.size) << c.what;
+        ASSERT_EQ(logged.size(), 1u) << c.what;
+        EXPECT_EQ(logged[0].level, LogLevel::Error) << c.what;
+        EXPECT_EQ(logged[0].text.find('\n'), std::string::npos) << c.what;
+        for (const auto& part : c.inLine)
+            EXPECT_NE(logged[0].text.find(part), std::string::npos) << c.what << ": " << logged[0].text;
+    }
+}
+
+TEST_F(LayoutReaderTest, UnknownKeysGiveOneWarningAndAreOtherwiseIgnored) {
+    auto root = loadText(R"({"sise": 1, "root": {"children": [{"name": "a", "postion": [1, 2]},
+        {"type": "node", "picture": "pics/a.png"}]}})");
+    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"a", ""}));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].level, LogLevel::Warning);
+    EXPECT_NE(logged[0].text.find("t.json"), std::string::npos) << logged[0].text;
+    EXPECT_NE(logged[0].text.find("'sise'"), std::string::npos) << logged[0].text;
+}
