@@ -1,0 +1,33 @@
+// Image: RGBA pixels on the CPU, rows from top to bottom, decoded and encoded with SDL2_image.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels; // RGBA, 4 bytes a pixel, rows top to bottom
+
+    Image() = default;
+    // A width × height image filled with one colour (transparent black by default).
+    Image(int w, int h, unsigned char r = 0, unsigned char g = 0, unsigned char b = 0, unsigned char a = 0);
+
+    bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
+
+    // Finds the file through FileUtils and decodes it. A missing or undecodable file gives one
+    // error line naming it, and an empty image.
+    static Image load(std::string_view fileName);
+    // Decodes that file; an error line naming it and an empty image when it cannot.
+    static Image fromFile(const std::filesystem::path& absolute);
+
+    // Write the picture (JPEG drops alpha). False, after one error line naming the file, when
+    // the image is empty or the file cannot be written.
+    bool savePng(const std::filesystem::path& file) const;
+    bool saveJpeg(const std::filesystem::path& file, int quality = 90) const;
+};
+
+} // namespace engine

@@ -1,0 +1,139 @@
+// Image: decoding to RGBA with rows top to bottom, PNG and JPEG writing, and the single error
+// line for files that cannot be read or written.
+#include "engine/Image.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::Image;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<std::string>& logLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void captureLog(engine::LogLevel, std::string_view tag, std::string_view message) {
+    logLines().push_back(std::string(tag) + ": " + std::string(message));
+}
+
+struct LogCapture {
+    LogCapture() {
+        logLines().clear();
+        engine::setLogSink(captureLog);
+    }
+    ~LogCapture() { engine::setLogSink(nullptr); }
+    const std::vector<std::string>& lines() const { return logLines(); }
+};
+
+std::vector<unsigned char> pixel(const Image& image, int x, int y) {
+    auto at = image.pixels.begin() + (static_cast<size_t>(y) * image.width + x) * 4;
+    return {at, at + 4};
+}
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tovi-image-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        savedRoot = files.defaultPath();
+        files.setDefaultPath(TOVI_TEST_DATA_DIR);
+    }
+    void TearDown() override {
+        files.setDefaultPath(savedRoot);
+        fs::remove_all(dir);
+    }
+
+    engine::FileUtils& files = engine::FileUtils::instance();
+    fs::path dir, savedRoot;
+};
+
+TEST_F(ImageTest, DecodesToRgbaWithTheTopRowFirst) {
+    Image image = Image::load("rows_red_green_blue.png"); // 2 × 3, RGB without alpha
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 3);
+    using Px = std::vector<unsigned char>;
+    const Px rows[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(pixel(image, x, y), rows[y]) << x << "," << y;
+}
+
+TEST_F(ImageTest, APngRoundTripsEveryPixelWithItsAlpha) {
+    Image image(3, 2);
+    const unsigned char values[] = {255, 0,  0,  255, 0,  255, 0,  128, 0,   0,   255, 0,
+                                    10,  20, 30, 40,  50, 60,  70, 80,  200, 210, 220, 255};
+    image.pixels.assign(std::begin(values), std::end(values));
+    ASSERT_TRUE(image.savePng(dir / "out.png"));
+
+    Image back = Image::fromFile(dir / "out.png");
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, image.pixels);
+}
+
+TEST_F(ImageTest, AJpegKeepsTheColourCloselyAndReadsBackOpaque) {
+    Image image(16, 16, 200, 100, 50, 128);
+    ASSERT_TRUE(image.saveJpeg(dir / "out.jpg", 95));
+
+    Image back = Image::fromFile(dir / "out.jpg");
+    ASSERT_EQ(back.width, 16);
+    ASSERT_EQ(back.height, 16);
+    for (int i : {0, 1, 2})
+        EXPECT_NEAR(back.pixels[static_cast<size_t>(i)], image.pixels[static_cast<size_t>(i)], 6) << i;
+    EXPECT_EQ(back.pixels[3], 255);
+}
+
+TEST_F(ImageTest, AMissingOrUndecodableFileGivesAnEmptyImageAndOneErrorNamingIt) {
+    struct Case {
+        const char* name;
+        Image (*load)(const char*);
+    };
+    const Case cases[] = {
+        {"not_a_png.png", [](const char* n) { return Image::load(n); }},
+        {"missing.png", [](const char* n) { return Image::load(n); }},
+        {TOVI_TEST_DATA_DIR "/not_a_png.png", [](const char* n) { return Image::fromFile(n); }},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        Image image = c.load(c.name);
+        EXPECT_TRUE(image.empty()) << c.name;
+        EXPECT_EQ(image.width, 0) << c.name;
+        ASSERT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_THAT(log.lines()[0], HasSubstr(c.name));
+        EXPECT_THAT(log.lines()[0], HasSubstr("image: "));
+    }
+}
+
+TEST_F(ImageTest, SavingAnEmptyImageOrIntoAMissingFolderFailsWithOneErrorNamingTheFile) {
+    struct Case {
+        Image image;
+        fs::path file;
+        bool jpeg;
+    };
+    const Case cases[] = {
+        {Image(), dir / "empty.png", false},
+        {Image(), dir / "empty.jpg", true},
+        {Image(2, 2, 1, 2, 3, 4), dir / "no" / "such" / "folder.png", false},
+        {Image(2, 2, 1, 2, 3, 4), dir / "no" / "such" / "folder.jpg", true},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(c.jpeg ? c.image.saveJpeg(c.file) : c.image.savePng(c.file)) << c.file;
+        ASSERT_EQ(log.lines().size(), 1u) << c.file;
+        EXPECT_THAT(log.lines()[0], HasSubstr(c.file.string()));
+        EXPECT_FALSE(fs::exists(c.file));
+    }
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// Texture and TextureCache: generations and renderer handles, one texture per file name,
+// purging what nothing holds, and one error line per bad name.
+#include "engine/TextureCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::Image;
+using engine::RefPtr;
+using engine::Texture;
+using engine::TextureCache;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<std::string>& logLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void captureLog(engine::LogLevel, std::string_view tag, std::string_view message) {
+    logLines().push_back(std::string(tag) + ": " + std::string(message));
+}
+
+struct LogCapture {
+    LogCapture() {
+        logLines().clear();
+        engine::setLogSink(captureLog);
+    }
+    ~LogCapture() { engine::setLogSink(nullptr); }
+    const std::vector<std::string>& lines() const { return logLines(); }
+};
+
+std::vector<void*>& released() {
+    static std::vector<void*> handles;
+    return handles;
+}
+
+void releaseHandle(void* handle) {
+    released().push_back(handle);
+}
+
+TEST(Texture, ReplacingTheImageChangesSizeAndGenerationSoRenderersUploadAgain) {
+    auto texture = Texture::fromImage(Image(4, 2));
+    EXPECT_EQ(texture->name(), "<image>");
+    EXPECT_EQ(texture->size(), engine::Size(4, 2));
+    const unsigned before = texture->generation();
+
+    texture->setImage(Image(8, 6, 255, 255, 255, 255));
+    EXPECT_NE(texture->generation(), before);
+    EXPECT_EQ(texture->size(), engine::Size(8, 6));
+    EXPECT_EQ(texture->image().pixels[0], 255);
+}
+
+TEST(Texture, ARendererHandleIsReleasedWhenReplacedAndWhenTheTextureGoes) {
+    released().clear();
+    int first = 0, second = 0;
+    {
+        auto texture = Texture::fromImage(Image(1, 1));
+        EXPECT_EQ(texture->backendHandle(), nullptr);
+        texture->setBackendHandle(&first, releaseHandle);
+        texture->setBackendHandle(&first, releaseHandle); // the same handle again is kept
+        EXPECT_TRUE(released().empty());
+        texture->setBackendHandle(&second, releaseHandle);
+        EXPECT_EQ(texture->backendHandle(), &second);
+        EXPECT_THAT(released(), ElementsAre(&first));
+    }
+    EXPECT_THAT(released(), ElementsAre(&first, &second));
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tovi-textures-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        savedRoot = files.defaultPath();
+        files.setDefaultPath(dir);
+        ASSERT_TRUE(Image(3, 2, 9, 9, 9, 255).savePng(dir / "a.png"));
+        ASSERT_TRUE(Image(5, 5, 1, 1, 1, 255).savePng(dir / "b.png"));
+        std::ofstream(dir / "bad.png", std::ios::binary) << "no picture here";
+        cache.clear();
+    }
+    void TearDown() override {
+        cache.clear();
+        files.setDefaultPath(savedRoot);
+        fs::remove_all(dir);
+    }
+
+    TextureCache& cache = TextureCache::instance();
+    engine::FileUtils& files = engine::FileUtils::instance();
+    fs::path dir, savedRoot;
+};
+
+TEST_F(TextureCacheTest, AddingANameTwiceGivesTheSameTextureNamedAsTheGameNamedIt) {
+    RefPtr<Texture> first = cache.addImage("a.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cache.addImage("a.png").get(), first.get());
+    EXPECT_EQ(cache.get("a.png").get(), first.get());
+    EXPECT_EQ(first->name(), "a.png");
+    EXPECT_EQ(first->size(), engine::Size(3, 2));
+    EXPECT_FALSE(cache.get("b.png")); // get never loads
+    EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(TextureCacheTest, PurgingDropsOnlyTheTexturesThatNothingElseHolds) {
+    RefPtr<Texture> shown = cache.addImage("a.png");
+    cache.addImage("b.png");
+    ASSERT_EQ(cache.size(), 2u);
+
+    cache.purgeUnused();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.get("a.png").get(), shown.get());
+    EXPECT_FALSE(cache.get("b.png"));
+    EXPECT_EQ(shown->referenceCount(), 2);
+
+    shown = nullptr;
+    cache.purgeUnused();
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(TextureCacheTest, AMissingOrBadFileGivesNullAndOneErrorLineForItsName) {
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(cache.addImage("missing.png"));
+        EXPECT_FALSE(cache.addImage("bad.png"));
+    }
+    EXPECT_EQ(cache.size(), 0u);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_THAT(log.lines()[0], HasSubstr("missing.png"));
+    EXPECT_THAT(log.lines()[1], HasSubstr("bad.png"));
+
+    // Once the file is fixed and the cache cleared, the name loads.
+    ASSERT_TRUE(Image(2, 2, 0, 0, 0, 255).savePng(dir / "missing.png"));
+    cache.clear();
+    EXPECT_TRUE(cache.addImage("missing.png"));
+}
+
+} // namespace
