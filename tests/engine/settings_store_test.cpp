@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -170,13 +171,14 @@ TEST_F(SettingsStoreTest, AWriterKilledAtAnyMomentLeavesEverySetThatReturnedAndN
         }
         close(ready[1]);
         char c = 0;
-        ssize_t got = read(ready[0], &c, 1);
+        pollfd waitReady{ready[0], POLLIN, 0};
+        ssize_t got = poll(&waitReady, 1, 20000) == 1 ? read(ready[0], &c, 1) : 0;
         close(ready[0]);
         usleep(static_cast<useconds_t>(1000 + 2500 * round));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        ASSERT_EQ(got, 1) << "the writer died before it was ready";
+        ASSERT_EQ(got, 1) << "the writer never got through its first sets";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         const int returned = done->load(std::memory_order_acquire);
 

@@ -2,7 +2,9 @@
 // writable data directory. Depends on nothing but the standard library and the log.
 //
 // A name is looked up under the default path (the asset root) first, then under each search
-// path in the order they were added. Results are cached until the paths change.
+// path in the order they were added. Found paths are cached until the paths change (a file
+// deleted after it was found keeps its answer until then); misses are not cached, so a file
+// written later is found.
 #pragma once
 
 #include <filesystem>

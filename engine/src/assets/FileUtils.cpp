@@ -68,7 +68,7 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     std::string found;
     if (asked.is_absolute()) {
         if (isFile(asked))
-            found = asked.lexically_normal().string();
+            found = key;
     } else {
         // An unset default path means the current directory.
         const fs::path root = defaultPath_.empty() ? fs::path(".") : defaultPath_;
