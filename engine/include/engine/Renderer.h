@@ -30,7 +30,9 @@ public:
 
     // Off-screen drawing: until endCanvas(), draws go into `canvas` (whose CPU image gives the
     // size and the starting pixels; nothing is cleared), with the canvas's lower-left corner as
-    // the world origin. endCanvas() writes the result back into the canvas's image. False when
+    // the world origin. Pictures compose "over" the canvas as they would over an opaque screen,
+    // and the canvas keeps straight alpha where it stays partly transparent.
+    // endCanvas() writes the result back into the canvas's image. False when
     // the backend cannot draw off-screen (then endCanvas() must not be called).
     virtual bool beginCanvas(Texture* canvas) {
         (void)canvas;

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -293,8 +294,14 @@ bool SdlRenderer::beginCanvas(Texture* canvas) {
                  std::to_string(image.height));
         return false;
     }
-    // Drawing adds to what the canvas already shows.
-    SDL_UpdateTexture(target, nullptr, image.pixels.data(), image.width * 4);
+    // Drawing adds to what the canvas already shows. The target holds premultiplied colour
+    // while it is drawn into, so that SDL's blend equation composes straight-alpha pictures
+    // "over" it exactly, also where the canvas is transparent.
+    std::vector<unsigned char> start = image.pixels;
+    for (size_t i = 0; i < start.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            start[i + c] = static_cast<unsigned char>((start[i + c] * start[i + 3] + 127) / 255);
+    SDL_UpdateTexture(target, nullptr, start.data(), image.width * 4);
     if (SDL_SetRenderTarget(impl_->renderer, target) != 0) {
         sdlError("cannot draw off-screen");
         SDL_DestroyTexture(target);
@@ -313,8 +320,18 @@ void SdlRenderer::endCanvas() {
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, kPixelFormat, result.pixels.data(),
                              result.width * 4) != 0)
         sdlError("cannot read the off-screen picture back");
-    else
+    else {
+        // Back to straight alpha, as every picture is kept.
+        auto& px = result.pixels;
+        for (size_t i = 0; i < px.size(); i += 4) {
+            const unsigned a = px[i + 3];
+            if (a == 0 || a == 255)
+                continue;
+            for (size_t c = 0; c < 3; ++c)
+                px[i + c] = static_cast<unsigned char>(std::min(255u, (px[i + c] * 255u + a / 2) / a));
+        }
         canvas->setImage(std::move(result));
+    }
     impl_->endCanvasTarget();
 }
 
