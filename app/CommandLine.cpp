@@ -1,0 +1,94 @@
+// CommandLine: parsing and checking the options.
+#include "CommandLine.h"
+
+#include "NodePath.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tovi {
+
+std::filesystem::path userPicturesDir() {
+    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir)
+        return dir;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / "Pictures";
+    return "Pictures";
+}
+
+std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector<std::string>& args,
+                                                               const std::filesystem::path& defaultAssets) {
+    DriverOptions o;
+    o.assetsDir = defaultAssets;
+    o.picturesDir = userPicturesDir();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        auto missing = [&] { return CommandLineError{a + " needs a value"}; };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--java-empty-path") {
+            o.javaEmptyPath = true;
+        } else if (a == "--script" || a == "--assets" || a == "--data" || a == "--pictures" ||
+                   a == "--autoplay" || a == "--java-missing" || a == "--store" || a == "--size" ||
+                   a == "--seconds") {
+            const std::string* v = value();
+            if (!v || v->empty())
+                return missing();
+            if (a == "--script") {
+                o.script = *v;
+            } else if (a == "--assets") {
+                o.assetsDir = *v;
+            } else if (a == "--data") {
+                o.dataDir = *v;
+            } else if (a == "--pictures") {
+                o.picturesDir = *v;
+            } else if (a == "--autoplay") {
+                o.autoplayDir = *v;
+            } else if (a == "--java-missing") {
+                o.javaMissing.push_back(*v);
+            } else if (a == "--store") {
+                const auto eq = v->find('=');
+                if (eq == std::string::npos || eq == 0)
+                    return CommandLineError{"--store needs KEY=VALUE, got \"" + *v + "\""};
+                const std::string key = v->substr(0, eq), val = v->substr(eq + 1);
+                if (val != "true" && val != "false" && !parseInteger(val))
+                    return CommandLineError{"--store " + key +
+                                            ": the value must be true, false or a whole number, got \"" +
+                                            val + "\""};
+                o.storeSeeds.emplace_back(key, val);
+            } else if (a == "--size") {
+                const auto x = v->find('x');
+                const auto w = x == std::string::npos ? std::nullopt : parseInteger(v->substr(0, x));
+                const auto h = x == std::string::npos ? std::nullopt : parseInteger(v->substr(x + 1));
+                if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384)
+                    return CommandLineError{"--size needs WxH with positive whole numbers, got \"" + *v +
+                                            "\""};
+                o.width = *w;
+                o.height = *h;
+            } else {
+                const auto s = parseNumber(*v);
+                if (!s || !std::isfinite(*s) || *s < 0)
+                    return CommandLineError{"--seconds needs a number of seconds from 0, got \"" + *v + "\""};
+                o.seconds = *s;
+            }
+        } else {
+            return CommandLineError{"unknown option \"" + a + "\" (see docs/script-language.md)"};
+        }
+    }
+    if (!o.headless) {
+        if (o.script)
+            return CommandLineError{"--script needs --headless"};
+        if (o.seconds)
+            return CommandLineError{"--seconds needs --headless"};
+        if (o.autoplayDir)
+            return CommandLineError{"--autoplay needs --headless"};
+    }
+    if (o.script && o.seconds)
+        return CommandLineError{"--seconds runs without a script; give --script or --seconds, not both"};
+    if (o.autoplayDir && (o.script || o.seconds))
+        return CommandLineError{"--autoplay plays on its own; it takes neither --script nor --seconds"};
+    return o;
+}
+
+} // namespace tovi

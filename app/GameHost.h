@@ -1,0 +1,98 @@
+// GameHost: the one seam between the driver (window loop, headless script runner) and whatever
+// game runs inside it. The driver owns the clock, the renderer, the audio backend and the input;
+// the host owns the scene, its settings store and the Java stand-in, and reports its state.
+// The demo scene (DemoHost) implements it until the game provides its own; makeGameHost() is
+// defined in exactly one file so that the game replaces it by linking its own definition.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+namespace tovi {
+
+// Everything the command line says. The driver applies the engine-wide parts itself (window
+// size, asset root, writable data directory); the host reads the parts that concern the game.
+struct DriverOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> script;
+    int width = 1024;
+    int height = 680;
+    std::filesystem::path assetsDir;
+    // Empty: the per-user data directory (FileUtils' default).
+    std::filesystem::path dataDir;
+    // `--store KEY=VALUE` in the order given; the host writes them into its settings store
+    // before the game reads it. Booleans are "true"/"false", everything else an integer.
+    std::vector<std::pair<std::string, std::string>> storeSeeds;
+    // Where the Java stand-in places screenshots (its answer to "getSDPictures").
+    std::filesystem::path picturesDir;
+    // Java methods the stand-in behaves as if it did not have.
+    std::vector<std::string> javaMissing;
+    // "getSDPictures" answers an empty path.
+    bool javaEmptyPath = false;
+    std::optional<double> seconds;
+    std::optional<std::filesystem::path> autoplayDir;
+};
+
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+
+    // Called once, before launch(), after the driver has set up the engine (window size,
+    // asset root, writable path, renderer, audio backend).
+    virtual void configure(const DriverOptions& options) = 0;
+    // Builds the scene and asks for the first screen. No frame has run when it returns.
+    virtual void launch() = 0;
+
+    // The node a script root names ("bg", "main", "button", "dialog", "effect", "minigame",
+    // "view", "ui", ...), or null when the host has no such root (or it is absent right now).
+    // The driver itself handles "scene" and the ClassName / %ClassName roots.
+    virtual engine::Node* resolveRoot(std::string_view root) = 0;
+    // The UI node of a view (the node its layout file built); the view itself when it has none.
+    virtual engine::Node* uiNodeOf(engine::Node* view) { return view; }
+
+    // The state line without "time" (the driver puts it first). A JSON object, its fields in
+    // the order they are printed.
+    virtual nlohmann::ordered_json state() = 0;
+    // The state line was printed: the host starts its since-last-state lists afresh.
+    virtual void onStateReported() {}
+
+    // The Java side calls that native callback (onRewardVideoSuccess, onRewardVideoClose).
+    // False when the host knows no such callback.
+    virtual bool javaCallback(std::string_view name) = 0;
+
+    // The app leaves for the background / comes back. The driver stops and restarts the frame
+    // loop around these calls (stopped before enterBackground, started after enterForeground).
+    virtual void enterBackground() {}
+    virtual void enterForeground() {}
+
+    // Plays through on its own and writes a screenshot of every screen into dir, using the
+    // driver's services. False (after one line on stderr) when it cannot.
+    struct Services {
+        virtual ~Services() = default;
+        // Runs round(seconds × 60) frames.
+        virtual void advance(double seconds) = 0;
+        // Writes the last frame as a PNG; false (reported) when it cannot.
+        virtual bool screenshot(const std::filesystem::path& file) = 0;
+    };
+    virtual bool autoplay(const std::filesystem::path& dir, Services& services) {
+        (void)dir;
+        (void)services;
+        return false;
+    }
+};
+
+// The host the program runs. Defined once (DemoHostFactory.cpp until the game brings its own).
+std::unique_ptr<GameHost> makeGameHost();
+
+} // namespace tovi

@@ -1,0 +1,58 @@
+// ScriptParser: one line of the script language into a ScriptCommand. Blank lines and lines
+// starting with # are no command. docs/script-language.md is the reference of every form.
+#pragma once
+
+#include "Expectation.h"
+#include "NodePath.h"
+#include "StatePath.h"
+
+#include "engine/Input.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovi {
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait,       // seconds
+        Touch,      // phase, points[0], touchId
+        Tap,        // points[0]
+        Drag,       // points[0..1], steps, seconds
+        Moves,      // points[0..1], steps, seconds
+        KeyBack,    //
+        Background, //
+        Foreground, //
+        Java,       // text: the callback
+        State,      //
+        Dump,       // path
+        Expect,     // path + field, or statePath; expectation
+        Screenshot, // text: the file
+        Log,        // text
+    };
+
+    static constexpr int kDefaultDragSteps = 20;
+    static constexpr double kDefaultDragSeconds = 0.5;
+
+    int line = 0;
+    Kind kind = Kind::Wait;
+    engine::TouchPhase phase = engine::TouchPhase::Began;
+    std::vector<ScriptPoint> points;
+    int touchId = 0;
+    int steps = 0;
+    // Wait: the time; Drag: the time of the moves; Moves: the time, or none for a frame a move.
+    std::optional<double> seconds;
+    std::string text;
+    std::optional<NodePath> path;
+    std::string field;
+    std::optional<StatePath> statePath;
+    std::optional<Expectation> expectation;
+};
+
+// The command of that line, or none for a blank line or a comment. Throws ScriptError
+// (malformed) with the reason; the caller adds the line number.
+std::optional<ScriptCommand> parseScriptLine(std::string_view line, int lineNumber);
+
+} // namespace tovi

@@ -1,0 +1,64 @@
+// ScriptRunner: runs a script in the script language against a game host on the engine clock.
+// Every line is parsed before the first one runs; then each runs in order. Touch and key
+// commands queue their event and run one frame; `wait S` runs round(S × 60) frames of 1/60 s.
+// `state`, `dump` and `log` print to `out`; the reason a run stops goes to `err` with its line.
+// Depends on: the director (clock, input queue), GameHost, the parser and resolvers.
+#pragma once
+
+#include "GameHost.h"
+#include "ScriptError.h"
+#include "ScriptParser.h"
+
+#include "engine/Math.h"
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovi {
+
+class ScriptRunner {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    // Writes the current frame as a PNG; false with `error` set when it cannot.
+    using ScreenshotWriter = std::function<bool(const std::filesystem::path& file, std::string& error)>;
+
+    ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err);
+
+    void setScreenshotWriter(ScreenshotWriter writer) { screenshot_ = std::move(writer); }
+
+    // Parses every line, then runs them in order. Stops at the first line that fails.
+    ScriptStatus run(std::string_view script);
+    // The same for a file; a file that cannot be read is malformed (status 2).
+    ScriptStatus runFile(const std::filesystem::path& file);
+
+    // Parses the whole script; throws ScriptError with "line N: " in front of the reason.
+    static std::vector<ScriptCommand> parse(std::string_view script);
+    // Runs one command. Throws ScriptError (without the line number).
+    void execute(const ScriptCommand& command);
+
+    // Runs n frames of 1/60 s (each does nothing while the frame loop is stopped).
+    void frames(long n);
+    // The state line: {"time": game time, ...the host's fields}.
+    nlohmann::ordered_json stateLine();
+    // Prints the state line and tells the host it was reported.
+    void printState();
+
+private:
+    void touch(engine::TouchPhase phase, int id, engine::Vec2 at);
+    // `count` moves of touch 0 from `from` (exclusive) to `to` (inclusive), over `totalFrames`.
+    void moveSeries(engine::Vec2 from, engine::Vec2 to, int count, long totalFrames);
+    void expect(const ScriptCommand& c);
+    void screenshot(const std::string& file);
+
+    GameHost& host_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ScreenshotWriter screenshot_;
+};
+
+} // namespace tovi

@@ -1,0 +1,205 @@
+// WindowDriver: the SDL window, its event loop and the real-time frame clock.
+#include "WindowDriver.h"
+
+#include "HeadlessDriver.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <map>
+
+namespace tovi {
+
+namespace {
+
+constexpr const char* kTag = "window";
+constexpr double kFrame = 1.0 / 60.0;
+// After a stall (a debugger, a slow disk) the clock catches up by this many frames at most.
+constexpr int kMaxCatchUpFrames = 5;
+
+class Window {
+public:
+    Window(const DriverOptions& options, GameHost& host) : options_(options), host_(host) {}
+    ~Window() {
+        if (window_)
+            SDL_DestroyWindow(window_);
+    }
+
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            engine::logError(kTag, std::string("SDL cannot start its video: ") + SDL_GetError());
+            return false;
+        }
+        window_ = SDL_CreateWindow("Tovi Care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, SDL_WINDOW_SHOWN);
+        if (!window_) {
+            engine::logError(kTag, std::string("SDL cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = engine::SdlRenderer::createForWindow(window_);
+        return renderer_ != nullptr;
+    }
+
+    engine::SdlRenderer* renderer() const { return renderer_.get(); }
+    void dropRenderer() { renderer_.reset(); }
+
+    void loop() {
+        auto& director = engine::Director::instance();
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double owed = 0.0;
+        while (!quit_) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                handle(e);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            owed += static_cast<double>(now - last) / ticksPerSecond;
+            last = now;
+            int ran = 0;
+            while (owed >= kFrame && ran < kMaxCatchUpFrames) {
+                director.step(kFrame);
+                owed -= kFrame;
+                ++ran;
+            }
+            if (ran == kMaxCatchUpFrames)
+                owed = 0.0;
+            const double wait = kFrame - owed;
+            if (wait > 0.002)
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0) - 1);
+        }
+    }
+
+private:
+    engine::Vec2 fromWindow(float x, float y) const { return {x, static_cast<float>(options_.height) - y}; }
+
+    int fingerId(SDL_FingerID finger) {
+        auto it = fingers_.find(finger);
+        if (it != fingers_.end())
+            return it->second;
+        int id = 1; // 0 is the mouse; a finger takes the smallest id no other finger holds
+        auto used = [&](int candidate) {
+            for (const auto& entry : fingers_)
+                if (entry.second == candidate)
+                    return true;
+            return false;
+        };
+        while (used(id))
+            ++id;
+        fingers_[finger] = id;
+        return id;
+    }
+
+    void touch(engine::TouchPhase phase, int id, engine::Vec2 at) {
+        engine::Director::instance().queueTouch(phase, id, at);
+    }
+
+    void setBackground(bool background) {
+        if (background == background_)
+            return;
+        background_ = background;
+        auto& director = engine::Director::instance();
+        if (background) {
+            director.stopAnimation();
+            host_.enterBackground();
+        } else {
+            host_.enterForeground();
+            director.startAnimation();
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        using engine::TouchPhase;
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            touch(mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, 0,
+                  fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                touch(TouchPhase::Moved, 0,
+                      fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const engine::Vec2 at = fromWindow(e.tfinger.x * static_cast<float>(options_.width),
+                                               e.tfinger.y * static_cast<float>(options_.height));
+            const int id = fingerId(e.tfinger.fingerId);
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            touch(phase, id, at);
+            if (e.type == SDL_FINGERUP)
+                fingers_.erase(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                engine::Director::instance().queueKey(engine::KeyCode::Back, false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                setBackground(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                setBackground(false);
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            setBackground(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setBackground(false);
+            break;
+        default:
+            break;
+        }
+    }
+
+    const DriverOptions& options_;
+    GameHost& host_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::map<SDL_FingerID, int> fingers_;
+    bool mouseDown_ = false;
+    bool background_ = false;
+    bool quit_ = false;
+};
+
+} // namespace
+
+int runWindow(const DriverOptions& options, std::unique_ptr<GameHost> host) {
+    setUpEngine(options);
+    int status = 0;
+    {
+        Window window(options, *host);
+        if (window.open()) {
+            auto& director = engine::Director::instance();
+            director.setRenderer(window.renderer());
+            engine::AudioEngine::instance().setBackend(std::make_unique<engine::SdlMixerBackend>());
+            host->configure(options);
+            host->launch();
+            window.loop();
+        } else {
+            status = 1;
+        }
+        engine::Director::reset();
+        host.reset();
+        engine::Director::instance().purgeCachedData();
+        engine::AudioEngine::instance().setBackend(nullptr);
+        window.dropRenderer();
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
+}
+
+} // namespace tovi
