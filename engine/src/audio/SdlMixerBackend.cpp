@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,9 +32,15 @@ struct SdlMixerBackend::State {
     Mix_Music* music = nullptr;
     std::string musicPath;
 
-    void warnOnce(const std::string& path, const std::string& what) {
-        if (reported.insert(path).second)
-            logWarning(kTag, what + " " + path + ": " + Mix_GetError());
+    // One warning a file name, saying whether the file is missing or could not be decoded.
+    void warnOnce(const std::string& path, const char* kind) {
+        if (!reported.insert(path).second)
+            return;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            logWarning(kTag, std::string("cannot find ") + kind + " file " + path);
+        else
+            logWarning(kTag, std::string("cannot decode ") + kind + " file " + path + ": " + Mix_GetError());
     }
 
     bool ensureDevice() {
@@ -62,7 +69,7 @@ struct SdlMixerBackend::State {
             return it->second;
         Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
         if (!loaded)
-            warnOnce(path, "cannot load sound effect");
+            warnOnce(path, "sound effect");
         chunks.emplace(path, loaded);
         return loaded;
     }
@@ -151,7 +158,7 @@ void SdlMixerBackend::playMusic(const std::string& path, bool loop) {
         state_->music = Mix_LoadMUS(path.c_str());
         state_->musicPath = state_->music ? path : std::string();
         if (!state_->music) {
-            state_->warnOnce(path, "cannot load music");
+            state_->warnOnce(path, "music");
             return;
         }
     }

@@ -228,8 +228,7 @@ void SettingsStore::write(std::string_view key, Type type, int value) {
     if (!upsert_) {
         if (!writeFailing_) {
             writeFailing_ = true;
-            logError(kTag, "cannot write '" + std::string(key) + "': settings store " + file_.string() +
-                               " is not open");
+            logError(kTag, "cannot write '" + std::string(key) + "': no settings store is open");
         }
         return;
     }
