@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,11 @@ protected:
         files().addSearchPath(TOVI_TEST_DATA_DIR "/layouts");
         fs::create_directories(dir / "pics");
         ASSERT_TRUE(Image(40, 20, 255, 0, 0, 255).savePng(dir / "pics/a.png"));
+        writeFile(dir / "fx/sparks.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>maxParticles</key><integer>10</integer>
+  <key>textureFileName</key><string>pics/a.png</string>
+</dict></plist>)");
         logged.clear();
         setLogSink(captureLog);
     }
@@ -87,7 +93,7 @@ TEST_F(LayoutReaderTest, AFileThatSetsEveryFieldBuildsThemAll) {
     EXPECT_EQ(root->getName(), "screen");
     EXPECT_EQ(root->getTag(), 9);
     EXPECT_EQ(root->getContentSize(), Size(680, 1024)) << "the root takes the layout's size";
-    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"blank", "panel"})) << "z -1 comes first";
+    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"blank", "panel", "sparks"})) << "in z order";
 
     Node* panel = root->getChildByName("panel");
     ASSERT_TRUE(panel);
@@ -114,6 +120,12 @@ TEST_F(LayoutReaderTest, AFileThatSetsEveryFieldBuildsThemAll) {
     Node* blank = root->getChildByName("blank");
     ASSERT_TRUE(dynamic_cast<Sprite*>(blank));
     EXPECT_EQ(blank->getContentSize(), Size(12, 34)) << "a sprite without a picture takes 'size'";
+
+    auto* sparks = dynamic_cast<ParticleSystem*>(root->getChildByName("sparks"));
+    ASSERT_TRUE(sparks);
+    EXPECT_EQ(sparks->getFileName(), "fx/sparks.plist");
+    EXPECT_EQ(sparks->getTotalParticles(), 10) << "the particle file was read";
+    EXPECT_EQ(sparks->getPosition(), Vec2(7, 8));
 }
 
 TEST_F(LayoutReaderTest, UnsetFieldsTakeTheirDocumentedDefaults) {
@@ -132,6 +144,7 @@ TEST_F(LayoutReaderTest, UnsetFieldsTakeTheirDocumentedDefaults) {
          {0.5f, 0.5f},
          {40, 20}},
         {"an empty sprite", R"({"type": "sprite"})", {0.5f, 0.5f}, {0, 0}},
+        {"a particle system", R"({"type": "particle", "file": "fx/sparks.plist"})", {0.5f, 0.5f}, {0, 0}},
     };
     for (const Case& c : cases) {
         auto root = loadText(std::string(R"({"root": {"children": [)") + c.node + "]}}");
@@ -230,6 +243,10 @@ TEST_F(LayoutReaderTest, AFaultGivesOneErrorLineWithItsPlaceAndAnEmptyNode) {
         {"a child that is not an object",
          R"({"root": {"children": [3]}})",
          {"t.json: root/children[0]"},
+         LayoutReader::kDefaultSize},
+        {"a particle without its file",
+         R"({"root": {"children": [{"type": "particle"}]}})",
+         {"t.json: root/children[0]: a particle needs 'file'"},
          LayoutReader::kDefaultSize},
         {"a name that is not text",
          R"({"root": {"name": 3}})",

@@ -3,6 +3,7 @@
 #include "engine/LayoutReader.h"
 
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "layout/LayoutFile.h"
 
@@ -111,9 +112,15 @@ private:
                 it == j.end() ? Sprite::create() : Sprite::create(layout::text(*it, place, "picture"));
             return sprite ? sprite : Node::create();
         }
+        case Type::Particle: {
+            auto it = j.find("file");
+            if (it == j.end())
+                throw Fault{place, "a particle needs 'file' (its .plist)"};
+            RefPtr<Node> particle = ParticleSystem::create(layout::text(*it, place, "file"));
+            return particle ? particle : Node::create();
+        }
         case Type::Label:
         case Type::Progress:
-        case Type::Particle:
             break;
         }
         throw Fault{place, "type '" + std::string(info.name) + "' is not available in this build"};
