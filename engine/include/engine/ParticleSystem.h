@@ -1,0 +1,134 @@
+// ParticleSystem: a node that emits, moves and draws particles described by a particle file
+// (an Apple property list in XML, "gravity" emitter). The simulation is deterministic: it
+// draws from its own seeded generator (never the C library's), and advances on a per-frame
+// timer of its node, so it runs only in the running scene and pauses with its node.
+// A finished system (its duration elapsed and no particle left) stays in the tree; only its
+// parent's clean-up removes it.
+// Depends on: Node, Renderer, Texture/TextureCache, FileUtils, Log; pugixml in the reader.
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+// Where living particles are: Free particles stay in the world where they were emitted when
+// the emitter moves; Relative and Grouped particles move with the emitter.
+enum class ParticlePositionType { Free = 0, Relative = 1, Grouped = 2 };
+
+// What a particle file describes; every field has the default a file without that key gets.
+// Angles of emission are in degrees, counter-clockwise from +x (90 is straight up); particle
+// rotations are in degrees, clockwise, like node rotations. Colours are 0..1.
+struct ParticleDef {
+    int maxParticles = 0;
+    float duration = -1.0f;     // seconds of emission; -1 emits for ever
+    float emissionRate = -1.0f; // particles a second; below 0: maxParticles / lifespan
+    float lifespan = 1.0f, lifespanVariance = 0.0f;
+    float speed = 0.0f, speedVariance = 0.0f;
+    float angle = 0.0f, angleVariance = 0.0f;
+    Vec2 gravity;
+    float radialAcceleration = 0.0f, radialAccelerationVariance = 0.0f;
+    float tangentialAcceleration = 0.0f, tangentialAccelerationVariance = 0.0f;
+    Vec2 sourcePositionVariance;
+    Color4F startColor{1, 1, 1, 1}, startColorVariance{0, 0, 0, 0};
+    Color4F finishColor{1, 1, 1, 1}, finishColorVariance{0, 0, 0, 0};
+    float startSize = 32.0f, startSizeVariance = 0.0f;
+    float finishSize = -1.0f, finishSizeVariance = 0.0f; // -1: the particle keeps its start size
+    float rotationStart = 0.0f, rotationStartVariance = 0.0f;
+    float rotationEnd = 0.0f, rotationEndVariance = 0.0f;
+    ParticlePositionType positionType = ParticlePositionType::Free;
+    BlendMode blend = BlendMode::Alpha;
+    std::string textureFileName;
+
+    // The rate actually used: emissionRate, or maxParticles / lifespan when it is not given.
+    float effectiveEmissionRate() const;
+};
+
+// Reads a particle file found through the search paths. On failure it returns false and sets
+// `error` to what is wrong (the caller names the file); `def` then holds what was read.
+// Keys that are missing or unreadable keep their defaults; finish colours that are missing
+// take the start colour's.
+bool readParticleFile(std::string_view fileName, ParticleDef& def, std::string& error);
+
+class ParticleSystem : public Node {
+public:
+    static constexpr uint32_t kDefaultSeed = 0x9e3779b9u;
+
+    // A system from a particle file. A missing or malformed file gives one error line naming
+    // the file and what is wrong, and an empty system that emits nothing. A texture that
+    // cannot be found gives one error line; the particles are then drawn as flat squares.
+    static RefPtr<ParticleSystem> create(std::string_view fileName);
+    // A system from a definition made in code; `name` is what getFileName() reports.
+    static RefPtr<ParticleSystem> createWithDef(const ParticleDef& def, std::string name = {});
+    ParticleSystem(const ParticleDef& def, std::string fileName, RefPtr<Texture> texture);
+    ~ParticleSystem() override;
+    std::string className() const override { return "ParticleSystem"; }
+
+    // True while the system emits (it has not been stopped and its duration has not run out).
+    bool isActive() const { return active_; }
+    // Neither emitting nor showing a particle any more.
+    bool isFinished() const { return !active_ && particles_.empty(); }
+    size_t getParticleCount() const { return particles_.size(); }
+    int getTotalParticles() const { return def_.maxParticles; }
+    ParticlePositionType getPositionType() const { return def_.positionType; }
+    void setPositionType(ParticlePositionType type) { def_.positionType = type; }
+    float getDuration() const { return def_.duration; }
+    float getEmissionRate() const { return def_.effectiveEmissionRate(); }
+    BlendMode getBlendMode() const { return def_.blend; }
+    Texture* getTexture() const { return texture_.get(); }
+    const ParticleDef& getDef() const { return def_; }
+    // The particle file's name as the game gave it.
+    const std::string& getFileName() const { return fileName_; }
+    std::string describeTexture() const override { return fileName_; }
+
+    // Stops emitting; living particles play out their lives.
+    void stopSystem();
+    // Drops every particle and starts emitting again from the beginning of the duration.
+    void resetSystem();
+    // Restarts the generator; the same seed and the same steps give the same particles.
+    void setSeed(uint32_t seed);
+
+    // Advances the simulation by dt seconds (the node's timer calls it once a frame).
+    void update(float dt);
+    // Where each living particle's centre is now, in world space.
+    std::vector<Vec2> particleWorldPositions() const;
+
+    void onEnter() override;
+    void draw(Renderer& renderer, const AffineTransform& world, float opacity) override;
+
+private:
+    struct Particle {
+        Vec2 pos;    // from the base point, in the emitter's units
+        Vec2 origin; // world emission point (free particles only)
+        Vec2 velocity;
+        float radialAccel, tangentialAccel;
+        Color4F color, deltaColor;
+        float size, deltaSize;
+        float rotation, deltaRotation;
+        float timeToLive;
+    };
+    void ensureScheduled();
+    void emit(Vec2 worldOrigin);
+    float randomMinus1To1();
+    Vec2 basePoint(const Particle& p, const AffineTransform& world) const;
+
+    ParticleDef def_;
+    std::string fileName_;
+    RefPtr<Texture> texture_;
+    std::vector<Particle> particles_;
+    bool active_ = false;
+    float elapsed_ = 0.0f;
+    float emitBudget_ = 0.0f;
+    uint64_t rng_ = 0;
+    std::vector<Vertex> vertices_;
+};
+
+} // namespace engine
