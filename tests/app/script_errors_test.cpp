@@ -1,0 +1,156 @@
+// How a script run ends: the exit status and the reason printed with the line number.
+#include "TestHost.h"
+
+using namespace tovi;
+using namespace tovi::test;
+
+namespace {
+
+struct EndCase {
+    const char* what;
+    const char* script;
+    ScriptStatus status;
+    std::vector<const char*> printed; // all must appear on the error stream
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ScriptEnds : public ScriptFixture, public ::testing::WithParamInterface<EndCase> {};
+
+const EndCase kEnds[] = {
+    {"every line runs",
+     "# a comment\n\nwait 0.1\ntap 5,5\n  \nexpect root:box width == 40\n",
+     ScriptStatus::Ok,
+     {}},
+    {"an unknown command",
+     "wait 1\nfly 3,4\n",
+     ScriptStatus::Malformed,
+     {"line 2:", "unknown command \"fly\""}},
+    {"a point without a comma", "tap 3;4\n", ScriptStatus::Malformed, {"line 1:", "bad point \"3;4\""}},
+    {"a point with a bad shift", "tap 3,4+1\n", ScriptStatus::Malformed, {"line 1:", "bad point"}},
+    {"a time that is no number", "wait soon\n", ScriptStatus::Malformed, {"line 1:", "bad time \"soon\""}},
+    {"a negative time", "wait -1\n", ScriptStatus::Malformed, {"line 1:", "bad time"}},
+    {"a drag of no steps", "drag 1,1 2,2 0\n", ScriptStatus::Malformed, {"line 1:", "bad step count"}},
+    {"a touch id that is no number",
+     "down 1,1 finger\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "bad touch id"}},
+    {"too many words", "tap 1,1 2,2\n", ScriptStatus::Malformed, {"line 1:", "expected tap P"}},
+    {"a key other than back", "key home\n", ScriptStatus::Malformed, {"line 1:", "unknown key \"home\""}},
+    {"a path without a root", "dump box\n", ScriptStatus::Malformed, {"line 1:", "bad path \"box\""}},
+    {"a path with an empty segment",
+     "dump root:a//b\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "empty segment"}},
+    {"a path that does not resolve",
+     "\n# c\ntap @root:missing\n",
+     ScriptStatus::Malformed,
+     {"line 3:", "root:missing does not resolve", "no child \"missing\" under root:"}},
+    {"an unknown root", "dump nowhere:box\n", ScriptStatus::Malformed, {"line 1:", "no root \"nowhere\""}},
+    {"a field on a path that does not resolve",
+     "expect root:missing width == 1\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "does not resolve"}},
+    {"an unknown field",
+     "expect root:box colour == 1\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "unknown field \"colour\""}},
+    {"an unknown operator",
+     "expect state.taps ~ 3\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "unknown operator \"~\""}},
+    {"an ordering against text",
+     "expect root:box width < big\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "< needs a number"}},
+    {"an unterminated quote",
+     "expect state.scene == \"MAP\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "unterminated quote"}},
+    {"a state field that is not there",
+     "expect state.nothing == 1\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "state has no field \"nothing\""}},
+    {"a list element with no such id",
+     "expect state.trophies#9.open == true\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "no element with id 9"}},
+    {"an unknown java callback",
+     "java onSomething\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "unknown java callback \"onSomething\""}},
+    {"a drop shift with no drag copy",
+     "tap 5,5~drop(1,1)\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "needs a drag copy"}},
+    {"a screenshot with no renderer",
+     "screenshot x.png\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "no renderer"}},
+    {"a failed expect on a node",
+     "expect root:box width == 40\nexpect root:box width == 99\n",
+     ScriptStatus::ExpectFailed,
+     {"line 2:", "expected == 99", "actual 40"}},
+    {"a failed expect on text",
+     "expect root:box name == \"crate\"\n",
+     ScriptStatus::ExpectFailed,
+     {"line 1:", "expected == \"crate\"", "actual \"box\""}},
+    {"a failed expect on a list",
+     "expect state.java has savePrintScreen\n",
+     ScriptStatus::ExpectFailed,
+     {"line 1:", "expected has \"savePrintScreen\"", "actual [\"getSDPictures\"]"}},
+    {"a failed count",
+     "expect state.java count getSDPictures > 1\n",
+     ScriptStatus::ExpectFailed,
+     {"line 1:", "expected count \"getSDPictures\" > 1", "actual count 1"}},
+    {"a failed exists",
+     "expect root:missing exists == 1\n",
+     ScriptStatus::ExpectFailed,
+     {"line 1:", "actual 0"}},
+};
+
+TEST_P(ScriptEnds, WithTheStatusAndTheReasonOfItsLine) {
+    const EndCase& c = GetParam();
+    auto* root = add(scene, "root");
+    add(root, "box", 0, {40, 20});
+    host.roots["root"] = root;
+    host.stateFields["trophies"] = {{{"id", 1}, {"open", true}}};
+    host.stateFields["java"] = {"getSDPictures"};
+    EXPECT_EQ(run(c.script), c.status) << err.str();
+    for (const char* text : c.printed)
+        EXPECT_NE(err.str().find(text), std::string::npos) << "missing \"" << text << "\" in: " << err.str();
+    if (c.status == ScriptStatus::Ok) {
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, ScriptEnds, ::testing::ValuesIn(kEnds), [](const auto& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = info.param.what; *p; ++p) {
+        if (*p == ' ') {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+        upper = false;
+    }
+    return name;
+});
+
+TEST_F(ScriptFixture, AMalformedLineStopsTheScriptBeforeAnyLineRuns) {
+    host.roots["root"] = add(scene, "root");
+    EXPECT_EQ(run("wait 1\nlog hello\nbogus\n"), ScriptStatus::Malformed);
+    EXPECT_EQ(frames(), 0u);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ScriptFixture, AFailedExpectStopsTheScriptThere) {
+    host.roots["root"] = add(scene, "root");
+    EXPECT_EQ(run("log before\nexpect root: width == 5\nlog after\n"), ScriptStatus::ExpectFailed);
+    EXPECT_EQ(out.str(), "before\n");
+}
+
+} // namespace
