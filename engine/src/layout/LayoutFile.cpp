@@ -136,8 +136,9 @@ Color3B color(const Json& v, const std::string& place, std::string_view key) {
 }
 
 void UnknownKeys::note(const std::string& place, std::string_view key) {
-    if (count_++ == 0)
-        first_ = "'" + std::string(key) + "' at " + place;
+    if (count_++ > 0)
+        return;
+    first_.assign(1, '\'').append(key).append("' at ").append(place);
 }
 
 void UnknownKeys::warn(const std::string& file) const {
