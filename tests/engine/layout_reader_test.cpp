@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/Label.h"
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -93,7 +94,8 @@ TEST_F(LayoutReaderTest, AFileThatSetsEveryFieldBuildsThemAll) {
     EXPECT_EQ(root->getName(), "screen");
     EXPECT_EQ(root->getTag(), 9);
     EXPECT_EQ(root->getContentSize(), Size(680, 1024)) << "the root takes the layout's size";
-    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"blank", "panel", "sparks"})) << "in z order";
+    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"blank", "score", "panel", "sparks"}))
+        << "in z order";
 
     Node* panel = root->getChildByName("panel");
     ASSERT_TRUE(panel);
@@ -121,6 +123,13 @@ TEST_F(LayoutReaderTest, AFileThatSetsEveryFieldBuildsThemAll) {
     ASSERT_TRUE(dynamic_cast<Sprite*>(blank));
     EXPECT_EQ(blank->getContentSize(), Size(12, 34)) << "a sprite without a picture takes 'size'";
 
+    auto* score = dynamic_cast<Label*>(root->getChildByName("score"));
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->getString(), "Score 12");
+    EXPECT_FLOAT_EQ(score->getFontSize(), 30);
+    EXPECT_EQ(score->getColor(), (Color3B{255, 0, 0}));
+    EXPECT_GT(score->getContentSize().width, 0) << "a label takes the size of its text";
+
     auto* sparks = dynamic_cast<ParticleSystem*>(root->getChildByName("sparks"));
     ASSERT_TRUE(sparks);
     EXPECT_EQ(sparks->getFileName(), "fx/sparks.plist");
@@ -144,6 +153,7 @@ TEST_F(LayoutReaderTest, UnsetFieldsTakeTheirDocumentedDefaults) {
          {0.5f, 0.5f},
          {40, 20}},
         {"an empty sprite", R"({"type": "sprite"})", {0.5f, 0.5f}, {0, 0}},
+        {"an empty label takes 'size'", R"({"type": "label", "size": [50, 10]})", {0.5f, 0.5f}, {50, 10}},
         {"a particle system", R"({"type": "particle", "file": "fx/sparks.plist"})", {0.5f, 0.5f}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -243,6 +253,10 @@ TEST_F(LayoutReaderTest, AFaultGivesOneErrorLineWithItsPlaceAndAnEmptyNode) {
         {"a child that is not an object",
          R"({"root": {"children": [3]}})",
          {"t.json: root/children[0]"},
+         LayoutReader::kDefaultSize},
+        {"a label with no size of font",
+         R"({"root": {"children": [{"type": "label", "fontSize": 0}]}})",
+         {"t.json: root/children[0]: 'fontSize'"},
          LayoutReader::kDefaultSize},
         {"a particle without its file",
          R"({"root": {"children": [{"type": "particle"}]}})",

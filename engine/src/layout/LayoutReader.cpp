@@ -2,6 +2,7 @@
 // error line and a plain stand-in node; unknown keys are collected into one warning line.
 #include "engine/LayoutReader.h"
 
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
@@ -41,6 +42,8 @@ constexpr std::array<std::string_view, 13> kCommonKeys{"type",  "name",  "tag", 
                                                        "color", "z",     "children"};
 
 constexpr std::array<std::string_view, 3> kLayoutKeys{"size", "root", "timeline"};
+
+constexpr float kDefaultFontSize = 24.0f;
 
 constexpr std::string_view kTypeList = "node, sprite, label, progress, particle";
 
@@ -119,7 +122,19 @@ private:
             RefPtr<Node> particle = ParticleSystem::create(layout::text(*it, place, "file"));
             return particle ? particle : Node::create();
         }
-        case Type::Label:
+        case Type::Label: {
+            std::string text;
+            float fontSize = kDefaultFontSize;
+            if (auto it = j.find("text"); it != j.end())
+                text = layout::text(*it, place, "text");
+            if (auto it = j.find("fontSize"); it != j.end()) {
+                fontSize = layout::number(*it, place, "fontSize");
+                if (fontSize <= 0)
+                    throw Fault{place, "'fontSize' must be above 0"};
+            }
+            RefPtr<Node> label = Label::create(std::move(text), fontSize);
+            return label ? label : Node::create();
+        }
         case Type::Progress:
             break;
         }
@@ -128,13 +143,14 @@ private:
 
     void applyCommon(const Json& j, const std::string& place, const TypeInfo& info, Node& node, bool isRoot) {
         // A plain node's size is its own; a content node's size is its picture's or text's, and
-        // "size" stands in only while that content has none.
+        // "size" stands in only while that content has no area.
         std::optional<Size> size;
         if (auto it = j.find("size"); it != j.end())
             size = layout::size(*it, place, "size");
         else if (isRoot)
             size = layoutSize_;
-        if (size && (info.type == Type::Node || node.getContentSize() == Size{}))
+        const Size content = node.getContentSize();
+        if (size && (info.type == Type::Node || content.width <= 0 || content.height <= 0))
             node.setContentSize(*size);
 
         if (auto it = j.find("name"); it != j.end())
