@@ -175,17 +175,22 @@ void drawRenHead(cairo_t* cr, double cx, double cy, double s, const FaceLook& lo
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    const double ex = 46 * s, ey = -10 * s;
+    const bool big = look.mouth == Mouth::BigOpen;
+    const double ex = 46 * s, ey = (big ? -28 : -10) * s;
     brows(cr, cx - ex, cx + ex, cy + ey - 34 * s, s,
           look.eyes == Eyes::Worried || look.mouth == Mouth::Frown);
     eye(cr, cx - ex, cy + ey, s, look.eyes);
     eye(cr, cx + ex, cy + ey, s, look.eyes);
-    cheeks(cr, cx - 76 * s, cx + 76 * s, cy + 36 * s, s, look.fever ? 0.95 : 0.7);
+    cheeks(cr, cx - (big ? 84 : 76) * s, cx + (big ? 84 : 76) * s, cy + (big ? 4 : 36) * s, s,
+           look.fever ? 0.95 : 0.7);
     // nose
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy + 22 * s, 7 * s, M_PI * 0.1, M_PI * 0.9);
+    cairo_arc(cr, cx, cy + (big ? -2 : 22) * s, 7 * s, M_PI * 0.1, M_PI * 0.9);
     stroke(cr, darken(pal::skin, 0.35), 3.5 * s);
-    drawMouth(cr, cx, cy + 68 * s, s, look.mouth, false);
+    if (big)
+        drawBigMouth(cr, cx, cy + 10 * s + 60);
+    else
+        drawMouth(cr, cx, cy + 68 * s, s, look.mouth, false);
     if (look.sweat)
         sweatDrops(cr, cx, cy, s);
 }
@@ -231,12 +236,14 @@ void drawMaoHead(cairo_t* cr, double cx, double cy, double s, const FaceLook& lo
         ellipsePath(cr, cx + 92 * s, cy + 52 * s, 42 * s, 36 * s);
         paint(cr, hex(0xffc07a));
     }
+    const bool big = look.mouth == Mouth::BigOpen;
     // muzzle
-    ellipsePath(cr, cx - 26 * s, cy + 50 * s, 40 * s, 32 * s);
+    const double my = (big ? 0 : 50) * s;
+    ellipsePath(cr, cx - 26 * s, cy + my, 40 * s, 32 * s);
     fill(cr, pal::furLight);
-    ellipsePath(cr, cx + 26 * s, cy + 50 * s, 40 * s, 32 * s);
+    ellipsePath(cr, cx + 26 * s, cy + my, 40 * s, 32 * s);
     fill(cr, pal::furLight);
-    const double ex = 50 * s, ey = -14 * s;
+    const double ex = 50 * s, ey = (big ? -40 : -14) * s;
     if (look.eyes == Eyes::Worried || look.mouth == Mouth::Frown) {
         for (double m : {-1.0, 1.0}) {
             cairo_move_to(cr, cx + m * (ex + 16 * s), cy + ey - 30 * s);
@@ -257,22 +264,26 @@ void drawMaoHead(cairo_t* cr, double cx, double cy, double s, const FaceLook& lo
         eye(cr, cx - ex, cy + ey, s, look.eyes);
         eye(cr, cx + ex, cy + ey, s, look.eyes);
     }
-    cheeks(cr, cx - 84 * s, cx + 84 * s, cy + 34 * s, s, look.fever ? 0.95 : 0.55);
+    cheeks(cr, cx - 84 * s, cx + 84 * s, cy + (big ? 8 : 34) * s, s, look.fever ? 0.95 : 0.55);
     // nose
+    const double ny = (big ? -24 : 26) * s;
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - 12 * s, cy + 26 * s);
-    cairo_line_to(cr, cx + 12 * s, cy + 26 * s);
-    cairo_line_to(cr, cx, cy + 40 * s);
+    cairo_move_to(cr, cx - 12 * s, cy + ny);
+    cairo_line_to(cr, cx + 12 * s, cy + ny);
+    cairo_line_to(cr, cx, cy + ny + 14 * s);
     cairo_close_path(cr);
     paint(cr, hex(0xff7a9a), 3 * s);
     // whiskers
+    const double wy = (big ? -6 : 46) * s;
     for (double m : {-1.0, 1.0})
         for (int k = 0; k < 3; ++k) {
-            cairo_move_to(cr, cx + m * 70 * s, cy + (46 + k * 10) * s);
-            cairo_line_to(cr, cx + m * 128 * s, cy + (36 + k * 16) * s);
+            cairo_move_to(cr, cx + m * 70 * s, cy + wy + k * 10 * s);
+            cairo_line_to(cr, cx + m * 128 * s, cy + wy + (k * 16 - 10) * s);
         }
     stroke(cr, withAlpha(pal::ink, 0.8), 2.5 * s);
-    if (look.mouth == Mouth::Smile) {
+    if (big) {
+        drawBigMouth(cr, cx, cy + 62);
+    } else if (look.mouth == Mouth::Smile) {
         drawMouth(cr, cx, cy + 50 * s, s, Mouth::Smile, true);
     } else {
         drawMouth(cr, cx, cy + 56 * s, s, look.mouth, true);

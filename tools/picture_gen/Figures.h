@@ -70,3 +70,21 @@ void drawRoundButton(cairo_t* cr, double cx, double cy, double r, Color c);
 void drawPanel(cairo_t* cr, double x, double y, double w, double h, Color c);
 
 } // namespace tovi::art
+
+namespace tovi::art::geo {
+// Standard faces (feeding and dental steps): canvas size and head centre.
+inline constexpr int renW = 300, renH = 300;
+inline constexpr double renCx = 150, renCy = 160;
+inline constexpr int maoW = 320, maoH = 290;
+inline constexpr double maoCx = 160, maoCy = 164;
+// Big-mouth faces (treatment, dress-up and show steps): canvas, head centre, scale and the centre
+// of the 250 x 120 mouth opening in which the 240 x 110 teeth pictures sit.
+inline constexpr int bigRenW = 420, bigRenH = 400;
+inline constexpr double bigRenCx = 210, bigRenCy = 224, bigRenS = 1.5;
+inline constexpr double bigRenMouthX = 210, bigRenMouthY = bigRenCy + 10 * bigRenS + 60;
+inline constexpr int bigMaoW = 380, bigMaoH = 370;
+inline constexpr double bigMaoCx = 190, bigMaoCy = 210, bigMaoS = 1.35;
+inline constexpr double bigMaoMouthX = 190, bigMaoMouthY = bigMaoCy + 62;
+// Dress-up teeth pictures.
+inline constexpr int teethW = 240, teethH = 110;
+} // namespace tovi::art::geo

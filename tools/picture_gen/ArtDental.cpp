@@ -1,0 +1,287 @@
+// The dental step: its tools ("2/shiyong/..."), the clean teeth ("2/st/..."), and the parts of
+// "2.csb" under "2/scene/": feverish faces, sweat, swollen cheeks, mouths, the scan screen, foam.
+#include <cmath>
+
+#include "Figures.h"
+#include "Pack.h"
+
+namespace tovi::art {
+
+using namespace geo;
+
+namespace {
+
+// The child's open mouth for the dental step (interior only; the teeth lie over it), 150 x 100.
+void smallOpenMouth(cairo_t* cr, double w, double h) {
+    ellipsePath(cr, w / 2, h / 2, w / 2 - 4, h / 2 - 4);
+    paint(cr, pal::mouth, 4);
+    ellipsePath(cr, w / 2, h * 0.72, w * 0.28, h * 0.16);
+    fill(cr, pal::tongue);
+}
+
+// Two rows of small teeth for the 150 x 100 mouths; dirty ones carry brown spots and plaque.
+void smallTeeth(cairo_t* cr, double w, double h, bool dirty, bool cat) {
+    const int n = cat ? 4 : 5;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < n; ++i) {
+            double tw = (w - 40) / n, cx = 20 + tw * (i + 0.5), cy = row == 0 ? h * 0.24 : h * 0.78;
+            double th = h * 0.26;
+            if (cat && (i == 0 || i == n - 1))
+                toothPath(cr, 2, cx, cy, tw * 0.9, th * 1.2, row == 0); // little fangs
+            else
+                toothPath(cr, 1, cx, cy, tw * 0.9, th, row == 0);
+            paint(cr, dirty ? hex(0xf2e6b8) : pal::tooth, 2.5);
+            if (dirty && (i + row) % 2 == 0) {
+                ellipsePath(cr, cx + 2, cy + (row ? -3 : 3), tw * 0.18, th * 0.16);
+                fill(cr, hex(0xa5793f));
+            } else if (!dirty) {
+                shine(cr, cx - tw * 0.15, cy - th * 0.15, tw * 0.12, th * 0.14, 0.8);
+            }
+        }
+    if (!dirty) {
+        starPath(cr, w * 0.82, h * 0.5, 9, 4, 4, 0);
+        fill(cr, pal::white);
+    }
+}
+
+void thermometer(cairo_t* cr, double w, double h, double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, angle);
+    double len = w * 0.8;
+    roundRectPath(cr, -len / 2, -10, len, 20, 10);
+    paint(cr, pal::white);
+    roundRectPath(cr, -len / 2 + 12, -4, len * 0.55, 8, 4);
+    fill(cr, pal::red);
+    ellipsePath(cr, -len / 2 + 4, 0, 14, 14);
+    paint(cr, pal::red);
+    roundRectPath(cr, len * 0.15, -14, len * 0.32, 28, 8);
+    paint(cr, pal::blue, 3);
+    cairo_restore(cr);
+}
+
+void iceBag(cairo_t* cr, double w, double h) {
+    cloudPath(cr, w / 2, h * 0.55, w * 0.36, h * 0.3, 8);
+    paint(cr, hex(0x8fd8ff));
+    roundRectPath(cr, w * 0.4, h * 0.08, w * 0.2, h * 0.18, 6);
+    paint(cr, pal::blue, 3);
+    for (int i = 0; i < 3; ++i) {
+        roundRectPath(cr, w * (0.3 + i * 0.14), h * (0.45 + (i % 2) * 0.12), 18, 18, 4);
+        fill(cr, withAlpha(pal::white, 0.8));
+    }
+}
+
+void toothbrush(cairo_t* cr, double len, double thick, Color c) {
+    roundRectPath(cr, 0, -thick / 2, len, thick, thick / 2);
+    paint(cr, c);
+    roundRectPath(cr, len * 0.72, -thick * 0.9, len * 0.26, thick * 0.5, 4);
+    paint(cr, pal::white, 3);
+    for (int i = 0; i < 5; ++i) {
+        cairo_move_to(cr, len * 0.74 + i * len * 0.05, -thick * 0.9);
+        cairo_line_to(cr, len * 0.74 + i * len * 0.05, -thick * 0.55);
+    }
+    stroke(cr, hex(0x9fdcff), 3);
+    shine(cr, len * 0.35, -thick * 0.15, len * 0.25, thick * 0.15, 0.5);
+}
+
+void pasteTube(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, 8, h * 0.2);
+    cairo_line_to(cr, w * 0.72, h * 0.3);
+    cairo_line_to(cr, w * 0.72, h * 0.7);
+    cairo_line_to(cr, 8, h * 0.8);
+    cairo_close_path(cr);
+    paint(cr, pal::white);
+    cairo_rectangle(cr, w * 0.25, h * 0.35, w * 0.3, h * 0.3);
+    fill(cr, withAlpha(pal::green, 0.8));
+    roundRectPath(cr, w * 0.72, h * 0.36, w * 0.16, h * 0.28, 4);
+    paint(cr, pal::red, 3);
+    ellipsePath(cr, w * 0.93, h * 0.5, w * 0.05, h * 0.12);
+    paint(cr, hex(0x9fffd6), 2.5);
+}
+
+void sprayGun(cairo_t* cr, double w, double h, Color body, Color tank) {
+    roundRectPath(cr, w * 0.52, h * 0.45, w * 0.16, h * 0.5, 8);
+    paint(cr, darken(body, 0.1));
+    roundRectPath(cr, w * 0.18, h * 0.22, w * 0.68, h * 0.3, 14);
+    paint(cr, body);
+    roundRectPath(cr, 4, h * 0.3, w * 0.2, h * 0.14, 5);
+    paint(cr, pal::grey, 3);
+    ellipsePath(cr, w * 0.72, h * 0.14, w * 0.12, h * 0.1);
+    paint(cr, tank, 3);
+    shine(cr, w * 0.45, h * 0.3, w * 0.2, h * 0.05, 0.6);
+}
+
+} // namespace
+
+void addDentalArt(Pack& pack) {
+    // Tools, as the step names them.
+    pack.add("2/shiyong/zhijion.png", 110, 100, "tool", [](cairo_t* cr, double w, double h) {
+        cairo_move_to(cr, 10, 20);
+        cairo_curve_to(cr, w * 0.4, 4, w * 0.6, 30, w - 10, 14);
+        cairo_line_to(cr, w - 16, h - 12);
+        cairo_curve_to(cr, w * 0.6, h - 26, w * 0.4, h - 2, 16, h - 16);
+        cairo_close_path(cr);
+        paint(cr, pal::white);
+        heartPath(cr, w / 2, h / 2, 12);
+        fill(cr, withAlpha(pal::pink, 0.6));
+    });
+    pack.add("2/shiyong/tiwenji.png", 170, 60, "tool",
+             [](cairo_t* cr, double w, double h) { thermometer(cr, w, h, 0); });
+    pack.add("2/shiyong/bingdai.png", 150, 120, "tool",
+             [](cairo_t* cr, double w, double h) { iceBag(cr, w, h); });
+    pack.add("2/shiyong/tanceqi1.png", 150, 150, "tool", [](cairo_t* cr, double w, double h) {
+        // a handheld scanner with a little screen
+        roundRectPath(cr, w * 0.38, h * 0.45, w * 0.24, h * 0.5, 10);
+        paint(cr, pal::teal);
+        roundRectPath(cr, w * 0.12, h * 0.06, w * 0.76, h * 0.46, 18);
+        paint(cr, pal::white);
+        roundRectPath(cr, w * 0.22, h * 0.14, w * 0.56, h * 0.3, 10);
+        paint(cr, hex(0x2f5d7c), 3);
+        cairo_move_to(cr, w * 0.28, h * 0.3);
+        cairo_line_to(cr, w * 0.4, h * 0.3);
+        cairo_line_to(cr, w * 0.46, h * 0.2);
+        cairo_line_to(cr, w * 0.54, h * 0.38);
+        cairo_line_to(cr, w * 0.6, h * 0.3);
+        cairo_line_to(cr, w * 0.72, h * 0.3);
+        stroke(cr, hex(0x7dffb2), 3);
+    });
+    pack.add("2/shiyong/yashua.png", 200, 60, "tool", [](cairo_t* cr, double, double h) {
+        cairo_translate(cr, 6, h * 0.62);
+        toothbrush(cr, 188, 20, pal::blue);
+    });
+    // The brush while brushing: tilted to the child's mouth and to the cat's.
+    pack.add("2/shiyong/shuaya.png", 200, 110, "tool", [](cairo_t* cr, double, double h) {
+        cairo_translate(cr, 10, h * 0.8);
+        cairo_rotate(cr, -0.35);
+        toothbrush(cr, 188, 20, pal::blue);
+    });
+    pack.add("2/shiyong/shuaya_.png", 200, 130, "tool", [](cairo_t* cr, double, double h) {
+        cairo_translate(cr, 10, h * 0.85);
+        cairo_rotate(cr, -0.5);
+        toothbrush(cr, 188, 20, pal::pink);
+    });
+    pack.add("2/shiyong/yangao1.png", 150, 70, "tool",
+             [](cairo_t* cr, double w, double h) { pasteTube(cr, w, h); });
+    pack.addCanvas("2/shiyong/yangao0.png", 150, 70, pal::white);
+    pack.add("2/shiyong/qingxipenqiang1.png", 170, 120, "tool",
+             [](cairo_t* cr, double w, double h) { sprayGun(cr, w, h, pal::blue, hex(0x9fe3ff)); });
+    pack.add("2/shiyong/hanshi.png", 24, 36, "effect", [](cairo_t* cr, double w, double h) {
+        dropPath(cr, w / 2, h * 0.62, 8);
+        paint(cr, hex(0x9fe3ff), 2.5);
+    });
+
+    // Clean teeth (shown once brushed) and their dirty counterparts, same size each.
+    pack.add("2/st/ren/ren_yachi.png", 150, 100, "teeth",
+             [](cairo_t* cr, double w, double h) { smallTeeth(cr, w, h, false, false); });
+    pack.add("2/scene/ren_yachi_zang.png", 150, 100, "teeth",
+             [](cairo_t* cr, double w, double h) { smallTeeth(cr, w, h, true, false); });
+    pack.add("2/st/mao/mao_yachi.png", 150, 100, "teeth", [](cairo_t* cr, double w, double h) {
+        smallOpenMouth(cr, w, h);
+        smallTeeth(cr, w, h, false, true);
+    });
+    pack.add("2/scene/mao_yachi_zang.png", 150, 100, "teeth", [](cairo_t* cr, double w, double h) {
+        smallOpenMouth(cr, w, h);
+        smallTeeth(cr, w, h, true, true);
+    });
+    pack.add("2/scene/ren_zhangzui.png", 150, 100, "mouth",
+             [](cairo_t* cr, double w, double h) { smallOpenMouth(cr, w, h); });
+    pack.add("2/scene/ren_zuizhengchang.png", 100, 50, "mouth", [](cairo_t* cr, double w, double h) {
+        cairo_move_to(cr, 12, h * 0.4);
+        cairo_curve_to(cr, w * 0.3, h * 0.8, w * 0.7, h * 0.8, w - 12, h * 0.4);
+        stroke(cr, pal::ink, 5);
+    });
+    pack.add("2/scene/mao_zuiba.png", 100, 50, "mouth", [](cairo_t* cr, double w, double h) {
+        drawMouth(cr, w / 2, h * 0.45, 1.3, Mouth::Smile, true);
+    });
+
+    // Feverish faces without mouths (the mouths are separate parts), sweat and swollen cheeks.
+    pack.add("2/scene/ren_face.png", renW, renH, "face", [](cairo_t* cr, double, double) {
+        drawRenHead(cr, renCx, renCy, 1, {Mouth::None, Eyes::Worried, false, true});
+    });
+    pack.add("2/scene/mao_face.png", maoW, maoH, "face", [](cairo_t* cr, double, double) {
+        drawMaoHead(cr, maoCx, maoCy, 1, {Mouth::None, Eyes::Worried, false, true});
+    });
+    pack.add("2/scene/hanzhu.png", 40, 50, "effect", [](cairo_t* cr, double w, double h) {
+        dropPath(cr, w / 2, h * 0.62, 12);
+        paint(cr, hex(0xbdeeff), 3);
+        shine(cr, w * 0.4, h * 0.6, 4, 6, 0.9);
+    });
+    pack.add("2/scene/lianzhong.png", 100, 90, "face part", [](cairo_t* cr, double w, double h) {
+        ellipsePath(cr, w / 2, h / 2, w / 2 - 6, h / 2 - 6);
+        paint(cr, hex(0xff9f8f), 3);
+        for (int i = 0; i < 3; ++i) {
+            cairo_new_path(cr);
+            cairo_arc(cr, w / 2, h / 2, 12 + i * 9, -0.6, 0.6);
+            stroke(cr, withAlpha(pal::red, 0.6), 3);
+        }
+    });
+    pack.add("2/scene/tiwenji_zui.png", 150, 70, "tool",
+             [](cairo_t* cr, double w, double h) { thermometer(cr, w, h, -0.25); });
+    pack.add("2/scene/tiwenji_shuzi.png", 100, 56, "ui", [](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, 4, 4, w - 8, h - 8, 14);
+        paint(cr, pal::white, 3);
+        text(cr, "38.5", w / 2, h / 2, 24, pal::red, false);
+    });
+    pack.add("2/scene/bingdai_lian.png", 120, 100, "tool",
+             [](cairo_t* cr, double w, double h) { iceBag(cr, w, h); });
+    pack.add("2/scene/tanceqi_ping.png", 240, 200, "device", [](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, 8, 8, w - 16, h - 40, 22);
+        paint(cr, pal::white);
+        roundRectPath(cr, 24, 22, w - 48, h - 70, 12);
+        paint(cr, hex(0x24435e), 3);
+        roundRectPath(cr, w / 2 - 30, h - 36, 60, 30, 8);
+        paint(cr, pal::grey, 3);
+    });
+    pack.add("2/scene/yingxiang.png", 190, 128, "device", [](cairo_t* cr, double, double h) {
+        // a glowing x-ray of teeth: what the scan screen fills in
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 6; ++i) {
+                drawMolar(cr, 22 + i * 29, row ? h * 0.72 : h * 0.28, 24, 34, withAlpha(hex(0xbff4ff), 0.95));
+            }
+        ellipsePath(cr, 22 + 2 * 29, h * 0.28, 5, 5);
+        ellipsePath(cr, 22 + 4 * 29, h * 0.72, 5, 5);
+        fill(cr, pal::red);
+    });
+    pack.add("2/scene/yagao_shua.png", 70, 34, "tool", [](cairo_t* cr, double w, double h) {
+        cloudPath(cr, w / 2, h / 2, w * 0.38, h * 0.3, 7);
+        paint(cr, hex(0x9fffd6), 3);
+        shine(cr, w * 0.4, h * 0.4, 8, 4, 0.8);
+    });
+    pack.add("2/scene/paopao.png", 60, 50, "effect", [](cairo_t* cr, double, double) {
+        const double bubbles[][3] = {{20, 28, 15}, {40, 22, 13}, {34, 38, 10}, {14, 40, 8}};
+        for (auto& b : bubbles) {
+            ellipsePath(cr, b[0], b[1], b[2], b[2]);
+            paint(cr, withAlpha(pal::white, 0.9), 2);
+            shine(cr, b[0] - b[2] * 0.3, b[1] - b[2] * 0.3, b[2] * 0.3, b[2] * 0.3, 0.9);
+        }
+    });
+    pack.add("2/scene/zhijinhe.png", 170, 130, "tool", [](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, 10, h * 0.35, w - 20, h * 0.6, 14);
+        paint(cr, pal::pink);
+        ellipsePath(cr, w / 2, h * 0.4, w * 0.25, 8);
+        fill(cr, darken(pal::pink, 0.4));
+        cairo_move_to(cr, w * 0.35, h * 0.4);
+        cairo_curve_to(cr, w * 0.35, h * 0.1, w * 0.55, h * 0.02, w * 0.6, h * 0.1);
+        cairo_curve_to(cr, w * 0.6, h * 0.2, w * 0.7, h * 0.3, w * 0.65, h * 0.4);
+        cairo_close_path(cr);
+        paint(cr, pal::white, 3);
+        heartPath(cr, w / 2, h * 0.68, 14);
+        fill(cr, pal::white);
+    });
+    pack.add("2/scene/tancebang.png", 60, 160, "tool", [](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, w / 2 - 9, 20, 18, h - 40, 9);
+        paint(cr, pal::white);
+        ellipsePath(cr, w / 2, 22, 16, 16);
+        paint(cr, hex(0x7dffb2), 3);
+        roundRectPath(cr, w / 2 - 14, h - 60, 28, 44, 10);
+        paint(cr, pal::teal, 3);
+    });
+    pack.add("2/scene/tuopan.png", 1024, 130, "furniture", [](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, 40, 20, w - 80, h - 30, 40);
+        paint(cr, hex(0xcfeeff), 4.5);
+        roundRectPath(cr, 60, 36, w - 120, h - 64, 28);
+        fill(cr, withAlpha(pal::white, 0.6));
+    });
+}
+
+} // namespace tovi::art
