@@ -269,3 +269,20 @@ TEST_F(TimelineTest, ATimelineWaitsWhileItsTreeIsNotInTheRunningScene) {
     frames(30);
     check(root, kFrames[5], "30 frames after entering");
 }
+
+TEST_F(TimelineTest, TrackPathsNameChildrenFromTheRoot) {
+    write("anim.json", kAnimated);
+    auto root = LayoutReader::load("anim.csb");
+    Node* arm = root->getChildByName("arm");
+    Node* hand = arm->getChildByName("hand");
+    struct Case {
+        const char* path;
+        Node* found;
+    };
+    const Case cases[] = {
+        {"", root.get()},  {"arm", arm},           {"arm/hand", hand},     {"arm/", arm},
+        {"hand", nullptr}, {"arm/ghost", nullptr}, {"arm//hand", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Timeline::findNode(root, c.path), c.found) << "'" << c.path << "'";
+}

@@ -65,7 +65,7 @@ public:
     void playOn(Node* root, bool loop) const;
 
     // The node at `path` under `root` (names joined by '/', each the first child of that name);
-    // `root` itself for ""; null when a name is missing.
+    // `root` itself for ""; null when a name is missing or empty ("a//b").
     static Node* findNode(Node* root, std::string_view path);
 
 private:

@@ -121,7 +121,9 @@ Node* Timeline::findNode(Node* root, std::string_view path) {
     Node* node = root;
     while (node && !path.empty()) {
         const size_t slash = path.find('/');
-        node = node->getChildByName(path.substr(0, slash));
+        const std::string_view name = path.substr(0, slash);
+        // An empty name ("a//b") is a typing slip, not the first unnamed child.
+        node = name.empty() ? nullptr : node->getChildByName(name);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return node;
