@@ -71,6 +71,8 @@ NodePath::Segment parseSegment(std::string_view seg, std::string_view whole) {
         out.number = *tag;
         return out;
     }
+    if (seg.find_first_of("[]") != std::string_view::npos)
+        throw bad("segment \"" + std::string(seg) + "\" should be name[i]");
     out.name = std::string(seg);
     return out;
 }

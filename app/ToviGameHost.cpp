@@ -1,0 +1,219 @@
+// ToviGameHost: the game behind the driver.
+#include "ToviGameHost.h"
+
+#include "platform/DesktopJavaBridge.h"
+#include "rewards/CollectionManager.h"
+#include "rewards/TrophyManager.h"
+#include "shell/MapManager.h"
+#include "shell/ToviBaseView.h"
+#include "shell/ToviBgLayer.h"
+#include "shell/ToviButtonLayer.h"
+#include "shell/ToviEffectLayer.h"
+#include "shell/ToviMain.h"
+#include "shell/ToviMainLayer.h"
+#include "shell/ToviMiniGameLayer.h"
+#include "shell/ToviScreenManager.h"
+#include "shell/ToviUiLayer.h"
+#include "state/ToviData.h"
+#include "state/ToviSDKManager.h"
+#include "state/ToviSoundManager.h"
+
+#include <engine/AudioEngine.h>
+#include <engine/Director.h>
+#include <engine/RecordingAudioBackend.h>
+#include <engine/SettingsStore.h>
+
+#include <iostream>
+
+using engine::Node;
+using nlohmann::ordered_json;
+
+namespace tovi {
+
+ToviGameHost::ToviGameHost() = default;
+ToviGameHost::~ToviGameHost() = default;
+
+void ToviGameHost::configure(const DriverOptions& options) {
+    auto java = std::make_unique<DesktopJavaBridge>();
+    if (!options.picturesDir.empty())
+        java->setPicturesDir(options.picturesDir);
+    for (const std::string& method : options.javaMissing)
+        java->setMissing(method);
+    java->setEmptyPath(options.javaEmptyPath);
+    java_ = java.get();
+    setJavaBridge(std::move(java));
+
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    for (const auto& [key, value] : options.storeSeeds) {
+        if (value == "true" || value == "false")
+            store.setBool(key, value == "true");
+        else
+            store.setInt(key, std::stoi(value));
+    }
+}
+
+void ToviGameHost::launch() {
+    app_ = std::make_unique<ToviApp>();
+    app_->applicationDidFinishLaunching();
+}
+
+Node* ToviGameHost::resolveRoot(std::string_view root) {
+    if (root == "bg")
+        return ToviBgLayer::getInstance();
+    if (root == "main")
+        return ToviMainLayer::getInstance();
+    if (root == "button")
+        return ToviButtonLayer::getInstance();
+    if (root == "dialog")
+        return ToviUiLayer::getInstance();
+    if (root == "effect")
+        return ToviEffectLayer::getInstance();
+    if (root == "minigame")
+        return ToviMiniGameLayer::getInstance();
+    if (root == "view")
+        return ToviMainLayer::getInstance()->getUINode();
+    if (root == "ui") {
+        Node* view = ToviMainLayer::getInstance()->getUINode();
+        return view ? uiNodeOf(view) : nullptr;
+    }
+    return nullptr;
+}
+
+Node* ToviGameHost::uiNodeOf(Node* view) {
+    if (auto* base = dynamic_cast<ToviBaseView*>(view))
+        if (Node* ui = base->getUINode())
+            return ui;
+    return view;
+}
+
+namespace {
+
+ordered_json classesOf(const Node* layer) {
+    ordered_json out = ordered_json::array();
+    for (const auto& child : layer->getChildren())
+        out.push_back(child->className());
+    return out;
+}
+
+ordered_json viewClassesOf(const Node* layer) {
+    ordered_json out = ordered_json::array();
+    for (const auto& child : layer->getChildren())
+        if (dynamic_cast<const ToviBaseView*>(child.get()))
+            out.push_back(child->className());
+    return out;
+}
+
+engine::RecordingBackend* recordingAudio() {
+    return dynamic_cast<engine::RecordingBackend*>(&engine::AudioEngine::instance().backend());
+}
+
+} // namespace
+
+ordered_json ToviGameHost::state() {
+    ordered_json s;
+    ToviData* data = ToviData::getInstance();
+    s["scene"] = sceneName(ToviScreenManager::getInstance()->getCurrentScene());
+    Node* view = ToviMainLayer::getInstance()->getUINode();
+    s["view"] = view ? ordered_json(view->className()) : ordered_json(nullptr);
+    s["dialogs"] = classesOf(ToviUiLayer::getInstance());
+    s["effect"] = viewClassesOf(ToviEffectLayer::getInstance());
+    const auto& games = ToviMiniGameLayer::getInstance()->getChildren();
+    s["minigame"] = games.empty() ? ordered_json(nullptr) : ordered_json(games.front()->className());
+    s["coins"] = data->getCoinNum();
+    s["reward_video_step"] = data->getRewardVideoStepNum();
+    s["feed_stage"] = data->getRoleXiangFa();
+    s["yachi"] = data->getYaChi();
+    s["tietu"] = data->getTieTu();
+    s["yanse"] = data->getYanSe();
+    s["banner"] = data->getBannerVisible();
+    s["reward_video_ready"] = ToviSDKManager::isRewardVideoLoader();
+    ToviSoundManager* sound = ToviSoundManager::getInstance();
+    s["sound_on"] = sound->getSoundOn();
+    engine::RecordingBackend* audio = recordingAudio();
+    s["music"] =
+        audio && !audio->musicName().empty() ? ordered_json(audio->musicName()) : ordered_json(nullptr);
+    s["music_playing"] = engine::AudioEngine::instance().isMusicPlaying();
+    s["new_trophy"] = TrophyManager::getInstance()->getNewOpenTrophy();
+
+    ordered_json trophies = ordered_json::array();
+    for (const TrophyInfo& t : TrophyManager::getInstance()->entries())
+        trophies.push_back({{"id", t.id}, {"open", t.open}, {"x", t.x}, {"y", t.y}});
+    s["trophies"] = trophies;
+    ordered_json cards = ordered_json::array();
+    for (const CollectInfo& c : CollectionManager::getInstance()->entries())
+        cards.push_back({{"id", c.id}, {"open", c.open}});
+    s["cards"] = cards;
+    ordered_json map = ordered_json::array();
+    for (const MapInfo& m : MapManager::getInstance()->entries())
+        map.push_back({{"id", m.id}, {"open", m.open}, {"buy_open", m.buyOpen}});
+    s["map"] = map;
+
+    s["java"] = java_ ? ordered_json(java_->calls()) : ordered_json::array();
+    ordered_json effects = ordered_json::array();
+    if (audio) {
+        const auto& calls = audio->calls();
+        for (size_t i = std::min(audioCallsSeen_, calls.size()); i < calls.size(); ++i)
+            if (calls[i].op == "playEffect")
+                effects.push_back(calls[i].name);
+    }
+    s["effects"] = effects;
+    ordered_json loops = ordered_json::array();
+    for (const auto& loop : sound->getLoopEffects())
+        loops.push_back(loop.name);
+    s["loops"] = loops;
+    s["pictures"] = ordered_json::array();
+    return s;
+}
+
+void ToviGameHost::onStateReported() {
+    if (java_)
+        java_->takeCalls();
+    if (engine::RecordingBackend* audio = recordingAudio())
+        audioCallsSeen_ = audio->calls().size();
+}
+
+bool ToviGameHost::javaCallback(std::string_view name) {
+    if (name == "onRewardVideoSuccess") {
+        ToviSDKManager::onRewardVideoSuccess();
+        return true;
+    }
+    if (name == "onRewardVideoClose") {
+        ToviSDKManager::onRewardVideoClose();
+        return true;
+    }
+    return false;
+}
+
+void ToviGameHost::enterBackground() {
+    if (app_)
+        app_->applicationDidEnterBackground();
+}
+
+void ToviGameHost::enterForeground() {
+    if (app_)
+        app_->applicationWillEnterForeground();
+}
+
+bool ToviGameHost::autoplay(const std::filesystem::path& dir, Services& services) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    // The logo, the home screen, the map and the trophy room, each once it has settled.
+    services.advance(0.3);
+    services.screenshot(dir / "logo.png");
+    services.advance(2.0);
+    services.screenshot(dir / "home.png");
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+    services.advance(2.0);
+    services.screenshot(dir / "map.png");
+    ToviScreenManager::getInstance()->changeScene(TROPHY_SCENE, true);
+    services.advance(2.0);
+    services.screenshot(dir / "trophy.png");
+    std::cout << "autoplay: screenshots in " << dir.string() << "\n";
+    return true;
+}
+
+std::unique_ptr<GameHost> makeGameHost() {
+    return std::make_unique<ToviGameHost>();
+}
+
+} // namespace tovi

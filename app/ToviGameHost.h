@@ -1,0 +1,37 @@
+// ToviGameHost: the game as the driver sees it. It seeds the settings store, sets up the
+// desktop stand-in of the Java side, starts the game, names its roots for scripts and
+// reports the state line, each field from the part of the game that owns it.
+#pragma once
+
+#include "GameHost.h"
+
+#include <memory>
+
+class ToviApp;
+class DesktopJavaBridge;
+
+namespace tovi {
+
+class ToviGameHost : public GameHost {
+public:
+    ToviGameHost();
+    ~ToviGameHost() override;
+
+    void configure(const DriverOptions& options) override;
+    void launch() override;
+    engine::Node* resolveRoot(std::string_view root) override;
+    engine::Node* uiNodeOf(engine::Node* view) override;
+    nlohmann::ordered_json state() override;
+    void onStateReported() override;
+    bool javaCallback(std::string_view name) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    bool autoplay(const std::filesystem::path& dir, Services& services) override;
+
+private:
+    std::unique_ptr<ToviApp> app_;
+    DesktopJavaBridge* java_ = nullptr;
+    size_t audioCallsSeen_ = 0;
+};
+
+} // namespace tovi

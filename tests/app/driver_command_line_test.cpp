@@ -1,0 +1,85 @@
+// The command line of tovi-care: what each option sets, and the lines that refuse it.
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace tovi;
+
+namespace {
+
+std::variant<DriverOptions, CommandLineError> parse(const std::string& line) {
+    std::vector<std::string> args;
+    std::istringstream words(line);
+    for (std::string w; words >> w;)
+        args.push_back(w);
+    return parseCommandLine(args, "/built/assets");
+}
+
+DriverOptions options(const std::string& line) {
+    auto parsed = parse(line);
+    if (auto* e = std::get_if<CommandLineError>(&parsed))
+        ADD_FAILURE() << line << ": " << e->message;
+    return std::get_if<DriverOptions>(&parsed) ? std::get<DriverOptions>(parsed) : DriverOptions{};
+}
+
+TEST(DriverCommandLine, DefaultsToTheBuiltAssetsAndTheHeadlessSize) {
+    const DriverOptions o = options("--headless");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 1024);
+    EXPECT_EQ(o.height, 680);
+    EXPECT_EQ(o.assetsDir, "/built/assets");
+    EXPECT_TRUE(o.dataDir.empty());
+    EXPECT_FALSE(o.script);
+    EXPECT_FALSE(o.seconds);
+    EXPECT_FALSE(o.picturesDir.empty());
+}
+
+TEST(DriverCommandLine, SetsWhatEachOptionSays) {
+    const DriverOptions o =
+        options("--headless --script s.txt --size 1280x720 --assets a --data d "
+                "--store trophy1_open=true --store coin=25 --pictures p "
+                "--java-missing getSDPictures --java-missing savePrintScreen --java-empty-path");
+    EXPECT_EQ(o.script, std::filesystem::path("s.txt"));
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_EQ(o.assetsDir, "a");
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.storeSeeds,
+              (std::vector<std::pair<std::string, std::string>>{{"trophy1_open", "true"}, {"coin", "25"}}));
+    EXPECT_EQ(o.picturesDir, "p");
+    EXPECT_EQ(o.javaMissing, (std::vector<std::string>{"getSDPictures", "savePrintScreen"}));
+    EXPECT_TRUE(o.javaEmptyPath);
+    EXPECT_EQ(options("--headless --seconds 2.5").seconds, 2.5);
+    EXPECT_EQ(options("--headless --autoplay shots").autoplayDir, std::filesystem::path("shots"));
+    EXPECT_FALSE(options("--size 800x600").headless);
+}
+
+TEST(DriverCommandLine, RefusesLinesItCannotRun) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--headless --fast", "unknown option \"--fast\""},
+        {"--headless --script", "--script needs a value"},
+        {"--headless --size 1280", "--size needs WxH"},
+        {"--headless --size 0x720", "--size needs WxH"},
+        {"--headless --size axb", "--size needs WxH"},
+        {"--headless --store coin", "--store needs KEY=VALUE"},
+        {"--headless --store =3", "--store needs KEY=VALUE"},
+        {"--headless --store coin=many", "true, false or a whole number"},
+        {"--headless --seconds -1", "--seconds needs a number"},
+        {"--headless --seconds soon", "--seconds needs a number"},
+        {"--script s.txt", "--script needs --headless"},
+        {"--seconds 3", "--seconds needs --headless"},
+        {"--headless --script s.txt --seconds 3", "not both"},
+        {"--headless --autoplay d --script s.txt", "--autoplay plays on its own"},
+    };
+    for (const auto& [line, message] : cases) {
+        auto parsed = parse(line);
+        const auto* e = std::get_if<CommandLineError>(&parsed);
+        ASSERT_NE(e, nullptr) << line;
+        EXPECT_NE(e->message.find(message), std::string::npos) << line << ": " << e->message;
+        EXPECT_EQ(e->message.find('\n'), std::string::npos) << line;
+    }
+}
+
+} // namespace
