@@ -397,3 +397,31 @@ TEST_F(TableViewTest, WhatTheCellsDrawIsClippedToTheView) {
     EXPECT_NEAR(bounds.hi.y, 90, 1e-3);
     EXPECT_NEAR(bounds.area, 100 * 50, 1e-2);
 }
+
+namespace {
+
+class NodeDelegate : public Node, public TableViewDelegate {
+public:
+    void tableCellTouched(TableView&, TableViewCell*) override { ++*taps; }
+    int* taps = nullptr;
+};
+
+} // namespace
+
+TEST_F(TableViewTest, ADelegateNodeThatIsGoneIsNoLongerCalled) {
+    ListSource source(std::vector<float>(10, 100.0f));
+    auto table = makeTable(source);
+    int taps = 0;
+    auto delegate = make<NodeDelegate>();
+    delegate->taps = &taps;
+    table->setDelegate(delegate.get());
+    Touch touch(0, {100, 250});
+    ASSERT_TRUE(table->onTouchBegan(&touch, nullptr));
+    table->onTouchEnded(&touch, nullptr);
+    EXPECT_EQ(taps, 1);
+    delegate = nullptr;
+    EXPECT_EQ(table->getDelegate(), nullptr);
+    ASSERT_TRUE(table->onTouchBegan(&touch, nullptr));
+    table->onTouchEnded(&touch, nullptr);
+    EXPECT_EQ(taps, 1);
+}

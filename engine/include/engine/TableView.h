@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -74,7 +75,7 @@ public:
     static constexpr float kBounceDuration = 0.25f;
     static constexpr int kScrollActionTag = 0x5c011;
 
-    // `dataSource` must outlive the table (it is usually the table's owner). The content
+    // `dataSource` is not owned (it is usually the table's owner; see setDataSource). The content
     // size of the table is the view size; it is the rectangle that shows and takes touches.
     static RefPtr<TableView> create(TableViewDataSource* dataSource, Size viewSize);
     TableView(TableViewDataSource* dataSource, Size viewSize);
@@ -86,11 +87,13 @@ public:
     Direction getDirection() const { return direction_; }
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return fillOrder_; }
-    // Non-owning; null for none. It must outlive the table or be cleared first.
-    void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
-    TableViewDelegate* getDelegate() const { return delegate_; }
-    void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
-    TableViewDataSource* getDataSource() const { return dataSource_; }
+    // Non-owning; null for none. A delegate or data source that is also a Ref (a node) is
+    // watched: once it is destroyed the table reads it as null. Any other kind must outlive
+    // the table or be cleared first.
+    void setDelegate(TableViewDelegate* delegate) { delegate_.reset(delegate); }
+    TableViewDelegate* getDelegate() const { return delegate_.get(); }
+    void setDataSource(TableViewDataSource* dataSource) { dataSource_.reset(dataSource); }
+    TableViewDataSource* getDataSource() const { return dataSource_.get(); }
     Size getViewSize() const { return getContentSize(); }
     void setViewSize(Size s);
 
@@ -167,8 +170,23 @@ private:
     float distanceFromStart(Vec2 containerPoint) const;
     void endTouch(bool tap);
 
-    TableViewDataSource* dataSource_ = nullptr;
-    TableViewDelegate* delegate_ = nullptr;
+    // A non-owning pointer that reads as null once its object, when it is a Ref, is gone.
+    template <class T> class Peer {
+    public:
+        void reset(T* p) {
+            ptr_ = p;
+            const auto* ref = dynamic_cast<const Ref*>(p);
+            alive_ = ref ? ref->aliveFlag() : nullptr;
+        }
+        T* get() const { return ptr_ && (!alive_ || *alive_) ? ptr_ : nullptr; }
+
+    private:
+        T* ptr_ = nullptr;
+        std::shared_ptr<bool> alive_;
+    };
+
+    Peer<TableViewDataSource> dataSource_;
+    Peer<TableViewDelegate> delegate_;
     Direction direction_ = Direction::Vertical;
     VerticalFillOrder fillOrder_ = VerticalFillOrder::BottomUp;
     RefPtr<Node> container_;

@@ -123,8 +123,8 @@ RefPtr<TableView> TableView::create(TableViewDataSource* dataSource, Size viewSi
     return make<TableView>(dataSource, viewSize);
 }
 
-TableView::TableView(TableViewDataSource* dataSource, Size viewSize)
-    : dataSource_(dataSource), container_(Node::create()) {
+TableView::TableView(TableViewDataSource* dataSource, Size viewSize) : container_(Node::create()) {
+    dataSource_.reset(dataSource);
     setContentSize(viewSize);
     container_->setName("container");
     container_->setContentSize(viewSize);
@@ -166,10 +166,11 @@ void TableView::reloadData() {
     stopScrolling();
     const Vec2 scrolled = loaded_ ? getContentOffset() - startOffset() : Vec2{};
     releaseAllCells();
-    count_ = dataSource_ ? dataSource_->numberOfCellsInTableView(*this) : 0;
+    TableViewDataSource* source = dataSource_.get();
+    count_ = source ? source->numberOfCellsInTableView(*this) : 0;
     positions_.assign(count_ + 1, 0.0f);
     for (size_t i = 0; i < count_; ++i) {
-        const Size s = dataSource_->tableCellSizeForIndex(*this, i);
+        const Size s = source->tableCellSizeForIndex(*this, i);
         const float extent = direction_ == Direction::Vertical ? s.height : s.width;
         positions_[i + 1] = positions_[i] + std::max(0.0f, extent);
     }
@@ -264,10 +265,13 @@ void TableView::updateCells() {
     }
 
     // Indices that came into view get a cell from the data source.
-    for (size_t i = first; !empty && i <= last && dataSource_; ++i) {
+    for (size_t i = first; !empty && i <= last; ++i) {
+        TableViewDataSource* source = dataSource_.get();
+        if (!source)
+            break;
         if (cellAtIndex(i))
             continue;
-        RefPtr<TableViewCell> cell = dataSource_->tableCellAtIndex(*this, i);
+        RefPtr<TableViewCell> cell = source->tableCellAtIndex(*this, i);
         if (!cell)
             continue;
         // A source may hand back a queued or in-use cell without dequeuing it.
@@ -293,8 +297,8 @@ void TableView::updateCells() {
 void TableView::applyOffset(Vec2 offset) {
     container_->setPosition(offset);
     updateCells();
-    if (delegate_)
-        delegate_->scrollViewDidScroll(*this);
+    if (TableViewDelegate* d = delegate_.get())
+        d->scrollViewDidScroll(*this);
 }
 
 void TableView::setContentOffset(Vec2 offset, bool animated) {
@@ -421,9 +425,10 @@ void TableView::endTouch(bool tap) {
     touchedCell_.reset();
     bounceBack();
     // Only a cell still showing its index counts (a reload may have recycled it).
-    if (cell && delegate_ && cell->getIdx() != TableViewCell::kInvalidIndex &&
+    TableViewDelegate* d = delegate_.get();
+    if (cell && d && cell->getIdx() != TableViewCell::kInvalidIndex &&
         cellAtIndex(cell->getIdx()) == cell.get())
-        delegate_->tableCellTouched(*this, cell);
+        d->tableCellTouched(*this, cell);
 }
 
 // ---- scene membership and drawing
