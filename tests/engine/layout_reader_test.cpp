@@ -267,7 +267,20 @@ TEST_F(LayoutReaderTest, AFaultGivesOneErrorLineWithItsPlaceAndAnEmptyNode) {
          {"t.json: root: 'name'"},
          LayoutReader::kDefaultSize},
     };
-    for (const Case& c : cases) {
+    std::string deep = R"({"root": )";
+    for (int i = 0; i < 300; ++i)
+        deep += R"({"children": [)";
+    deep += "{}";
+    for (int i = 0; i < 300; ++i)
+        deep += "]}";
+    deep += "}";
+    const Case nested{"nodes nested too deep",
+                      deep.c_str(),
+                      {"t.json: root/children[0]/children[0]/", "deep"},
+                      LayoutReader::kDefaultSize};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(nested);
+    for (const Case& c : all) {
         fs::remove(dir / "t.json");
         logged.clear();
         auto root = c.json ? loadText(c.json) : LayoutReader::load("t.csb");

@@ -44,6 +44,8 @@ constexpr std::array<std::string_view, 13> kCommonKeys{"type",  "name",  "tag", 
 constexpr std::array<std::string_view, 3> kLayoutKeys{"size", "root", "timeline"};
 
 constexpr float kDefaultFontSize = 24.0f;
+// Far beyond any screen; keeps a runaway file from exhausting the stack.
+constexpr int kMaxDepth = 200;
 
 constexpr std::string_view kTypeList = "node, sprite, label, progress, particle";
 
@@ -57,8 +59,11 @@ public:
         int z = 0;
     };
 
-    Built build(const Json& j, const std::string& place, bool isRoot) {
+    Built build(const Json& j, const std::string& place, int depth) {
         layout::object(j, place);
+        if (depth > kMaxDepth)
+            throw Fault{place, "nodes nested more than " + std::to_string(kMaxDepth) + " deep"};
+        const bool isRoot = depth == 0;
         const TypeInfo& info = typeOf(j, place);
         noteUnknownKeys(j, place, info);
 
@@ -74,7 +79,7 @@ public:
             if (!it->is_array())
                 throw Fault{place, "'children' must be a list [...]"};
             for (size_t i = 0; i < it->size(); ++i) {
-                Built child = build((*it)[i], place + "/children[" + std::to_string(i) + "]", false);
+                Built child = build((*it)[i], place + "/children[" + std::to_string(i) + "]", depth + 1);
                 node->addChild(child.node, child.z);
             }
         }
@@ -211,7 +216,7 @@ RefPtr<Node> LayoutReader::load(std::string_view name) {
             throw Fault{"layout", "no 'root' node"};
         Builder builder(layoutSize);
         builder.unknownKeys().check(top, "layout", kLayoutKeys);
-        RefPtr<Node> node = builder.build(*root, "root", true).node;
+        RefPtr<Node> node = builder.build(*root, "root", 0).node;
         builder.unknownKeys().warn(doc->file);
         return node;
     } catch (const Fault& fault) {
