@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/MotionStreak.h"
 #include "engine/Renderer.h"
+#include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
 
 #include <gmock/gmock.h>
@@ -168,4 +169,22 @@ TEST_F(MotionStreakTest, AMissingPictureGivesOneErrorLineAndAFlatRibbon) {
     scene->visit(draws, AffineTransform::identity(), 1.0f);
     EXPECT_EQ(draws.calls, 1);
     EXPECT_EQ(draws.texture, nullptr);
+}
+
+TEST_F(MotionStreakTest, TheSoftwareRendererShowsTheRibbonAlongThePath) {
+    auto renderer = SdlRenderer::createHeadless(200, 200);
+    ASSERT_TRUE(renderer);
+    auto s = MotionStreak::create(1.0f, 1.0f, 10.0f, Color3B::white(), "particles/dot.png");
+    scene->addChild(s);
+    for (int x = 20; x <= 180; x += 10)
+        s->setPosition(static_cast<float>(x), 100.0f);
+    renderer->beginFrame();
+    scene->visit(*renderer, AffineTransform::identity(), 1.0f);
+    renderer->endFrame();
+    const Image img = renderer->readPixels();
+    auto blue = [&](int x, int y) { return img.pixels[4 * ((img.height - 1 - y) * img.width + x) + 2]; };
+    EXPECT_GT(blue(170, 100), 200) << "the fresh end of the ribbon";
+    EXPECT_GT(blue(170, 103), 200) << "within the stroke width";
+    EXPECT_EQ(blue(170, 110), 0) << "outside the stroke width";
+    EXPECT_EQ(blue(10, 100), 0) << "before the first point";
 }

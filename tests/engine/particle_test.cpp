@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
+#include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
 
 #include <gmock/gmock.h>
@@ -268,4 +269,20 @@ TEST_F(ParticleSystemTest, AllParticlesDrawInOneBatchOfTintedQuadsCentredOnThem)
         EXPECT_LE(call.vertices[6 * i].color.a, 129) << "the node's opacity fades the particles";
         EXPECT_EQ(call.vertices[6 * i].color.r, 255);
     }
+}
+
+TEST_F(ParticleSystemTest, TheSoftwareRendererShowsTheTexturedParticlesAtTheEmitter) {
+    auto renderer = SdlRenderer::createHeadless(200, 200);
+    ASSERT_TRUE(renderer);
+    auto system = placed("sparse.plist", {100, 100}); // still white squares of 32 at the emitter
+    Director::instance().advance(0.5);
+    ASSERT_GT(system->getParticleCount(), 0u);
+    renderer->beginFrame();
+    scene->visit(*renderer, AffineTransform::identity(), 1.0f);
+    renderer->endFrame();
+    const Image img = renderer->readPixels();
+    auto green = [&](int x, int y) { return img.pixels[4 * ((img.height - 1 - y) * img.width + x) + 1]; };
+    EXPECT_EQ(green(100, 100), 255);
+    EXPECT_EQ(green(110, 90), 255);
+    EXPECT_EQ(green(100, 130), 0) << "beyond the square's half size";
 }

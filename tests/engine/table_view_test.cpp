@@ -2,6 +2,7 @@
 // gesture (tap, drag, bounce), animated offsets, reloads and clipping.
 #include "engine/Director.h"
 #include "engine/Renderer.h"
+#include "engine/SdlRenderer.h"
 #include "engine/TableView.h"
 
 #include <gtest/gtest.h>
@@ -424,4 +425,21 @@ TEST_F(TableViewTest, ADelegateNodeThatIsGoneIsNoLongerCalled) {
     ASSERT_TRUE(table->onTouchBegan(&touch, nullptr));
     table->onTouchEnded(&touch, nullptr);
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(TableViewTest, TheSoftwareRendererShowsOnlyTheInsideOfTheView) {
+    auto renderer = SdlRenderer::createHeadless(200, 300);
+    ASSERT_TRUE(renderer);
+    ListSource source(std::vector<float>(10, 100.0f));
+    auto table = makeTable(source);
+    auto quad = make<Quad>();
+    quad->setContentSize({100, 100});
+    table->cellAtIndex(2)->addChild(quad); // world y -10..90, the view starts at 40
+    renderer->beginFrame();
+    scene->visit(*renderer, AffineTransform::identity(), 1.0f);
+    renderer->endFrame();
+    const Image img = renderer->readPixels();
+    auto red = [&](int x, int y) { return img.pixels[4 * ((img.height - 1 - y) * img.width + x)]; };
+    EXPECT_EQ(red(100, 60), 255) << "inside the view";
+    EXPECT_EQ(red(100, 20), 0) << "below the view";
 }
