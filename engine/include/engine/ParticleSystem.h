@@ -60,6 +60,7 @@ bool readParticleFile(std::string_view fileName, ParticleDef& def, std::string& 
 
 class ParticleSystem : public Node {
 public:
+    using PositionType = ParticlePositionType;
     static constexpr uint32_t kDefaultSeed = 0x9e3779b9u;
 
     // A system from a particle file. A missing or malformed file gives one error line naming
