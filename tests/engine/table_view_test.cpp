@@ -443,3 +443,24 @@ TEST_F(TableViewTest, TheSoftwareRendererShowsOnlyTheInsideOfTheView) {
     EXPECT_EQ(red(100, 60), 255) << "inside the view";
     EXPECT_EQ(red(100, 20), 0) << "below the view";
 }
+
+TEST_F(TableViewTest, AnAnimatedSetMovesOverTheBounceTimeAndAPlainSetAtOnce) {
+    ListSource source(std::vector<float>(10, 100.0f));
+    auto table = makeTable(source);
+    table->setContentOffset({0, -400}, true);
+    EXPECT_NE(table->getContentOffset(), (Vec2{0, -400}));
+    Director::instance().advance(TableView::kBounceDuration + 1.0 / 60.0);
+    EXPECT_EQ(table->getContentOffset(), (Vec2{0, -400}));
+    table->setContentOffset({0, -100});
+    EXPECT_EQ(table->getContentOffset(), (Vec2{0, -100}));
+}
+
+TEST_F(TableViewTest, ChangingTheFillOrderAfterLoadingStartsAgainFromTheListStart) {
+    ListSource source(std::vector<float>(10, 100.0f));
+    auto table = makeTable(source);
+    table->setContentOffset(table->minContainerOffset() + Vec2{0, 500});
+    table->setVerticalFillOrder(TableView::VerticalFillOrder::BottomUp);
+    EXPECT_EQ(table->getContentOffset(), (Vec2{0, 0}));
+    EXPECT_EQ(inUse(*table), (std::set<size_t>{0, 1, 2}));
+    EXPECT_EQ(table->cellAtIndex(0)->getPosition(), (Vec2{0, 0})) << "index 0 at the bottom";
+}
