@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -171,6 +172,63 @@ TEST_F(RenderTest, APictureTurnedByQuartersLandsWhereTheRotationSays) {
             want.fillRect(60, 40, 80, 60, c.two);
         }
         EXPECT_TRUE(matches(frame(), want)) << c.degrees << " degrees, flipped " << c.flipX;
+    }
+}
+
+TEST_F(RenderTest, EveryTexelLandsOnThePixelsTheTransformSays) {
+    // A 16 × 8 picture whose texels all differ, centred on (80, 60), drawn upright, mirrored,
+    // turned and scaled; each expected pixel is the texel under its centre.
+    Image texels(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            unsigned char* p = &texels.pixels[size_t((y * 16 + x) * 4)];
+            p[0] = static_cast<unsigned char>(16 * x + 8), p[1] = static_cast<unsigned char>(32 * y + 8),
+            p[2] = 128, p[3] = 255;
+        }
+    struct Case {
+        float degrees, sx, sy;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {{0, 1, 1, false, false},   {0, 1, 1, true, false},   {0, 1, 1, false, true},
+                          {180, 1, 1, false, false}, {90, 1, 1, false, false}, {270, 1, 1, true, false},
+                          {0, 2, 3, false, false},   {90, 2, 1, false, false}, {0, -1, 1, false, false}};
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        auto sprite = Sprite::createWithImage(texels);
+        sprite->setPosition(80, 60);
+        sprite->setRotation(c.degrees);
+        sprite->setScale(c.sx, c.sy);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        scene->addChild(sprite);
+        // world = T(80, 60) R S (p - (8, 4)); its inverse maps a pixel centre to the picture.
+        const double r = -c.degrees * std::numbers::pi / 180.0;
+        Expected want(kW, kH, kBlack);
+        std::array<Vec2, 4> corners;
+        const double cx[4] = {0, 16, 16, 0}, cy[4] = {0, 0, 8, 8};
+        for (int i = 0; i < 4; ++i) {
+            const double lx = (cx[i] - 8) * c.sx, ly = (cy[i] - 4) * c.sy;
+            corners[size_t(i)] = {float(80 + std::cos(r) * lx - std::sin(r) * ly),
+                                  float(60 + std::sin(r) * lx + std::cos(r) * ly)};
+        }
+        want.fillQuad(corners, kWhite); // marks the edge band; the inside is overwritten below
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const double wx = x + 0.5 - 80, wy = (kH - y - 0.5) - 60;
+                const double lx = (std::cos(r) * wx + std::sin(r) * wy) / c.sx + 8;
+                const double ly = (-std::sin(r) * wx + std::cos(r) * wy) / c.sy + 4;
+                if (lx < 0 || lx >= 16 || ly < 0 || ly >= 8)
+                    continue;
+                int tx = int(lx), ty = 7 - int(ly); // picture rows run top to bottom
+                if (c.flipX)
+                    tx = 15 - tx;
+                if (c.flipY)
+                    ty = 7 - ty;
+                std::copy_n(&texels.pixels[size_t((ty * 16 + tx) * 4)], 4,
+                            &want.picture.pixels[size_t((y * kW + x) * 4)]);
+            }
+        EXPECT_TRUE(matches(frame(), want, 0))
+            << c.degrees << " degrees, scale " << c.sx << " x " << c.sy << ", flips " << c.flipX << c.flipY;
     }
 }
 

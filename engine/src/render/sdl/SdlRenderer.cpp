@@ -43,6 +43,118 @@ bool isTransposed(const SDL_Vertex* v) {
     return std::fabs(xu) <= eps && std::fabs(yv) <= eps && eps > 0.0f;
 }
 
+bool near(float a, float b) {
+    return std::fabs(a - b) <= 1e-3f;
+}
+bool samePoint(SDL_FPoint a, SDL_FPoint b) {
+    return a.x == b.x && a.y == b.y;
+}
+bool sameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A quad laid out as the engine's nodes emit it (corners A B C, A C D) that stands upright on
+// the target with the picture upright or mirrored is drawn as a rectangle copy. SDL's own
+// conversion of such triangles samples the picture one texel off past its middle, and the
+// copy is exact at one texel a pixel. Returns false for any other geometry.
+bool copyUprightRect(SDL_Renderer* renderer, SDL_Texture* sdlTexture, const Texture& texture,
+                     const SDL_Vertex* v) {
+    if (!samePoint(v[0].position, v[3].position) || !samePoint(v[2].position, v[4].position) ||
+        !samePoint(v[0].tex_coord, v[3].tex_coord) || !samePoint(v[2].tex_coord, v[4].tex_coord))
+        return false;
+    for (int i = 1; i < 6; ++i)
+        if (!sameColor(v[i].color, v[0].color))
+            return false;
+    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    if (!near(a.position.y, b.position.y) || !near(b.position.x, c.position.x) ||
+        !near(c.position.y, d.position.y) || !near(d.position.x, a.position.x))
+        return false;
+    if (!near(a.tex_coord.x, d.tex_coord.x) || !near(b.tex_coord.x, c.tex_coord.x) ||
+        !near(a.tex_coord.y, b.tex_coord.y) || !near(d.tex_coord.y, c.tex_coord.y))
+        return false;
+    const bool aLeft = a.position.x < b.position.x;
+    const bool aTop = a.position.y < d.position.y;
+    const float uLeft = aLeft ? a.tex_coord.x : b.tex_coord.x, uRight = aLeft ? b.tex_coord.x : a.tex_coord.x;
+    const float vTop = aTop ? a.tex_coord.y : d.tex_coord.y, vBottom = aTop ? d.tex_coord.y : a.tex_coord.y;
+    const float texW = static_cast<float>(texture.image().width);
+    const float texH = static_cast<float>(texture.image().height);
+    SDL_Rect src;
+    src.x = static_cast<int>(std::lround(std::fmin(uLeft, uRight) * texW));
+    src.y = static_cast<int>(std::lround(std::fmin(vTop, vBottom) * texH));
+    src.w = static_cast<int>(std::lround(std::fabs(uRight - uLeft) * texW));
+    src.h = static_cast<int>(std::lround(std::fabs(vBottom - vTop) * texH));
+    // A pixel is covered when its centre lies inside the rectangle.
+    const auto edge = [](float x) { return static_cast<int>(std::floor(x + 0.5f)); };
+    const int x0 = edge(std::fmin(a.position.x, b.position.x)),
+              x1 = edge(std::fmax(a.position.x, b.position.x));
+    const int y0 = edge(std::fmin(a.position.y, d.position.y)),
+              y1 = edge(std::fmax(a.position.y, d.position.y));
+    if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0)
+        return true; // nothing to draw
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    const int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(sdlTexture, a.color.r, a.color.g, a.color.b);
+    SDL_SetTextureAlphaMod(sdlTexture, a.color.a);
+    if (flip == 0)
+        SDL_RenderCopy(renderer, sdlTexture, &src, &dst);
+    else
+        SDL_RenderCopyEx(renderer, sdlTexture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
+// The same quad turned by a quarter or three quarters (its edges upright, the picture's u axis
+// along the target's y axis), drawn as a turned rectangle copy, which is exact where SDL's
+// triangles sample the picture up to a texel off.
+bool copyQuarterTurn(SDL_Renderer* renderer, SDL_Texture* sdlTexture, const Texture& texture,
+                     const SDL_Vertex* v) {
+    if (!samePoint(v[0].position, v[3].position) || !samePoint(v[2].position, v[4].position) ||
+        !samePoint(v[0].tex_coord, v[3].tex_coord) || !samePoint(v[2].tex_coord, v[4].tex_coord) ||
+        !isTransposed(v))
+        return false;
+    for (int i = 1; i < 6; ++i)
+        if (!sameColor(v[i].color, v[0].color))
+            return false;
+    const SDL_Vertex* corners[4] = {&v[0], &v[1], &v[2], &v[5]};
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
+    for (const SDL_Vertex* c : corners) {
+        minX = std::fmin(minX, c->position.x), maxX = std::fmax(maxX, c->position.x);
+        minY = std::fmin(minY, c->position.y), maxY = std::fmax(maxY, c->position.y);
+        minU = std::fmin(minU, c->tex_coord.x), maxU = std::fmax(maxU, c->tex_coord.x);
+        minV = std::fmin(minV, c->tex_coord.y), maxV = std::fmax(maxV, c->tex_coord.y);
+    }
+    // Direction of u along y and of v along x, from the first triangle.
+    const float du1 = v[1].tex_coord.x - v[0].tex_coord.x, dv1 = v[1].tex_coord.y - v[0].tex_coord.y;
+    const float du2 = v[2].tex_coord.x - v[0].tex_coord.x, dv2 = v[2].tex_coord.y - v[0].tex_coord.y;
+    const float det = du1 * dv2 - du2 * dv1;
+    const float dx1 = v[1].position.x - v[0].position.x, dy1 = v[1].position.y - v[0].position.y;
+    const float dx2 = v[2].position.x - v[0].position.x, dy2 = v[2].position.y - v[0].position.y;
+    const float yu = (dy1 * dv2 - dy2 * dv1) / det, xv = (dx2 * du1 - dx1 * du2) / det;
+
+    const auto edge = [](float x) { return static_cast<int>(std::floor(x + 0.5f)); };
+    const int x0 = edge(minX), x1 = edge(maxX), y0 = edge(minY), y1 = edge(maxY);
+    const float texW = static_cast<float>(texture.image().width);
+    const float texH = static_cast<float>(texture.image().height);
+    SDL_Rect src;
+    src.x = static_cast<int>(std::lround(minU * texW));
+    src.y = static_cast<int>(std::lround(minV * texH));
+    src.w = static_cast<int>(std::lround((maxU - minU) * texW));
+    src.h = static_cast<int>(std::lround((maxV - minV) * texH));
+    if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0)
+        return true;
+    // Turned clockwise by 90° the picture's right points down and its bottom to the left.
+    const double angle = yu > 0 ? 90.0 : 270.0;
+    const bool bottomToLeft = xv < 0;
+    const bool flipV = angle == 90.0 ? !bottomToLeft : bottomToLeft;
+    const float boxW = static_cast<float>(x1 - x0), boxH = static_cast<float>(y1 - y0);
+    const SDL_FRect dst{x0 + boxW / 2 - boxH / 2, y0 + boxH / 2 - boxW / 2, boxH, boxW};
+    SDL_SetTextureColorMod(sdlTexture, v[0].color.r, v[0].color.g, v[0].color.b);
+    SDL_SetTextureAlphaMod(sdlTexture, v[0].color.a);
+    SDL_RenderCopyExF(renderer, sdlTexture, &src, &dst, angle, nullptr,
+                      flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return true;
+}
+
 void sdlError(const std::string& what) {
     logError(kTag, what + ": " + SDL_GetError());
 }
@@ -268,10 +380,19 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t
         out[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         out[i].tex_coord = {v.uv.x, v.uv.y};
     }
+    if (sdlTexture && count == 6 &&
+        (copyUprightRect(impl_->renderer, sdlTexture, *texture, out.data()) ||
+         copyQuarterTurn(impl_->renderer, sdlTexture, *texture, out.data())))
+        return;
+    if (sdlTexture) {
+        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdlTexture, 255);
+    }
     if (sdlTexture && count == 6 && isTransposed(out.data())) {
         // SDL's software renderer turns two triangles that form an upright rectangle into a
-        // rectangle copy, which can flip a picture but not turn it a quarter: a picture turned
-        // by 90° or 270° is sent one triangle at a time so that it stays triangles.
+        // rectangle copy, which can flip a picture but not turn it a quarter: a quarter-turned
+        // quad that could not be copied (its corners differ in colour) is sent one triangle
+        // at a time so that it stays triangles.
         SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), 3, nullptr, 0);
         SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data() + 3, 3, nullptr, 0);
         return;

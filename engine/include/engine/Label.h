@@ -1,0 +1,51 @@
+// Label: a line (or lines, split at '\n') of text drawn with a TrueType font (DejaVu Sans Bold
+// unless told otherwise). The content size is that of the drawn text; the node's colour is
+// the text colour; anchor (0.5, 0.5). A font that cannot be opened gives one error line; the
+// label then draws nothing but keeps its text.
+// Depends on: Node, Texture.
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+#include <string>
+
+namespace engine {
+
+class Label : public Node {
+public:
+    Label(std::string text, std::string fontPath, float fontSize);
+    static RefPtr<Label> create(std::string text, float fontSize);
+    static RefPtr<Label> create(std::string text, std::string fontPath, float fontSize);
+    std::string className() const override { return "Label"; }
+
+    // The font new labels use when none is named.
+    static const std::string& defaultFontPath();
+    static void setDefaultFontPath(std::string path);
+
+    const std::string& getString() const { return text_; }
+    void setString(std::string text);
+    float getFontSize() const { return fontSize_; }
+    void setFontSize(float size);
+    const std::string& getFontPath() const { return fontPath_; }
+    void setTextColor(const Color3B& c) { setColor(c); }
+    // True when the font could not be opened (the label draws nothing).
+    bool isFontMissing() const { return fontMissing_; }
+    // The picture of the text (white glyphs, tinted when drawn); null for empty text.
+    Texture* getTexture() const { return texture_.get(); }
+
+    void draw(Renderer& renderer, const AffineTransform& world, float opacity) override;
+    std::string describeText() const override { return text_; }
+
+private:
+    void rebuild();
+
+    std::string text_;
+    std::string fontPath_;
+    float fontSize_;
+    RefPtr<Texture> texture_;
+    bool fontMissing_ = false;
+};
+
+} // namespace engine
