@@ -34,10 +34,13 @@ constexpr int kThumb = 140; // thumbnail box inside a cell
 constexpr int kColumns = 10;
 constexpr int kRows = 9;
 
-void checker(cairo_t* cr, double x, double y, double w, double h) {
+// The backdrop of a thumbnail: a light checkerboard, or a dark one for white pictures (particles).
+void checker(cairo_t* cr, double x, double y, double w, double h, bool dark) {
     for (int j = 0; j * 10 < h; ++j)
         for (int i = 0; i * 10 < w; ++i) {
             double g = ((i + j) % 2) ? 0.86 : 0.95;
+            if (dark)
+                g -= 0.6;
             cairo_set_source_rgb(cr, g, g, g);
             cairo_rectangle(cr, x + i * 10, y + j * 10, std::min(10.0, w - i * 10),
                             std::min(10.0, h - j * 10));
@@ -138,7 +141,7 @@ bool Pack::write(const std::string& assetDir, const std::string& reviewDir, int 
             cairo_surface_t* t = thumbs[first + i];
             int tw = cairo_image_surface_get_width(t), th = cairo_image_surface_get_height(t);
             double tx = cx + (kCell - tw) / 2.0, ty = cy + 6 + (kThumb - 16 - th) / 2.0;
-            checker(cr, tx, ty, tw, th);
+            checker(cr, tx, ty, tw, th, p.kind == "particle");
             cairo_set_source_surface(cr, t, tx, ty);
             cairo_paint(cr);
             cairo_set_source_rgb(cr, 0.8, 0.8, 0.85);

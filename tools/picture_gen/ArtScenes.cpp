@@ -1,0 +1,349 @@
+// Backgrounds of every screen ("<screen>/scene/bg.png", "home/bg.png", "map/bg.png") and the
+// parts of the title screen and the step map.
+#include <cmath>
+#include <string>
+
+#include "Figures.h"
+#include "Icons.h"
+#include "Pack.h"
+
+namespace tovi::art {
+
+namespace {
+
+void vertical(cairo_t* cr, double h, Color top, Color bottom, double y0 = 0) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, h);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+
+void cloud(cairo_t* cr, double cx, double cy, double s) {
+    cloudPath(cr, cx, cy, 70 * s, 30 * s, 7);
+    paint(cr, withAlpha(pal::white, 0.95), 3);
+}
+
+void wallpaper(cairo_t* cr, double w, double h, Color wall, Color dots, double floorY, Color floor) {
+    setColor(cr, wall);
+    cairo_paint(cr);
+    for (int j = 0; j * 60 < floorY; ++j)
+        for (int i = 0; i * 60 < w + 60; ++i) {
+            double x = i * 60 + (j % 2) * 30, y = j * 60 + 30;
+            ellipsePath(cr, x, y, 7, 7);
+            fill(cr, dots);
+        }
+    cairo_rectangle(cr, 0, floorY, w, h - floorY);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, floorY, 0, h);
+    cairo_pattern_add_color_stop_rgb(g, 0, floor.r, floor.g, floor.b);
+    Color d = darken(floor, 0.15);
+    cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, floorY - 14, w, 18);
+    paint(cr, lighten(floor, 0.3), 3);
+}
+
+void window(cairo_t* cr, double x, double y, double w, double h) {
+    roundRectPath(cr, x, y, w, h, 20);
+    paint(cr, pal::white, 4);
+    roundRectPath(cr, x + 14, y + 14, w - 28, h - 28, 12);
+    paint(cr, pal::sky, 3);
+    cloud(cr, x + w * 0.4, y + h * 0.4, 0.6);
+    cairo_move_to(cr, x + w / 2, y + 14);
+    cairo_line_to(cr, x + w / 2, y + h - 14);
+    cairo_move_to(cr, x + 14, y + h / 2);
+    cairo_line_to(cr, x + w - 14, y + h / 2);
+    stroke(cr, pal::white, 10);
+}
+
+void lamp(cairo_t* cr, double cx, double top) {
+    cairo_move_to(cr, cx, 0);
+    cairo_line_to(cr, cx, top);
+    stroke(cr, pal::ink, 6);
+    cairo_move_to(cr, cx - 70, top + 60);
+    cairo_curve_to(cr, cx - 60, top, cx + 60, top, cx + 70, top + 60);
+    cairo_close_path(cr);
+    paint(cr, pal::white);
+    ellipsePath(cr, cx, top + 60, 50, 12);
+    fill(cr, lighten(pal::yellow, 0.4));
+}
+
+void hills(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, 0, h * 0.62);
+    cairo_curve_to(cr, w * 0.2, h * 0.5, w * 0.35, h * 0.56, w * 0.5, h * 0.62);
+    cairo_curve_to(cr, w * 0.65, h * 0.52, w * 0.85, h * 0.5, w, h * 0.6);
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    paint(cr, lighten(pal::grass, 0.2), 0);
+    cairo_move_to(cr, 0, h * 0.75);
+    cairo_curve_to(cr, w * 0.3, h * 0.66, w * 0.6, h * 0.8, w, h * 0.7);
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    paint(cr, pal::grass, 0);
+}
+
+void flower(cairo_t* cr, double x, double y) {
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x, y + 24);
+    stroke(cr, darken(pal::green, 0.2), 4);
+    drawSticker(cr, 3, x, y, 12);
+}
+
+void stepIcon(cairo_t* cr, double w, double h, int step) {
+    static const Color colours[] = {pal::orange, pal::blue, pal::teal, pal::pink, pal::purple};
+    Color c = colours[step - 1];
+    shadow(cr, w / 2, h * 0.86, w * 0.42, h * 0.1, 0.3);
+    ellipsePath(cr, w / 2, h * 0.5, w * 0.44, h * 0.42);
+    paint(cr, c, 4.5);
+    ellipsePath(cr, w / 2, h * 0.47, w * 0.36, h * 0.33);
+    fill(cr, withAlpha(pal::white, 0.85));
+    double cx = w / 2, cy = h * 0.47;
+    switch (step) {
+    case 1:
+        drawFruit(cr, 1, cx - 18, cy + 6, 24);
+        drawFruit(cr, 5, cx + 22, cy + 4, 20);
+        break;
+    case 2:
+        drawMolar(cr, cx - 10, cy + 4, 50, 56, pal::white);
+        cairo_save(cr);
+        cairo_translate(cr, cx - 10, cy + 30);
+        cairo_rotate(cr, -0.9);
+        roundRectPath(cr, 0, -6, 66, 12, 6);
+        paint(cr, pal::blue, 3);
+        cairo_restore(cr);
+        break;
+    case 3:
+        drawGerm(cr, cx + 16, cy - 14, 16, 1, false);
+        drawMolar(cr, cx - 12, cy + 8, 48, 54, pal::white);
+        break;
+    case 4:
+        for (int i = 0; i < 3; ++i) {
+            toothPath(cr, 4 + i % 2, cx - 26 + i * 26, cy + 2, 24, 30, true);
+            paint(cr, toothColor(i * 3 + 1), 3);
+        }
+        break;
+    default:
+        starPath(cr, cx, cy + 2, 38, 18, 5);
+        paint(cr, pal::yellow);
+        break;
+    }
+}
+
+void number(cairo_t* cr, double w, double h, int n) {
+    ellipsePath(cr, w / 2, h / 2, w / 2 - 5, h / 2 - 5);
+    paint(cr, pal::yellow, 4);
+    text(cr, std::to_string(n), w / 2, h / 2 + 1, h * 0.55, pal::white, true);
+}
+
+} // namespace
+
+void addSceneArt(Pack& pack) {
+    // Title screen.
+    pack.add("home/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+        vertical(cr, h, hex(0x7fd0ff), hex(0xdff6ff));
+        cloud(cr, 180, 120, 1.2);
+        cloud(cr, 820, 90, 1.0);
+        cloud(cr, 560, 200, 0.7);
+        hills(cr, w, h);
+        // a little clinic with a tooth sign
+        roundRectPath(cr, w * 0.68, h * 0.38, 230, 200, 18);
+        paint(cr, hex(0xfff3e0), 4);
+        cairo_move_to(cr, w * 0.68 - 20, h * 0.4);
+        cairo_line_to(cr, w * 0.68 + 115, h * 0.24);
+        cairo_line_to(cr, w * 0.68 + 250, h * 0.4);
+        cairo_close_path(cr);
+        paint(cr, pal::red, 4);
+        drawMolar(cr, w * 0.68 + 115, h * 0.33, 44, 48, pal::white);
+        roundRectPath(cr, w * 0.68 + 90, h * 0.55, 50, 88, 10);
+        paint(cr, pal::wood, 3.5);
+        for (int i = 0; i < 2; ++i) {
+            roundRectPath(cr, w * 0.68 + 20 + i * 150, h * 0.47, 50, 44, 8);
+            paint(cr, pal::sky, 3);
+        }
+        Rng rng(21);
+        for (int i = 0; i < 12; ++i)
+            flower(cr, rng.uniform(20, w - 20), rng.uniform(h * 0.8, h * 0.94));
+    });
+    pack.add("home/title.png", 640, 220, "title", [](cairo_t* cr, double w, double h) {
+        cloudPath(cr, w / 2, h / 2, w * 0.4, h * 0.3, 11);
+        paint(cr, pal::white, 5);
+        text(cr, "Tovi Care", w / 2 + 30, h / 2, 78, pal::pink, true);
+        drawMolar(cr, 80, h / 2 - 4, 90, 100, pal::white);
+        ellipsePath(cr, 66, h / 2 - 10, 5, 7);
+        ellipsePath(cr, 94, h / 2 - 10, 5, 7);
+        fill(cr, pal::ink);
+        starPath(cr, w - 50, 40, 20, 9, 5);
+        paint(cr, pal::yellow, 3);
+    });
+    pack.add("home/start.png", 220, 220, "button", [](cairo_t* cr, double w, double h) {
+        drawRoundButton(cr, w / 2, h / 2, w / 2 - 10, pal::green);
+        drawIcon(cr, Icon::Play, w / 2 + 6, h / 2 - 4, w * 0.3);
+    });
+    pack.add("home/common.png", 110, 110, "button", [](cairo_t* cr, double w, double h) {
+        drawRoundButton(cr, w / 2, h / 2, w / 2 - 6, pal::yellow);
+        drawIcon(cr, Icon::Grid, w / 2, h / 2 - 4, w * 0.3);
+    });
+    pack.add("home/moregame.png", 110, 110, "button", [](cairo_t* cr, double w, double h) {
+        drawRoundButton(cr, w / 2, h / 2, w / 2 - 6, pal::purple);
+        drawIcon(cr, Icon::Gift, w / 2, h / 2 - 4, w * 0.3);
+    });
+
+    // Step map.
+    pack.add("map/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+        vertical(cr, h, hex(0xa8e6a1), hex(0x7fcf73));
+        Rng rng(9);
+        for (int i = 0; i < 30; ++i) {
+            double x = rng.uniform(0, w), y = rng.uniform(0, h);
+            ellipsePath(cr, x, y, rng.uniform(20, 50), rng.uniform(8, 16));
+            fill(cr, withAlpha(pal::white, 0.12));
+        }
+        // a winding path through the five steps
+        cairo_move_to(cr, 60, h * 0.8);
+        cairo_curve_to(cr, 260, h * 0.95, 300, h * 0.3, 500, h * 0.45);
+        cairo_curve_to(cr, 700, h * 0.6, 700, h * 0.15, 960, h * 0.25);
+        stroke(cr, hex(0xf3dcaa), 60);
+        cairo_move_to(cr, 60, h * 0.8);
+        cairo_curve_to(cr, 260, h * 0.95, 300, h * 0.3, 500, h * 0.45);
+        cairo_curve_to(cr, 700, h * 0.6, 700, h * 0.15, 960, h * 0.25);
+        const double dash[] = {20, 24};
+        cairo_set_dash(cr, dash, 2, 0);
+        stroke(cr, pal::white, 8);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        for (int i = 0; i < 14; ++i) {
+            double x = rng.uniform(0, w), y = rng.uniform(h * 0.1, h);
+            cloudPath(cr, x, y, 26, 18, 6);
+            paint(cr, darken(pal::grass, 0.05), 3);
+        }
+    });
+    for (int s = 1; s <= 5; ++s) {
+        pack.add("map/step" + std::to_string(s) + ".png", 180, 170, "map",
+                 [s](cairo_t* cr, double w, double h) { stepIcon(cr, w, h, s); });
+        pack.add("map/shuzi" + std::to_string(s) + ".png", 70, 70, "map",
+                 [s](cairo_t* cr, double w, double h) { number(cr, w, h, s); });
+    }
+    pack.series("map/step{n}.png", "n=1..5");
+    pack.series("map/shuzi{n}.png", "n=1..5");
+    pack.add("map/jiangbei.png", 160, 190, "map",
+             [](cairo_t* cr, double w, double h) { drawTrophy(cr, w / 2, h - 6, 0.85, 1, false); });
+
+    // Care step backgrounds.
+    pack.add("1/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+        wallpaper(cr, w, h, hex(0xfff1d6), hex(0xffe2ad), h * 0.72, hex(0xd9a066));
+        window(cr, 120, 70, 220, 180);
+        // shelf with jars
+        roundRectPath(cr, 620, 150, 320, 18, 6);
+        paint(cr, pal::wood, 3.5);
+        for (int i = 0; i < 4; ++i) {
+            roundRectPath(cr, 640 + i * 76, 86, 54, 66, 12);
+            paint(cr, withAlpha(i % 2 ? pal::sky : hex(0xffd0e0), 0.95), 3.5);
+            roundRectPath(cr, 644 + i * 76, 78, 46, 14, 5);
+            paint(cr, pal::red, 3);
+        }
+    });
+    pack.add("2/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+        wallpaper(cr, w, h, hex(0xe3f4ff), hex(0xcbe9ff), h * 0.7, hex(0xbfe3d9));
+        for (int i = 0; i < 18; ++i) {
+            cairo_move_to(cr, i * 60, h * 0.7);
+            cairo_line_to(cr, i * 60 - 40, h);
+        }
+        stroke(cr, withAlpha(pal::white, 0.5), 3);
+        lamp(cr, w * 0.5, 40);
+        // a poster of a happy tooth
+        roundRectPath(cr, 80, 90, 150, 190, 14);
+        paint(cr, pal::white, 4);
+        drawMolar(cr, 155, 180, 80, 90, pal::white);
+        cairo_new_path(cr);
+        cairo_arc(cr, 155, 185, 16, 0.3, M_PI - 0.3);
+        stroke(cr, pal::ink, 4);
+        drawSticker(cr, 1, 205, 118, 14);
+    });
+    pack.add("3/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+        wallpaper(cr, w, h, hex(0xe6fbf1), hex(0xc9f2df), h * 0.72, hex(0xa9d8f0));
+        lamp(cr, w * 0.3, 30);
+        lamp(cr, w * 0.7, 30);
+        roundRectPath(cr, 820, 120, 140, 200, 20);
+        paint(cr, pal::white, 4);
+        cairo_move_to(cr, 890, 160);
+        cairo_line_to(cr, 890, 280);
+        cairo_move_to(cr, 830, 220);
+        cairo_line_to(cr, 950, 220);
+        stroke(cr, pal::red, 22);
+    });
+    pack.add("4/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+        wallpaper(cr, w, h, hex(0xffe6f2), hex(0xffd0e6), h * 0.74, hex(0xe0b3ff));
+        // a mirror framed by bulbs
+        roundRectPath(cr, w / 2 - 300, 40, 600, 300, 40);
+        paint(cr, hex(0xfff6c8), 5);
+        roundRectPath(cr, w / 2 - 270, 66, 540, 248, 28);
+        paint(cr, hex(0xd6f0ff), 3);
+        cairo_move_to(cr, w / 2 - 200, 100);
+        cairo_line_to(cr, w / 2 - 120, 80);
+        stroke(cr, withAlpha(pal::white, 0.8), 12);
+        for (int i = 0; i < 9; ++i) {
+            ellipsePath(cr, w / 2 - 280 + i * 70, 40, 12, 12);
+            paint(cr, pal::yellow, 3);
+        }
+    });
+    pack.add("5/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+        vertical(cr, h, hex(0x5a3d8a), hex(0x2f1f52));
+        cairo_move_to(cr, w * 0.2, 0);
+        cairo_line_to(cr, w * 0.8, 0);
+        cairo_line_to(cr, w * 0.95, h * 0.78);
+        cairo_line_to(cr, w * 0.05, h * 0.78);
+        cairo_close_path(cr);
+        fill(cr, withAlpha(hex(0xfff2b0), 0.25));
+        // stage floor
+        cairo_rectangle(cr, 0, h * 0.74, w, h * 0.26);
+        paint(cr, hex(0xc9773f), 0);
+        for (int i = 0; i < 12; ++i) {
+            cairo_move_to(cr, i * 96, h * 0.74);
+            cairo_line_to(cr, i * 96 - 60, h);
+        }
+        stroke(cr, withAlpha(darken(hex(0xc9773f), 0.3), 0.6), 3);
+        // curtains
+        for (double m : {0.0, 1.0}) {
+            cairo_save(cr);
+            if (m > 0) {
+                cairo_translate(cr, w, 0);
+                cairo_scale(cr, -1, 1);
+            }
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, 200, 0);
+            cairo_curve_to(cr, 160, h * 0.3, 120, h * 0.5, 150, h * 0.8);
+            cairo_line_to(cr, 0, h * 0.8);
+            cairo_close_path(cr);
+            paint(cr, hex(0xe0344d), 4.5);
+            for (int i = 1; i < 4; ++i) {
+                cairo_move_to(cr, i * 44, 0);
+                cairo_curve_to(cr, i * 40, h * 0.3, i * 32, h * 0.5, i * 36, h * 0.8);
+            }
+            stroke(cr, withAlpha(darken(hex(0xe0344d), 0.3), 0.7), 4);
+            cairo_restore(cr);
+        }
+        cairo_move_to(cr, 0, 0);
+        for (int i = 0; i <= 16; ++i)
+            cairo_line_to(cr, i * 64, i % 2 ? 70 : 40);
+        cairo_line_to(cr, w, 0);
+        cairo_close_path(cr);
+        paint(cr, hex(0xe0344d), 4.5);
+        Rng rng(4);
+        for (int i = 0; i < 20; ++i) {
+            double x = rng.uniform(240, w - 240), y = rng.uniform(90, h * 0.5);
+            starPath(cr, x, y, 8, 3.5, 4, 0);
+            fill(cr, withAlpha(pal::yellow, 0.8));
+        }
+    });
+    pack.add("5/scene/kuang.png", 460, 460, "furniture", [](cairo_t* cr, double w, double h) {
+        // a spotlight disc on which a patient stands
+        ellipsePath(cr, w / 2, h * 0.86, w * 0.46, h * 0.1);
+        fill(cr, withAlpha(hex(0xfff2b0), 0.55));
+        ellipsePath(cr, w / 2, h * 0.86, w * 0.46, h * 0.1);
+        stroke(cr, withAlpha(pal::white, 0.6), 3);
+    });
+}
+
+} // namespace tovi::art
