@@ -116,6 +116,11 @@ void DemoHost::buildView() {
     square->setPosition(150, 150);
     ui->addChild(square, 1);
 
+    auto star = engine::Sprite::createWithImage(framedPicture(60, 60, {240, 200, 40}, 4));
+    star->setName("star");
+    star->setPosition(win.width - 150, 150);
+    ui->addChild(star);
+
     auto& events = Director::instance().getEventDispatcher();
     {
         auto listener = engine::EventListenerTouchOneByOne::create();
@@ -139,7 +144,52 @@ void DemoHost::buildView() {
         listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { ++drags_; };
         events.addEventListenerWithSceneGraphPriority(listener, square);
     }
+    {
+        auto listener = engine::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        Node* s = star.get();
+        listener->onTouchBegan = [this, s](engine::Touch* t, engine::Event*) {
+            if (!hits(*s, t->getLocation()))
+                return false;
+            startDropCopy(t->getLocation());
+            return true;
+        };
+        listener->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+            if (dropCopy_)
+                dropCopy_->setPosition(t->getLocation());
+        };
+        listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { endDropCopy(true); };
+        listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { endDropCopy(false); };
+        events.addEventListenerWithSceneGraphPriority(listener, star);
+    }
     main_->addChild(view_);
+}
+
+void DemoHost::startDropCopy(Vec2 at) {
+    endDropCopy(false);
+    auto copy = engine::Sprite::createWithImage(framedPicture(60, 60, {240, 200, 40}, 4));
+    copy->setName("drop_view");
+    copy->setAnchorPoint({1, 0});
+    copy->setOpacity(180);
+    copy->setPosition(at);
+    effect_->addChild(copy);
+    dropCopy_ = copy;
+}
+
+void DemoHost::endDropCopy(bool drop) {
+    if (!dropCopy_)
+        return;
+    Node* ui = view_->getChildByName("ui");
+    Node* button = ui ? ui->getChildByName("button") : nullptr;
+    const engine::Rect copyBox = dropCopy_->getBoundingBox(); // the effect layer lies on the world
+    const Vec2 centre{copyBox.midX(), copyBox.midY()};
+    if (drop && button && hits(*button, centre)) {
+        ++drops_;
+        if (auto* caption = dynamic_cast<DemoCaption*>(ui->getChildByName("label")))
+            caption->setText("Dropped on the button");
+    }
+    dropCopy_->removeFromParent();
+    dropCopy_ = nullptr;
 }
 
 void DemoHost::tapped() {
@@ -175,6 +225,7 @@ nlohmann::ordered_json DemoHost::state() {
     s["view"] = view_ ? nlohmann::ordered_json(view_->className()) : nlohmann::ordered_json();
     s["taps"] = taps_;
     s["drags"] = drags_;
+    s["drops"] = drops_;
     s["background"] = background_;
     s["callbacks"] = callbacks_;
     return s;

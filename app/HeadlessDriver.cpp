@@ -1,8 +1,6 @@
 // HeadlessDriver: the engine set up for a run with no display, and the three kinds of run.
 #include "HeadlessDriver.h"
 
-#include "ScriptRunner.h"
-
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -46,53 +44,65 @@ private:
 
 } // namespace
 
-int runHeadless(const DriverOptions& options, std::unique_ptr<GameHost> hostOwner, std::ostream& out,
-                std::ostream& err) {
-    GameHost& host = *hostOwner;
-    setUpEngine(options);
-    std::unique_ptr<engine::SdlRenderer> renderer =
-        engine::SdlRenderer::createHeadless(options.width, options.height);
-    auto& director = engine::Director::instance();
-    director.setRenderer(renderer.get());
-    engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingBackend>());
+namespace {
 
-    ScriptRunner runner(host, out, err);
-    runner.setScreenshotWriter([&](const std::filesystem::path& file, std::string& error) {
-        if (!renderer) {
+std::unique_ptr<engine::SdlRenderer> makeRenderer(const DriverOptions& options) {
+    setUpEngine(options);
+    return engine::SdlRenderer::createHeadless(options.width, options.height);
+}
+
+} // namespace
+
+HeadlessSession::HeadlessSession(const DriverOptions& options, std::unique_ptr<GameHost> host,
+                                 std::ostream& out, std::ostream& err)
+    : renderer_(makeRenderer(options)), host_(std::move(host)), runner_(*host_, out, err) {
+    engine::Director::instance().setRenderer(renderer_.get());
+    engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingBackend>());
+    runner_.setScreenshotWriter([this](const std::filesystem::path& file, std::string& error) {
+        if (!renderer_) {
             error = "the software renderer could not be made";
             return false;
         }
-        if (!renderer->saveScreenshot(file.string())) {
+        if (!renderer_->saveScreenshot(file.string())) {
             error = "the picture could not be written";
             return false;
         }
         return true;
     });
+    host_->configure(options);
+    host_->launch();
+}
 
-    host.configure(options);
-    host.launch();
+HeadlessSession::~HeadlessSession() {
+    engine::Director::reset();
+    host_.reset();
+    engine::Director::instance().purgeCachedData();
+    engine::AudioEngine::instance().setBackend(nullptr);
+}
 
+bool HeadlessSession::autoplay(const std::filesystem::path& dir) {
+    HeadlessServices services(runner_, renderer_.get());
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return host_->autoplay(dir, services);
+}
+
+int runHeadless(const DriverOptions& options, std::unique_ptr<GameHost> host, std::ostream& out,
+                std::ostream& err) {
+    HeadlessSession session(options, std::move(host), out, err);
     int status = 0;
     if (options.autoplayDir) {
-        HeadlessServices services(runner, renderer.get());
-        std::error_code ec;
-        std::filesystem::create_directories(*options.autoplayDir, ec);
-        if (!host.autoplay(*options.autoplayDir, services)) {
+        if (!session.autoplay(*options.autoplayDir)) {
             err << "autoplay into " << options.autoplayDir->string() << " did not complete\n";
             status = 2;
         }
     } else if (options.script) {
-        status = static_cast<int>(runner.runFile(*options.script));
+        status = static_cast<int>(session.runner().runFile(*options.script));
     } else {
-        runner.frames(std::lround(options.seconds.value_or(0.0) / ScriptRunner::kFrameSeconds));
-        runner.printState();
+        session.runner().frames(std::lround(options.seconds.value_or(0.0) / ScriptRunner::kFrameSeconds));
+        session.runner().printState();
     }
     out.flush();
-
-    engine::Director::reset();
-    hostOwner.reset();
-    engine::Director::instance().purgeCachedData();
-    engine::AudioEngine::instance().setBackend(nullptr);
     return status;
 }
 

@@ -1,23 +1,54 @@
 // HeadlessDriver: runs the host without a display on the engine clock: a software renderer
 // drawing off-screen, the recording audio backend, frames of 1/60 s. Then one of: the script
 // (--script), S seconds and the state line (--seconds, default 0), or the host's autoplay.
+// HeadlessSession is the same set-up for in-process use (the game's test fixtures): it boots
+// the host and offers the script runner, one line at a time.
 #pragma once
 
 #include "GameHost.h"
+#include "ScriptRunner.h"
 
 #include <memory>
 #include <ostream>
 
+namespace engine {
+class SdlRenderer;
+}
+
 namespace tovi {
+
+// The engine-wide set-up shared by both drivers: window size, frame interval, asset root and
+// the writable data directory (the settings store reopens under it).
+void setUpEngine(const DriverOptions& options);
+
+class HeadlessSession {
+public:
+    // Sets the engine up, configures and launches the host; no frame has run on return.
+    HeadlessSession(const DriverOptions& options, std::unique_ptr<GameHost> host, std::ostream& out,
+                    std::ostream& err);
+    // Tears the scene down, then the host, then the renderer (no texture outlives its upload's
+    // owner), and puts the silent audio backend back.
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    GameHost& host() { return *host_; }
+    ScriptRunner& runner() { return runner_; }
+    // Null when SDL could not make the software renderer (reported once).
+    engine::SdlRenderer* renderer() const { return renderer_.get(); }
+
+    // Runs the host's autoplay into dir; false when it did not complete.
+    bool autoplay(const std::filesystem::path& dir);
+
+private:
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<GameHost> host_;
+    ScriptRunner runner_;
+};
 
 // Returns the exit status: 0 when everything ran, 1 when an expect failed, 2 when the script is
 // malformed, a path does not resolve, or the host cannot autoplay.
-// The host is destroyed before the renderer, so that no texture outlives its upload's owner.
 int runHeadless(const DriverOptions& options, std::unique_ptr<GameHost> host, std::ostream& out,
                 std::ostream& err);
-
-// The engine-wide set-up shared by both drivers: window size, frame interval, asset root and
-// the writable data directory.
-void setUpEngine(const DriverOptions& options);
 
 } // namespace tovi

@@ -81,6 +81,11 @@ ScriptStatus ScriptRunner::runFile(const std::filesystem::path& file) {
     return run(text.str());
 }
 
+void ScriptRunner::runLine(std::string_view line) {
+    if (auto c = parseScriptLine(line, 1))
+        execute(*c);
+}
+
 void ScriptRunner::frames(long n) {
     for (long i = 0; i < n; ++i)
         Director::instance().step(kFrameSeconds);

@@ -40,6 +40,8 @@ public:
     static std::vector<ScriptCommand> parse(std::string_view script);
     // Runs one command. Throws ScriptError (without the line number).
     void execute(const ScriptCommand& command);
+    // Parses and runs one line (test fixtures: runLine("tap @ui:button")). Throws ScriptError.
+    void runLine(std::string_view line);
 
     // Runs n frames of 1/60 s (each does nothing while the frame loop is stopped).
     void frames(long n);
