@@ -1,4 +1,5 @@
-// Loading a layout of 300 nodes (30 groups of a plain node and 9 sprites over 12 pictures),
+// Loading a layout of 300 nodes (30 groups of a plain node and 9 sprites over 12 pictures, three
+// of them labels),
 // with and without its pictures in the texture cache, and with its timeline played (budget for
 // building a whole screen view: 30 ms).
 #include "engine/Director.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kGroups = 30;
 constexpr int kSpritesPerGroup = 9;
 constexpr int kPictures = 12;
+constexpr int kLabelGroups = 3; // the last item of the first groups is a label
 
 std::string screenJson() {
     std::string s = "{\"size\": [1024, 680], \"root\": {\"name\": \"screen\", \"children\": [\n";
@@ -31,10 +33,15 @@ std::string screenJson() {
              ", 40], \"size\": [200, 200], \"z\": " + std::to_string(g % 3) + ", \"children\": [\n";
         for (int i = 0; i < kSpritesPerGroup; ++i) {
             const int pic = (g * kSpritesPerGroup + i) % kPictures;
-            s += "    {\"type\": \"sprite\", \"name\": \"item" + std::to_string(i) +
-                 "\", \"tag\": " + std::to_string(i) + ", \"picture\": \"pics/p" + std::to_string(pic) +
-                 ".png\", \"position\": [" + std::to_string(i * 20) + ", " + std::to_string(i * 10) +
-                 "], \"scale\": 0.8, \"rotation\": 5, \"opacity\": 250, \"color\": [250, 240, 230]}";
+            const std::string common =
+                "\"name\": \"item" + std::to_string(i) + "\", \"tag\": " + std::to_string(i) +
+                ", \"position\": [" + std::to_string(i * 20) + ", " + std::to_string(i * 10) +
+                "], \"scale\": 0.8, \"rotation\": 5, \"opacity\": 250, \"color\": [250, 240, 230]";
+            if (g < kLabelGroups && i == kSpritesPerGroup - 1)
+                s += "    {\"type\": \"label\", \"text\": \"Score 120\", \"fontSize\": 28, " + common + "}";
+            else
+                s += "    {\"type\": \"sprite\", \"picture\": \"pics/p" + std::to_string(pic) + ".png\", " +
+                     common + "}";
             s += i + 1 < kSpritesPerGroup ? ",\n" : "\n";
         }
         s += g + 1 < kGroups ? "  ]},\n" : "  ]}\n";
