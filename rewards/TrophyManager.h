@@ -1,0 +1,37 @@
+// TrophyManager: the six trophies (earned flag and place in the trophy room, stored) and
+// the trophy earned most recently and not yet celebrated.
+#pragma once
+
+#include <array>
+
+struct TrophyInfo {
+    int id = 0;
+    int x = 0;
+    int y = 0;
+    bool open = false;
+};
+
+class TrophyManager {
+public:
+    static TrophyManager* getInstance();
+    virtual ~TrophyManager() = default;
+
+    virtual int getNewOpenTrophy() const { return newOpenTrophy_; }
+    virtual void setNewOpenTrophy(int id) { newOpenTrophy_ = id; }
+
+    // Earns a trophy: the first time only, it becomes pending and the stored state is written.
+    void onOpenTrophy(int id);
+    void changeTrophyPosition(int id, int x, int y);
+    // A copy of the trophy with that id, or {id, 0, 0, false} when there is none.
+    TrophyInfo getTrophy(int id) const;
+    // With a pending trophy, shows the trophy pop-up on the effect layer and answers true.
+    bool getIsNewOpenTrophy();
+
+    std::array<TrophyInfo, 6>& entries() { return entries_; }
+    const std::array<TrophyInfo, 6>& entries() const { return entries_; }
+
+private:
+    TrophyManager();
+    int newOpenTrophy_ = 0;
+    std::array<TrophyInfo, 6> entries_;
+};

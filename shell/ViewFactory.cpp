@@ -1,0 +1,15 @@
+// ViewFactory: care-step screens by scene id.
+#include "shell/ViewFactory.h"
+
+engine::RefPtr<engine::Node> createStepView(CURRENTSCENE scene) {
+    switch (scene) {
+    default:
+        // Open seam: the feeding, dental, treatment, dress-up and show screens join here
+        // as they are built.
+        return nullptr;
+    }
+}
+
+void captureDressFaces(engine::Node*) {
+    // Open seam: the dress-up screen's face capture joins here when that screen exists.
+}

@@ -1,0 +1,62 @@
+// ToviLocalManager: the stored keys and their defaults.
+#include "state/ToviLocalManager.h"
+
+#include "rewards/CollectionManager.h"
+#include "rewards/TrophyManager.h"
+#include "shell/MapManager.h"
+#include "state/ToviData.h"
+
+#include <engine/SettingsStore.h>
+
+#include <sstream>
+
+using engine::SettingsStore;
+
+ToviLocalManager* ToviLocalManager::getInstance() {
+    static ToviLocalManager* instance = new ToviLocalManager();
+    return instance;
+}
+
+std::string ToviLocalManager::key(const char* prefix, int id, const char* suffix) {
+    std::ostringstream out;
+    out << prefix << id << suffix;
+    return out.str();
+}
+
+void ToviLocalManager::onReadLocal() {
+    SettingsStore& store = SettingsStore::instance();
+    ToviData* data = ToviData::getInstance();
+    data->setCoinNum(store.getInt("coin", 0));
+    data->setRewardVideoStepNum(store.getInt("rewardVideoStepNum", 0));
+
+    for (MapInfo& entry : MapManager::getInstance()->entries()) {
+        // Step 1 is always open; the buy-open flags are granted, whatever is stored.
+        entry.open = entry.id == 1 ? true : store.getBool(key("map", entry.id, "_open"), false);
+        entry.buyOpen = true;
+    }
+    for (CollectInfo& card : CollectionManager::getInstance()->entries())
+        card.open = store.getBool(key("collection", card.id, "_open"), false);
+    for (TrophyInfo& trophy : TrophyManager::getInstance()->entries()) {
+        trophy.x = store.getInt(key("trophy", trophy.id, "_x"), 0);
+        trophy.y = store.getInt(key("trophy", trophy.id, "_y"), 0);
+        trophy.open = store.getBool(key("trophy", trophy.id, "_open"), false);
+    }
+}
+
+void ToviLocalManager::onWriteLocal() {
+    SettingsStore& store = SettingsStore::instance();
+    ToviData* data = ToviData::getInstance();
+    store.setInt("coin", data->getCoinNum());
+    store.setInt("rewardVideoStepNum", data->getRewardVideoStepNum());
+    for (const MapInfo& entry : MapManager::getInstance()->entries()) {
+        store.setBool(key("map", entry.id, "_open"), entry.open);
+        store.setBool(key("map", entry.id, "_buy_open"), entry.buyOpen);
+    }
+    for (const CollectInfo& card : CollectionManager::getInstance()->entries())
+        store.setBool(key("collection", card.id, "_open"), card.open);
+    for (const TrophyInfo& trophy : TrophyManager::getInstance()->entries()) {
+        store.setInt(key("trophy", trophy.id, "_x"), trophy.x);
+        store.setInt(key("trophy", trophy.id, "_y"), trophy.y);
+        store.setBool(key("trophy", trophy.id, "_open"), trophy.open);
+    }
+}

@@ -1,0 +1,58 @@
+// ToviSDKManager: native side effects, then the Java helper call.
+#include "state/ToviSDKManager.h"
+
+#include "platform/JavaBridge.h"
+#include "state/ToviData.h"
+#include "state/ToviSoundManager.h"
+
+void ToviSDKManager::showBanner() {
+    ToviData::getInstance()->setBannerVisible(true);
+    callJavaVoid("showAdmobJNI");
+}
+
+void ToviSDKManager::hideBanner() {
+    ToviData::getInstance()->setBannerVisible(false);
+    callJavaVoid("hideAdmobJNI");
+}
+
+void ToviSDKManager::showCBInterstial() {
+    callJavaVoid("showChartBoostJNI");
+}
+
+void ToviSDKManager::showAmobInterstial() {
+    callJavaVoid("showAdmobInterstitialAdJNI");
+}
+
+void ToviSDKManager::showRewardVideo() {
+    ToviSoundManager::getInstance()->onStopBgSoundAD();
+    ToviData::getInstance()->setRewardVideoSuccess(false);
+    callJavaVoid("showRewardVideoJNI");
+}
+
+void ToviSDKManager::showExit() {
+    callJavaVoid("showExit");
+}
+void ToviSDKManager::showCommon() {
+    callJavaVoid("showCommon");
+}
+void ToviSDKManager::onCommon() {
+    callJavaVoid("onCommon");
+}
+void ToviSDKManager::onMore() {
+    callJavaVoid("onMore");
+}
+
+bool ToviSDKManager::isRewardVideoLoader() {
+    return ToviData::getInstance()->getRewardVideoSuccess();
+}
+
+void ToviSDKManager::onRewardVideoSuccess() {
+    ToviData::getInstance()->setRewardVideoSuccess(true);
+    // Open seam: the lock manager refreshes its badges here (changeLockIcon) once locks exist.
+}
+
+void ToviSDKManager::onRewardVideoClose() {
+    ToviSoundManager::getInstance()->onPlayBgSoundAD();
+    // Open seam: the lock manager removes its waiting cover and opens the pending item here
+    // (onRewardVideoClose) once locks exist.
+}

@@ -1,0 +1,89 @@
+// GameFixture: one game per test process (the game's singletons live for the process).
+#include "GameFixture.h"
+
+#include "HeadlessDriver.h"
+#include "NodePath.h"
+#include "platform/DesktopJavaBridge.h"
+#include "platform/JavaBridge.h"
+
+#include <engine/AudioEngine.h>
+#include <engine/Director.h>
+#include <engine/SdlRenderer.h>
+
+#include <unistd.h>
+
+namespace {
+std::unique_ptr<engine::SdlRenderer> renderer;
+}
+
+void GameFixture::SetUp() {
+    dataDir = std::filesystem::temp_directory_path() /
+              ("tovi-game-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    options.headless = true;
+    options.assetsDir = TOVI_ASSET_DIR;
+    options.dataDir = dataDir / "data";
+    options.picturesDir = dataDir / "pictures";
+}
+
+void GameFixture::TearDown() {
+    runner.reset();
+    std::filesystem::remove_all(dataDir);
+}
+
+void GameFixture::boot() {
+    tovi::setUpEngine(options);
+    renderer = engine::SdlRenderer::createHeadless(options.width, options.height);
+    engine::Director::instance().setRenderer(renderer.get());
+    engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingBackend>());
+    host = tovi::makeGameHost();
+    host->configure(options);
+    runner = std::make_unique<tovi::ScriptRunner>(*host, out, err);
+    host->launch();
+}
+
+void GameFixture::advance(double seconds) {
+    runner->frames(std::lround(seconds * 60.0));
+}
+
+void GameFixture::run(const std::string& script) {
+    const auto status = runner->run(script);
+    ASSERT_EQ(status, tovi::ScriptStatus::Ok) << script << "\n" << err.str() << out.str();
+}
+
+void GameFixture::tap(const std::string& point) {
+    run("tap " + point);
+}
+
+void GameFixture::drag(const std::string& from, const std::string& to, int steps, double seconds) {
+    run("drag " + from + " " + to + " " + std::to_string(steps) + " " + std::to_string(seconds));
+}
+
+engine::Node* GameFixture::find(const std::string& path) {
+    return tovi::NodePath::parse(path).find(*host);
+}
+
+nlohmann::ordered_json GameFixture::state() {
+    return host->state();
+}
+
+std::vector<std::string> GameFixture::javaCalls() {
+    auto* java = dynamic_cast<DesktopJavaBridge*>(&javaBridge());
+    return java ? java->takeCalls() : std::vector<std::string>{};
+}
+
+engine::RecordingBackend& GameFixture::audio() {
+    return dynamic_cast<engine::RecordingBackend&>(engine::AudioEngine::instance().backend());
+}
+
+std::vector<std::string> GameFixture::effects() {
+    std::vector<std::string> out;
+    const auto& calls = audio().calls();
+    for (size_t i = audioSeen_; i < calls.size(); ++i)
+        if (calls[i].op == "playEffect")
+            out.push_back(calls[i].name);
+    audioSeen_ = calls.size();
+    return out;
+}

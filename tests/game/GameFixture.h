@@ -1,0 +1,50 @@
+// GameFixture: boots the game headless with the real asset pack, a fresh data directory,
+// the recording audio backend and the recording stand-in of the Java side. Interactions go
+// through the script language, so tests read like the e2e scripts: tap("@ui:start").
+#pragma once
+
+#include "GameHost.h"
+#include "ScriptRunner.h"
+
+#include <engine/RecordingAudioBackend.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class DesktopJavaBridge;
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the game: call once per test, after changing `options`.
+    void boot();
+    void advance(double seconds);
+    // Runs script lines; fails the test when they do not all run.
+    void run(const std::string& script);
+    void tap(const std::string& point);
+    void drag(const std::string& from, const std::string& to, int steps = 20, double seconds = 0.5);
+    engine::Node* find(const std::string& path);
+    nlohmann::ordered_json state();
+
+    // Java methods called since the last look, in order.
+    std::vector<std::string> javaCalls();
+    // Effects started since the last look, in order.
+    std::vector<std::string> effects();
+    engine::RecordingBackend& audio();
+
+    tovi::DriverOptions options;
+    std::filesystem::path dataDir;
+    std::unique_ptr<tovi::GameHost> host;
+    std::unique_ptr<tovi::ScriptRunner> runner;
+    std::ostringstream out, err;
+
+private:
+    size_t audioSeen_ = 0;
+};

@@ -1,0 +1,146 @@
+// Screen changes: the loading cover's timing, overlapping changes, ads per screen.
+#include "GameFixture.h"
+
+#include "shell/ToviMainLayer.h"
+#include "shell/ToviScreenManager.h"
+
+using Screens = GameFixture;
+
+namespace {
+std::string viewClass(GameFixture& f) {
+    const auto s = f.state();
+    return s["view"].is_null() ? "" : s["view"].get<std::string>();
+}
+bool coverShown(GameFixture& f) {
+    for (const auto& c : f.state()["effect"])
+        if (c == "LoadingView")
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(Screens, LaunchShowsTheLogoAndThenTheHomeScreenBehindTheCover) {
+    boot();
+    EXPECT_EQ(state()["scene"], "LOGO_SCENE");
+    EXPECT_TRUE(coverShown(*this));
+    advance(1.1);
+    EXPECT_EQ(viewClass(*this), "LogoView");
+    advance(0.1);
+    EXPECT_FALSE(coverShown(*this));
+    advance(0.4);
+    EXPECT_EQ(state()["scene"], "HOME_SCENE");
+    advance(1.2);
+    EXPECT_EQ(viewClass(*this), "HomeView");
+}
+
+TEST_F(Screens, TheNewViewComesAt1_1SecondsAndTheCoverGoesAt1_2) {
+    boot();
+    advance(3.0);
+    ASSERT_EQ(viewClass(*this), "HomeView");
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+    EXPECT_EQ(state()["scene"], "MAP_SCENE");
+    advance(0.28);
+    EXPECT_EQ(viewClass(*this), "HomeView");
+    advance(0.05);
+    EXPECT_EQ(viewClass(*this), "");
+    advance(0.75);
+    EXPECT_EQ(viewClass(*this), "");
+    advance(0.04);
+    EXPECT_EQ(viewClass(*this), "MapView");
+    EXPECT_TRUE(coverShown(*this));
+    advance(0.1);
+    EXPECT_FALSE(coverShown(*this));
+}
+
+TEST_F(Screens, TouchesReachTheOldViewUntilItGoesAt0_3Seconds) {
+    boot();
+    advance(3.0);
+    javaCalls();
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+    tap("@ui:common");
+    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"hideAdmobJNI", "onCommon"}));
+    advance(0.3);
+    run("tap 90,70");
+    EXPECT_TRUE(javaCalls().empty());
+}
+
+TEST_F(Screens, TwoChangesDuringOneTransitionEachBuildTheCurrentScene) {
+    boot();
+    advance(3.0);
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+    advance(0.5);
+    ToviScreenManager::getInstance()->changeScene(TROPHY_SCENE, true);
+    // The first sequence builds the view of the scene current when it runs: the trophy room.
+    advance(0.65);
+    EXPECT_EQ(viewClass(*this), "TrophyView");
+    EXPECT_EQ(ToviMainLayer::getInstance()->getChildrenCount(), 1u);
+    // The second sequence cleared the layers before the first built its view, so its own
+    // build adds a second view: nothing blocks overlapping changes.
+    advance(0.5);
+    EXPECT_EQ(ToviMainLayer::getInstance()->getChildrenCount(), 2u);
+    EXPECT_EQ(viewClass(*this), "TrophyView");
+    advance(0.1);
+    EXPECT_FALSE(coverShown(*this));
+}
+
+TEST_F(Screens, EveryScreenAsksForItsAdvertisement) {
+    boot();
+    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"hideAdmobJNI"}));
+    advance(3.0);
+    // The first home visit starts the music and shows no interstitial.
+    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"hideAdmobJNI", "showAdmobJNI"}));
+    EXPECT_EQ(audio().musicName(), "sound/bg.mp3");
+    struct Case {
+        CURRENTSCENE scene;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {MAP_SCENE, {"hideAdmobJNI", "showAdmobJNI"}},
+        {FEED_SCENE, {"hideAdmobJNI", "showAdmobJNI", "showChartBoostJNI"}},
+        {DENTAL_SCENE, {"hideAdmobJNI", "showAdmobJNI", "showAdmobInterstitialAdJNI"}},
+        {TREATMENT_SCENE, {"hideAdmobJNI", "showAdmobJNI", "showAdmobInterstitialAdJNI"}},
+        {DRESS_SCENE, {"hideAdmobJNI", "showAdmobJNI", "showChartBoostJNI"}},
+        {SHOW_SCENE, {"hideAdmobJNI", "showAdmobJNI", "showAdmobInterstitialAdJNI"}},
+        {TROPHY_SCENE, {"hideAdmobJNI", "showAdmobJNI", "showChartBoostJNI"}},
+        {HOME_SCENE, {"hideAdmobJNI", "showAdmobJNI", "showChartBoostJNI"}},
+    };
+    for (const Case& c : cases) {
+        ToviScreenManager::getInstance()->changeScene(c.scene, true);
+        advance(1.3);
+        EXPECT_EQ(javaCalls(), c.calls) << sceneName(c.scene);
+    }
+    // The second home visit does not start the music again.
+    int musicStarts = 0;
+    for (const auto& call : audio().calls())
+        musicStarts += call.op == "playMusic";
+    EXPECT_EQ(musicStarts, 1);
+    EXPECT_TRUE(state()["banner"].get<bool>());
+}
+
+TEST_F(Screens, ASceneOutsideOneToNineBuildsNoView) {
+    boot();
+    advance(3.0);
+    ToviScreenManager::getInstance()->changeScene(static_cast<CURRENTSCENE>(12), true);
+    advance(1.3);
+    EXPECT_EQ(viewClass(*this), "");
+    EXPECT_EQ(ToviMainLayer::getInstance()->getChildrenCount(), 0u);
+}
+
+TEST_F(Screens, ScaleFactorsFollowTheWindow) {
+    struct Case {
+        int w, h;
+        float big, small, big680, small680;
+    };
+    const Case cases[] = {{1024, 680, 1.0f, 1.0f, 1.5058824f, 0.6640625f},
+                          {1280, 720, 1.25f, 1.0588235f, 1.8823529f, 0.703125f},
+                          {2048, 1536, 2.2588235f, 2.0f, 3.0117647f, 1.5f}};
+    for (const Case& c : cases) {
+        engine::Director::instance().setWinSize({static_cast<float>(c.w), static_cast<float>(c.h)});
+        EXPECT_NEAR(ToviScreenManager::getScreenBigScale(), c.big, 1e-4);
+        EXPECT_NEAR(ToviScreenManager::getScreenSmallScale(), c.small, 1e-4);
+        EXPECT_NEAR(ToviScreenManager::getScreenBigScale680_1024(), c.big680, 1e-4);
+        EXPECT_NEAR(ToviScreenManager::getScreenSmallScale680_1024(), c.small680, 1e-4);
+        EXPECT_NEAR(ToviScreenManager::getScreenFullScaleX(), c.w / 1024.0f, 1e-5);
+        EXPECT_NEAR(ToviScreenManager::getScreenFullScaleY(), c.h / 680.0f, 1e-5);
+    }
+}
