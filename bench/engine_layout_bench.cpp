@@ -1,7 +1,6 @@
-// Loading a layout of 300 nodes (30 groups of a plain node and 9 sprites over 12 pictures, three
-// of them labels),
-// with and without its pictures in the texture cache, and with its timeline played (budget for
-// building a whole screen view: 30 ms).
+// Loading a layout of 300 nodes below its root (30 groups of a plain node and 9 sprites over 12 pictures,
+// three of them labels), with and without its pictures in the texture cache, and with its timeline played
+// (budget for building a whole screen view: 30 ms).
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -77,15 +76,30 @@ struct BenchAssets {
     fs::path dir;
 };
 
-void useAssets() {
+size_t countNodes(const Node& n) {
+    size_t count = 1;
+    for (auto& c : n.getChildren())
+        count += countNodes(*c);
+    return count;
+}
+
+// Sets the assets up; false (the benchmark is skipped) when the layout does not build whole.
+bool useAssets(benchmark::State& state) {
     static BenchAssets assets;
     Director::reset();
+    const size_t nodes = countNodes(*LayoutReader::load("screen.csb"));
+    if (nodes != 1 + kGroups * (1 + kSpritesPerGroup)) {
+        state.SkipWithError(("the layout built " + std::to_string(nodes) + " nodes").c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 static void BM_LayoutLoad300Nodes(benchmark::State& state) {
-    useAssets();
+    if (!useAssets(state))
+        return;
     for (auto _ : state) {
         auto root = LayoutReader::load("screen.csb");
         benchmark::DoNotOptimize(root.get());
@@ -95,7 +109,8 @@ BENCHMARK(BM_LayoutLoad300Nodes)->Unit(benchmark::kMillisecond);
 
 // A screen change purges the cache first, so a new screen decodes its pictures again.
 static void BM_LayoutLoad300NodesDecodingPictures(benchmark::State& state) {
-    useAssets();
+    if (!useAssets(state))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         TextureCache::instance().clear();
@@ -107,7 +122,8 @@ static void BM_LayoutLoad300NodesDecodingPictures(benchmark::State& state) {
 BENCHMARK(BM_LayoutLoad300NodesDecodingPictures)->Unit(benchmark::kMillisecond);
 
 static void BM_LayoutLoad300NodesAndPlayTimeline(benchmark::State& state) {
-    useAssets();
+    if (!useAssets(state))
+        return;
     auto scene = Scene::create();
     Director::instance().runWithScene(scene);
     for (auto _ : state) {
