@@ -64,6 +64,11 @@ ScriptStatus ScriptRunner::run(std::string_view script) {
             out_.flush();
             err_ << "line " << c.line << ": " << e.what() << "\n";
             return e.status();
+        } catch (const std::exception& e) {
+            // A fault of the host (a state line that is not JSON-shaped, ...): the run ends cleanly.
+            out_.flush();
+            err_ << "line " << c.line << ": the line could not run: " << e.what() << "\n";
+            return ScriptStatus::Malformed;
         }
         out_.flush();
     }
