@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
@@ -15,18 +16,6 @@ using engine::RefPtr;
 using engine::Vec2;
 
 namespace {
-
-// A caption: the text the button's taps write (drawn by nobody until the engine has labels;
-// the dump reads it).
-class DemoCaption : public Node {
-public:
-    std::string className() const override { return "DemoCaption"; }
-    void setText(std::string text) { text_ = std::move(text); }
-    std::string describeText() const override { return text_; }
-
-private:
-    std::string text_;
-};
 
 // The screen view; its UI node is the child "ui".
 class DemoView : public Node {
@@ -98,11 +87,8 @@ void DemoHost::buildView() {
     ui->setContentSize(win);
     view_->addChild(ui);
 
-    auto caption = engine::make<DemoCaption>();
+    auto caption = engine::Label::create("Tap the button", 32);
     caption->setName("label");
-    caption->setText("Tap the button");
-    caption->setAnchorPoint({0.5f, 0.5f});
-    caption->setContentSize({400, 40});
     caption->setPosition(win.width / 2, win.height - 80);
     ui->addChild(caption);
 
@@ -185,8 +171,8 @@ void DemoHost::endDropCopy(bool drop) {
     const Vec2 centre{copyBox.midX(), copyBox.midY()};
     if (drop && button && hits(*button, centre)) {
         ++drops_;
-        if (auto* caption = dynamic_cast<DemoCaption*>(ui->getChildByName("label")))
-            caption->setText("Dropped on the button");
+        if (auto* caption = dynamic_cast<engine::Label*>(ui->getChildByName("label")))
+            caption->setString("Dropped on the button");
     }
     dropCopy_->removeFromParent();
     dropCopy_ = nullptr;
@@ -195,8 +181,8 @@ void DemoHost::endDropCopy(bool drop) {
 void DemoHost::tapped() {
     ++taps_;
     if (auto* ui = view_->getChildByName("ui"))
-        if (auto* caption = dynamic_cast<DemoCaption*>(ui->getChildByName("label")))
-            caption->setText("Tapped " + std::to_string(taps_) + (taps_ == 1 ? " time" : " times"));
+        if (auto* caption = dynamic_cast<engine::Label*>(ui->getChildByName("label")))
+            caption->setString("Tapped " + std::to_string(taps_) + (taps_ == 1 ? " time" : " times"));
 }
 
 Node* DemoHost::resolveRoot(std::string_view root) {
