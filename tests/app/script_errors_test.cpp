@@ -140,14 +140,16 @@ INSTANTIATE_TEST_SUITE_P(Script, ScriptEnds, ::testing::ValuesIn(kEnds), [](cons
     return name;
 });
 
-TEST_F(ScriptFixture, AMalformedLineStopsTheScriptBeforeAnyLineRuns) {
+class ScriptRun : public ScriptFixture {};
+
+TEST_F(ScriptRun, StopsBeforeAnyLineRunsWhenALineIsMalformed) {
     host.roots["root"] = add(scene, "root");
     EXPECT_EQ(run("wait 1\nlog hello\nbogus\n"), ScriptStatus::Malformed);
     EXPECT_EQ(frames(), 0u);
     EXPECT_EQ(out.str(), "");
 }
 
-TEST_F(ScriptFixture, AFailedExpectStopsTheScriptThere) {
+TEST_F(ScriptRun, StopsAtTheExpectThatFails) {
     host.roots["root"] = add(scene, "root");
     EXPECT_EQ(run("log before\nexpect root: width == 5\nlog after\n"), ScriptStatus::ExpectFailed);
     EXPECT_EQ(out.str(), "before\n");

@@ -81,7 +81,9 @@ TEST(ScriptExpect, RefusesTestsThatAreNotOne) {
         EXPECT_THROW(expectation(words), ScriptError) << words;
 }
 
-TEST_F(ScriptFixture, StateLinesStartWithTheTimeAndResetTheHostsLists) {
+class ScriptState : public ScriptFixture {};
+
+TEST_F(ScriptState, LinesStartWithTheTimeAndResetTheHostsLists) {
     host.stateFields["coins"] = 25;
     host.stateFields["java"] = {"getSDPictures", "savePrintScreen"};
     EXPECT_EQ(run("wait 0.5\n"
@@ -96,7 +98,7 @@ TEST_F(ScriptFixture, StateLinesStartWithTheTimeAndResetTheHostsLists) {
     EXPECT_EQ(host.reports, 1);
 }
 
-TEST_F(ScriptFixture, StateFieldsInListsArePickedById) {
+TEST_F(ScriptState, FieldsInListsArePickedById) {
     host.stateFields["trophies"] = {{{"id", 1}, {"open", false}, {"x", 12.5}},
                                     {{"id", 2}, {"open", true}, {"x", 40}}};
     host.stateFields["cards"] = {{{"id", "ren"}, {"open", true}}};
@@ -109,7 +111,9 @@ TEST_F(ScriptFixture, StateFieldsInListsArePickedById) {
     EXPECT_EQ(run("expect state.trophies#1.open == true\n"), ScriptStatus::ExpectFailed);
 }
 
-TEST_F(ScriptFixture, DumpsPrintTheSubtreeAndExpectReadsItsFields) {
+class ScriptDump : public ScriptFixture {};
+
+TEST_F(ScriptDump, PrintsTheSubtreeAndExpectReadsItsFields) {
     auto* root = add(scene, "root", 0, {200, 100}, {50, 60});
     host.roots["root"] = root;
     auto* box = add(root, "box", 3, {40, 20}, {10, 20});
