@@ -11,7 +11,7 @@ using namespace geo;
 
 namespace {
 
-// The child's open mouth for the dental step (interior only; the teeth lie over it), 150 x 100.
+// An open mouth for the dental step (interior only; the child's teeth lie over it).
 void smallOpenMouth(cairo_t* cr, double w, double h) {
     ellipsePath(cr, w / 2, h / 2, w / 2 - 4, h / 2 - 4);
     paint(cr, pal::mouth, 4);
@@ -19,12 +19,14 @@ void smallOpenMouth(cairo_t* cr, double w, double h) {
     fill(cr, pal::tongue);
 }
 
-// Two rows of small teeth for the 150 x 100 mouths; dirty ones carry brown spots and plaque.
+// Two rows of small teeth for the open mouths; dirty ones carry brown spots.
 void smallTeeth(cairo_t* cr, double w, double h, bool dirty, bool cat) {
     const int n = cat ? 4 : 5;
+    const double margin = w * 0.12;
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < n; ++i) {
-            double tw = (w - 40) / n, cx = 20 + tw * (i + 0.5), cy = row == 0 ? h * 0.24 : h * 0.78;
+            double tw = (w - 2 * margin) / n, cx = margin + tw * (i + 0.5),
+                   cy = row == 0 ? h * 0.24 : h * 0.78;
             double th = h * 0.26;
             if (cat && (i == 0 || i == n - 1))
                 toothPath(cr, 2, cx, cy, tw * 0.9, th * 1.2, row == 0); // little fangs
@@ -71,17 +73,31 @@ void iceBag(cairo_t* cr, double w, double h) {
     }
 }
 
-void toothbrush(cairo_t* cr, double len, double thick, Color c) {
-    roundRectPath(cr, 0, -thick / 2, len, thick, thick / 2);
-    paint(cr, c);
-    roundRectPath(cr, len * 0.72, -thick * 0.9, len * 0.26, thick * 0.5, 4);
-    paint(cr, pal::white, 3);
-    for (int i = 0; i < 5; ++i) {
-        cairo_move_to(cr, len * 0.74 + i * len * 0.05, -thick * 0.9);
-        cairo_line_to(cr, len * 0.74 + i * len * 0.05, -thick * 0.55);
+// A toothbrush whose bristles touch (x, y); the handle runs from there along `angle` (radians,
+// y down) for `len` pixels. Bristles point to the brush's left-hand side.
+void toothbrush(cairo_t* cr, double x, double y, double angle, double len, double thick, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    // bristles
+    for (int i = 0; i < 6; ++i) {
+        roundRectPath(cr, 2 + i * 10, -thick * 0.2, 8, thick * 0.9, 3);
+        paint(cr, hex(0xbfe9ff), 2.5);
     }
-    stroke(cr, hex(0x9fdcff), 3);
-    shine(cr, len * 0.35, -thick * 0.15, len * 0.25, thick * 0.15, 0.5);
+    // head and handle
+    roundRectPath(cr, -4, -thick * 1.1, 72, thick * 0.95, thick * 0.45);
+    paint(cr, c);
+    cairo_move_to(cr, 60, -thick * 0.7);
+    cairo_line_to(cr, len - thick * 0.5, -thick * 0.9);
+    cairo_path_t* handle = cairo_copy_path(cr);
+    stroke(cr, pal::ink, thick + 7);
+    cairo_append_path(cr, handle);
+    stroke(cr, c, thick);
+    cairo_path_destroy(handle);
+    ellipsePath(cr, len - thick * 1.4, -thick * 0.88, thick * 0.22, thick * 0.22);
+    fill(cr, pal::white);
+    shine(cr, len * 0.5, -thick * 0.95, len * 0.25, thick * 0.15, 0.55);
+    cairo_restore(cr);
 }
 
 void pasteTube(cairo_t* cr, double w, double h) {
@@ -99,12 +115,13 @@ void pasteTube(cairo_t* cr, double w, double h) {
     paint(cr, hex(0x9fffd6), 2.5);
 }
 
+// A spray gun whose nozzle opens at the left edge, 38 px from the top.
 void sprayGun(cairo_t* cr, double w, double h, Color body, Color tank) {
-    roundRectPath(cr, w * 0.52, h * 0.45, w * 0.16, h * 0.5, 8);
+    roundRectPath(cr, w * 0.52, h * 0.4, w * 0.16, h * 0.55, 8);
     paint(cr, darken(body, 0.1));
-    roundRectPath(cr, w * 0.18, h * 0.22, w * 0.68, h * 0.3, 14);
+    roundRectPath(cr, w * 0.18, h * 0.16, w * 0.68, h * 0.32, 14);
     paint(cr, body);
-    roundRectPath(cr, 4, h * 0.3, w * 0.2, h * 0.14, 5);
+    roundRectPath(cr, 4, 30, w * 0.2, 16, 5);
     paint(cr, pal::grey, 3);
     ellipsePath(cr, w * 0.72, h * 0.14, w * 0.12, h * 0.1);
     paint(cr, tank, 3);
@@ -145,21 +162,15 @@ void addDentalArt(Pack& pack) {
         cairo_line_to(cr, w * 0.72, h * 0.3);
         stroke(cr, hex(0x7dffb2), 3);
     });
-    pack.add("2/shiyong/yashua.png", 200, 60, "tool", [](cairo_t* cr, double, double h) {
-        cairo_translate(cr, 6, h * 0.62);
-        toothbrush(cr, 188, 20, pal::blue);
-    });
-    // The brush while brushing: tilted to the child's mouth and to the cat's.
-    pack.add("2/shiyong/shuaya.png", 200, 110, "tool", [](cairo_t* cr, double, double h) {
-        cairo_translate(cr, 10, h * 0.8);
-        cairo_rotate(cr, -0.35);
-        toothbrush(cr, 188, 20, pal::blue);
-    });
-    pack.add("2/shiyong/shuaya_.png", 200, 130, "tool", [](cairo_t* cr, double, double h) {
-        cairo_translate(cr, 10, h * 0.85);
-        cairo_rotate(cr, -0.5);
-        toothbrush(cr, 188, 20, pal::pink);
-    });
+    // The brush on the tray, and the brush while brushing. The child's brush works at its
+    // left-hand end and bubbles at (39, 24) from its lower-left corner; the cat's brush, longer
+    // and tilted, works at its upper-left end and bubbles at (27.5, 201).
+    pack.add("2/shiyong/yashua.png", 200, 60, "tool",
+             [](cairo_t* cr, double, double) { toothbrush(cr, 8, 40, -0.05, 188, 20, pal::blue); });
+    pack.add("2/shiyong/shuaya.png", 200, 90, "tool",
+             [](cairo_t* cr, double, double h) { toothbrush(cr, 10, h - 30, -0.12, 188, 22, pal::blue); });
+    pack.add("2/shiyong/shuaya_.png", 250, 230, "tool",
+             [](cairo_t* cr, double, double h) { toothbrush(cr, 14, h - 206, 0.72, 270, 22, pal::pink); });
     pack.add("2/shiyong/yangao1.png", 150, 70, "tool",
              [](cairo_t* cr, double w, double h) { pasteTube(cr, w, h); });
     pack.addCanvas("2/shiyong/yangao0.png", 150, 70, pal::white);
@@ -171,9 +182,9 @@ void addDentalArt(Pack& pack) {
     });
 
     // Clean teeth (shown once brushed) and their dirty counterparts, same size each.
-    pack.add("2/st/ren/ren_yachi.png", 150, 100, "teeth",
+    pack.add("2/st/ren/ren_yachi.png", 120, 84, "teeth",
              [](cairo_t* cr, double w, double h) { smallTeeth(cr, w, h, false, false); });
-    pack.add("2/scene/ren_yachi_zang.png", 150, 100, "teeth",
+    pack.add("2/scene/ren_yachi_zang.png", 120, 84, "teeth",
              [](cairo_t* cr, double w, double h) { smallTeeth(cr, w, h, true, false); });
     pack.add("2/st/mao/mao_yachi.png", 150, 100, "teeth", [](cairo_t* cr, double w, double h) {
         smallOpenMouth(cr, w, h);
@@ -183,7 +194,7 @@ void addDentalArt(Pack& pack) {
         smallOpenMouth(cr, w, h);
         smallTeeth(cr, w, h, true, true);
     });
-    pack.add("2/scene/ren_zhangzui.png", 150, 100, "mouth",
+    pack.add("2/scene/ren_zhangzui.png", 120, 84, "mouth",
              [](cairo_t* cr, double w, double h) { smallOpenMouth(cr, w, h); });
     pack.add("2/scene/ren_zuizhengchang.png", 100, 50, "mouth", [](cairo_t* cr, double w, double h) {
         cairo_move_to(cr, 12, h * 0.4);

@@ -36,21 +36,43 @@ void paintBlob(cairo_t* cr, double cx, double cy, double r, Color c) {
     shine(cr, cx - r * 0.3, cy - r * 0.3, r * 0.24, r * 0.18, 0.8);
 }
 
+// The colour pen lies across the box pointing left; it paints at its nib, on the left edge 28 %
+// down (26 px in its 92 px), where the game puts the colour blob "4/shiyong/yanse<m>.png".
 void pen(cairo_t* cr, double w, double h, Color body) {
-    // a fat crayon pen pointing down-left; its "flag" child shows the chosen colour or sticker
-    cairo_save(cr);
-    cairo_translate(cr, w * 0.55, h * 0.45);
-    cairo_rotate(cr, 0.5);
-    roundRectPath(cr, -w * 0.18, -h * 0.4, w * 0.36, h * 0.62, 16);
-    paint(cr, body);
-    cairo_move_to(cr, -w * 0.18, h * 0.2);
-    cairo_line_to(cr, w * 0.18, h * 0.2);
-    cairo_line_to(cr, 0, h * 0.44);
+    const double ny = 0.28 * h;
+    cairo_move_to(cr, 44, ny + 2);
+    cairo_line_to(cr, w - 16, h - 22);
+    cairo_path_t* p = cairo_copy_path(cr);
+    stroke(cr, pal::ink, 40);
+    cairo_append_path(cr, p);
+    stroke(cr, body, 33);
+    cairo_path_destroy(p);
+    cairo_move_to(cr, 50, ny - 14);
+    cairo_line_to(cr, 4, ny);
+    cairo_line_to(cr, 40, ny + 20);
     cairo_close_path(cr);
     paint(cr, hex(0xf3d3b0));
-    ellipsePath(cr, 0, -h * 0.1, w * 0.12, w * 0.12);
+    ellipsePath(cr, 95, h * 0.5, 13, 13);
     paint(cr, pal::white, 3);
-    cairo_restore(cr);
+    shine(cr, w * 0.6, h * 0.4, 30, 5, 0.6);
+}
+
+// The sticker stamp works at its top-left corner; its pad shows the chosen sticker
+// ("4/shiyong/tietu<m>.png") at (60, 28) from the top-left.
+void stamp(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, 70, 50);
+    cairo_line_to(cr, w - 22, h - 18);
+    cairo_path_t* p = cairo_copy_path(cr);
+    stroke(cr, pal::ink, 27);
+    cairo_append_path(cr, p);
+    stroke(cr, pal::wood, 20);
+    cairo_path_destroy(p);
+    ellipsePath(cr, w - 18, h - 16, 15, 15);
+    paint(cr, pal::pink);
+    roundRectPath(cr, 3, 3, w - 16, 50, 14);
+    paint(cr, pal::pink);
+    roundRectPath(cr, 12, 10, w - 34, 36, 10);
+    fill(cr, withAlpha(pal::white, 0.85));
 }
 
 } // namespace
@@ -133,21 +155,10 @@ void addDressArt(Pack& pack) {
         roundRectPath(cr, 4, 14, w - 8, 26, 10);
         paint(cr, lighten(pal::blue, 0.3), 3.5);
     });
-    pack.add("4/scene/yanse_pen.png", 130, 170, "tool",
+    pack.add("4/scene/yanse_pen.png", 170, 92, "tool",
              [](cairo_t* cr, double w, double h) { pen(cr, w, h, pal::purple); });
-    pack.add("4/scene/tietu_pen.png", 130, 170, "tool", [](cairo_t* cr, double w, double h) {
-        // a sticker stamp: knob, handle and a round pad at the lower left
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.55, h * 0.45);
-        cairo_rotate(cr, 0.5);
-        ellipsePath(cr, 0, -h * 0.32, w * 0.16, w * 0.16);
-        paint(cr, pal::pink);
-        roundRectPath(cr, -w * 0.08, -h * 0.26, w * 0.16, h * 0.4, 8);
-        paint(cr, pal::wood);
-        roundRectPath(cr, -w * 0.26, h * 0.12, w * 0.52, h * 0.2, 10);
-        paint(cr, pal::pink);
-        cairo_restore(cr);
-    });
+    pack.add("4/scene/tietu_pen.png", 130, 100, "tool",
+             [](cairo_t* cr, double w, double h) { stamp(cr, w, h); });
     pack.add("4/scene/tool_bg.png", 640, 160, "furniture", [](cairo_t* cr, double w, double h) {
         roundRectPath(cr, 8, 20, w - 16, h - 28, 50);
         paint(cr, hex(0xfff0f7), 4.5);

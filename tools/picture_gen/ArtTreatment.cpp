@@ -10,74 +10,90 @@ namespace tovi::art {
 
 namespace {
 
+// Each tool's working end sits where the tray computes the tool's tip from the finger:
+// the drill's bit at the left edge 24 % down, the hook's point and the string's end at the
+// top-left corner, the spray's nozzle at the left edge (its mist flies to the upper left), the
+// suction nozzle at the bottom-left corner.
+
+// A thick outlined stroke along the current path.
+void tube(cairo_t* cr, double width, Color c) {
+    cairo_path_t* p = cairo_copy_path(cr);
+    stroke(cr, pal::ink, width + 7);
+    cairo_append_path(cr, p);
+    stroke(cr, c, width);
+    cairo_path_destroy(p);
+}
+
 void drill(cairo_t* cr, double w, double h) {
-    roundRectPath(cr, w * 0.3, h * 0.3, w * 0.62, h * 0.4, h * 0.2);
+    cairo_move_to(cr, w - 16, h - 14);
+    cairo_line_to(cr, 40, 0.24 * h + 4);
+    tube(cr, 26, pal::white);
+    cairo_move_to(cr, w - 40, h - 22);
+    cairo_line_to(cr, w - 16, h - 14);
+    tube(cr, 26, pal::teal);
+    ellipsePath(cr, 36, 0.24 * h + 2, 16, 14);
     paint(cr, pal::white);
-    roundRectPath(cr, w * 0.8, h * 0.38, w * 0.16, h * 0.24, 8);
-    paint(cr, pal::teal, 3);
-    roundRectPath(cr, w * 0.1, h * 0.42, w * 0.22, h * 0.16, 5);
-    paint(cr, pal::grey, 3);
-    cairo_move_to(cr, w * 0.02, h * 0.5);
-    cairo_line_to(cr, w * 0.11, h * 0.44);
-    cairo_line_to(cr, w * 0.11, h * 0.56);
-    cairo_close_path(cr);
-    paint(cr, darken(pal::grey, 0.2), 2.5);
-    shine(cr, w * 0.55, h * 0.4, w * 0.18, h * 0.06, 0.7);
+    cairo_move_to(cr, 22, 0.24 * h);
+    cairo_line_to(cr, 4, 0.24 * h);
+    tube(cr, 4, pal::grey);
+    shine(cr, w * 0.5, h * 0.45, w * 0.2, 5, 0.7);
 }
 
 void hook(cairo_t* cr, double w, double h) {
-    roundRectPath(cr, w * 0.3, h * 0.4, w * 0.66, h * 0.2, h * 0.1);
-    paint(cr, pal::purple);
-    cairo_move_to(cr, w * 0.32, h * 0.5);
-    cairo_line_to(cr, w * 0.1, h * 0.5);
-    cairo_curve_to(cr, w * 0.02, h * 0.5, w * 0.02, h * 0.25, w * 0.1, h * 0.2);
-    stroke(cr, pal::ink, 9);
-    cairo_move_to(cr, w * 0.32, h * 0.5);
-    cairo_line_to(cr, w * 0.1, h * 0.5);
-    cairo_curve_to(cr, w * 0.02, h * 0.5, w * 0.02, h * 0.25, w * 0.1, h * 0.2);
-    stroke(cr, pal::grey, 4);
+    cairo_move_to(cr, w - 8, h - 12);
+    cairo_line_to(cr, 52, h * 0.42);
+    tube(cr, 16, pal::purple);
+    cairo_move_to(cr, 52, h * 0.42);
+    cairo_curve_to(cr, 24, h * 0.36, 8, h * 0.34, 5, 5);
+    tube(cr, 4, pal::grey);
     for (int i = 0; i < 4; ++i) {
-        cairo_move_to(cr, w * (0.5 + i * 0.1), h * 0.42);
-        cairo_line_to(cr, w * (0.5 + i * 0.1), h * 0.58);
+        double x = 80 + i * 18, y = h * 0.42 + (h - 12 - h * 0.42) * (x - 52) / (w - 60);
+        cairo_move_to(cr, x, y - 6);
+        cairo_line_to(cr, x, y + 6);
     }
     stroke(cr, withAlpha(pal::white, 0.6), 3);
 }
 
 void flossSpool(cairo_t* cr, double w, double h) {
-    ellipsePath(cr, w / 2, h / 2, w * 0.4, h * 0.4);
+    cairo_move_to(cr, w * 0.52, h * 0.5);
+    cairo_curve_to(cr, w * 0.3, h * 0.3, w * 0.2, h * 0.08, 4, 4);
+    tube(cr, 3, pal::white);
+    ellipsePath(cr, w * 0.6, h * 0.6, w * 0.36, h * 0.36);
     paint(cr, pal::green);
-    ellipsePath(cr, w / 2, h / 2, w * 0.24, h * 0.24);
+    ellipsePath(cr, w * 0.6, h * 0.6, w * 0.22, h * 0.22);
     paint(cr, pal::white, 3);
-    ellipsePath(cr, w / 2, h / 2, w * 0.08, h * 0.08);
+    ellipsePath(cr, w * 0.6, h * 0.6, w * 0.07, h * 0.07);
     fill(cr, pal::ink);
-    cairo_move_to(cr, w * 0.74, h * 0.55);
-    cairo_curve_to(cr, w * 0.9, h * 0.7, w * 0.8, h * 0.85, w * 0.95, h * 0.95);
-    stroke(cr, pal::white, 4);
 }
 
 void sprayBottle(cairo_t* cr, double w, double h) {
-    roundRectPath(cr, w * 0.2, h * 0.38, w * 0.6, h * 0.58, 18);
+    // nozzle at (2, 55) from the top-left corner, where the game adds the spray's particles
+    roundRectPath(cr, w * 0.2, 74, w * 0.62, h - 80, 18);
     paint(cr, hex(0x9be36a));
-    roundRectPath(cr, w * 0.34, h * 0.2, w * 0.32, h * 0.2, 6);
+    roundRectPath(cr, w * 0.36, 60, w * 0.3, 18, 5);
     paint(cr, pal::white, 3);
-    roundRectPath(cr, w * 0.3, h * 0.06, w * 0.5, h * 0.14, 6);
+    roundRectPath(cr, w * 0.26, 40, w * 0.5, 24, 8);
     paint(cr, pal::red, 3);
-    roundRectPath(cr, w * 0.06, h * 0.08, w * 0.26, h * 0.08, 3);
+    roundRectPath(cr, 2, 48, w * 0.3, 14, 4);
     paint(cr, pal::grey, 2.5);
-    drawSticker(cr, 3, w / 2, h * 0.66, 16);
+    cairo_move_to(cr, w * 0.62, 62);
+    cairo_curve_to(cr, w * 0.8, 66, w * 0.86, 80, w * 0.84, 96);
+    stroke(cr, pal::ink, 5);
+    drawSticker(cr, 3, w * 0.51, h * 0.74, 16);
 }
 
 void suction(cairo_t* cr, double w, double h) {
-    roundRectPath(cr, w * 0.34, h * 0.3, w * 0.6, h * 0.4, h * 0.2);
+    cairo_move_to(cr, w - 50, 30);
+    cairo_curve_to(cr, w - 10, 34, w - 4, 50, w - 6, h - 6);
+    tube(cr, 6, pal::grey);
+    roundRectPath(cr, w * 0.34, 10, w * 0.58, 40, 20);
     paint(cr, pal::orange);
-    roundRectPath(cr, w * 0.06, h * 0.42, w * 0.3, h * 0.16, h * 0.08);
-    paint(cr, pal::white, 3);
-    ellipsePath(cr, w * 0.07, h * 0.5, 6, 9);
+    cairo_move_to(cr, w * 0.38, 38);
+    cairo_line_to(cr, 5, h - 5);
+    tube(cr, 12, pal::white);
+    ellipsePath(cr, 6, h - 6, 6, 6);
     fill(cr, pal::ink);
-    cairo_move_to(cr, w * 0.9, h * 0.6);
-    cairo_curve_to(cr, w * 1.0, h * 0.8, w * 0.8, h * 0.95, w * 0.98, h * 0.98);
-    stroke(cr, pal::ink, 8);
-    shine(cr, w * 0.6, h * 0.38, w * 0.16, h * 0.05, 0.7);
+    shine(cr, w * 0.6, 20, w * 0.16, 5, 0.7);
 }
 
 void newTooth(cairo_t* cr, double w, double h) {

@@ -1,5 +1,6 @@
 #include "Figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tovi::art {
@@ -120,7 +121,7 @@ void drawMouth(cairo_t* cr, double x, double y, double s, Mouth m, bool cat) {
 void drawClosedEyes(cairo_t* cr, double lx, double ly, double rx, double ry, double s, Color lid) {
     for (int i = 0; i < 2; ++i) {
         double x = i ? rx : lx, y = i ? ry : ly;
-        ellipsePath(cr, x, y, 19 * s, 23 * s);
+        ellipsePath(cr, x, y, 23 * s, 27 * s);
         fill(cr, lid);
         cairo_new_path(cr);
         cairo_arc(cr, x, y - 6 * s, 16 * s, M_PI * 0.15, M_PI * 0.85);
@@ -157,9 +158,14 @@ void drawRenHead(cairo_t* cr, double cx, double cy, double s, const FaceLook& lo
     cairo_new_path(cr);
     cairo_move_to(cr, cx - 112 * s, cy - 4 * s);
     cairo_curve_to(cr, cx - 120 * s, cy - 110 * s, cx + 120 * s, cy - 120 * s, cx + 112 * s, cy - 4 * s);
-    cairo_curve_to(cr, cx + 90 * s, cy - 40 * s, cx + 60 * s, cy - 52 * s, cx + 30 * s, cy - 50 * s);
-    cairo_curve_to(cr, cx + 20 * s, cy - 30 * s, cx - 10 * s, cy - 30 * s, cx - 16 * s, cy - 52 * s);
-    cairo_curve_to(cr, cx - 50 * s, cy - 52 * s, cx - 90 * s, cy - 40 * s, cx - 112 * s, cy - 4 * s);
+    // scalloped bangs, right to left
+    const double edge[][2] = {{112, -4}, {64, -50}, {18, -60}, {-28, -58}, {-72, -46}, {-112, -4}};
+    for (int i = 0; i + 1 < 6; ++i) {
+        double x0 = edge[i][0], y0 = edge[i][1], x1 = edge[i + 1][0], y1 = edge[i + 1][1];
+        double mx = (x0 + x1) / 2, my = std::max(y0, y1) + 14;
+        cairo_curve_to(cr, cx + (x0 + mx) / 2 * s, cy + my * s, cx + (mx + x1) / 2 * s, cy + my * s,
+                       cx + x1 * s, cy + y1 * s);
+    }
     cairo_close_path(cr);
     paint(cr, pal::hair);
     shine(cr, cx - 40 * s, cy - 80 * s, 40 * s, 14 * s, 0.35);

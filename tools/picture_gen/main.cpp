@@ -2,12 +2,14 @@
 //
 //   picture_gen ASSET_DIR REVIEW_DIR
 //
-// Writes the pictures under ASSET_DIR by their game names, and manifest.tsv, series.tsv and the
-// contact sheets under REVIEW_DIR. The output depends on nothing but this program.
+// Writes the pictures under ASSET_DIR by their game names, and manifest.tsv, series.tsv, the
+// contact sheets and assembled.png (the patients built from their parts) under REVIEW_DIR. The output depends
+// on nothing but this program.
 #include <iostream>
 #include <thread>
 
 #include "Pack.h"
+#include "Review.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -32,5 +34,7 @@ int main(int argc, char** argv) {
         threads = 2;
     if (threads > 8)
         threads = 8;
-    return pack.write(argv[1], argv[2], threads) ? 0 : 1;
+    if (!pack.write(argv[1], argv[2], threads))
+        return 1;
+    return writeAssembled(argv[1], argv[2]) ? 0 : 1;
 }
