@@ -273,31 +273,48 @@ TEST_F(RenderTest, AChildUnderARotatedNonUniformlyScaledParentFollowsTheAffineMa
     EXPECT_TRUE(matches(frame(), want));
 }
 
-TEST_F(RenderTest, OpacityAndTintMultiplyDownTheTreeOverBlack) {
+TEST_F(RenderTest, OpacityAndTintMultiplyDownTheTreeAndBlendOverWhatIsBelow) {
     struct Case {
         unsigned char parentOpacity, childOpacity;
         Color3B tint;
+        Color4B background;
         Color4B expected;
     };
     const Case cases[] = {
-        {255, 255, {255, 255, 255}, {255, 255, 255, 255}}, {128, 128, {255, 255, 255}, {64, 64, 64, 255}},
-        {255, 128, {255, 0, 0}, {128, 0, 0, 255}},         {0, 255, {255, 255, 255}, {0, 0, 0, 255}},
-        {255, 255, {0, 128, 255}, {0, 128, 255, 255}},
+        {255, 255, {255, 255, 255}, kBlack, {255, 255, 255, 255}},
+        {128, 128, {255, 255, 255}, kBlack, {64, 64, 64, 255}}, // about 25 % over black
+        {255, 128, {255, 0, 0}, kBlack, {128, 0, 0, 255}},
+        {0, 255, {255, 255, 255}, kBlack, {0, 0, 0, 255}},
+        {255, 255, {0, 128, 255}, kBlack, {0, 128, 255, 255}},
+        {128, 128, {255, 255, 255}, {0, 0, 200, 255}, {64, 64, 214, 255}},
+        {255, 51, {255, 0, 0}, {0, 100, 0, 255}, {51, 80, 0, 255}},
     };
-    for (const Case& c : cases) {
-        scene->removeAllChildren();
-        auto parent = Node::create();
-        parent->setOpacity(c.parentOpacity);
-        auto child = Sprite::createWithImage(solid(40, 40, kWhite));
-        child->setOpacity(c.childOpacity);
-        child->setColor(c.tint);
-        child->setPosition(80, 60);
-        parent->addChild(child);
-        scene->addChild(parent);
-        Expected want(kW, kH, kBlack);
-        want.fillRect(60, 40, 100, 80, c.expected);
-        EXPECT_TRUE(matches(frame(), want))
-            << "opacities " << int(c.parentOpacity) << " x " << int(c.childOpacity);
+    for (float degrees : {0.0f, 30.0f}) {
+        for (const Case& c : cases) {
+            scene->removeAllChildren();
+            auto background = Sprite::createWithImage(solid(kW, kH, c.background));
+            background->setAnchorPoint({0, 0});
+            scene->addChild(background);
+            auto parent = Node::create();
+            parent->setOpacity(c.parentOpacity);
+            auto child = Sprite::createWithImage(solid(40, 40, kWhite));
+            child->setOpacity(c.childOpacity);
+            child->setColor(c.tint);
+            child->setPosition(80, 60);
+            child->setRotation(degrees);
+            parent->addChild(child);
+            scene->addChild(parent);
+            Expected want(kW, kH, c.background);
+            const double r = -degrees * std::numbers::pi / 180.0;
+            std::array<Vec2, 4> q;
+            const double cx[4] = {-20, 20, 20, -20}, cy[4] = {-20, -20, 20, 20};
+            for (int i = 0; i < 4; ++i)
+                q[size_t(i)] = {float(80 + std::cos(r) * cx[i] - std::sin(r) * cy[i]),
+                                float(60 + std::sin(r) * cx[i] + std::cos(r) * cy[i])};
+            want.fillQuad(q, c.expected);
+            EXPECT_TRUE(matches(frame(), want)) << "opacities " << int(c.parentOpacity) << " x "
+                                                << int(c.childOpacity) << ", turned " << degrees;
+        }
     }
 }
 

@@ -1,7 +1,8 @@
-// SdlRenderer: the engine's renderer on SDL2's software renderer. Two targets give the same
-// picture: a headless one (an off-screen surface, no display and no SDL_Init needed) and a
-// desktop window (the window's surface, presented at the end of each frame).
-// Textures are uploaded lazily from their CPU image and re-uploaded when the image changes.
+// SdlRenderer: the engine's software renderer on SDL2 surfaces. Two targets give the same
+// pixels: headless (an off-screen surface; no display and no SDL_Init needed) and a desktop
+// window (the same frame, blitted onto the window's surface at the end of each frame).
+// Textures are converted ("uploaded") lazily from their CPU image into the texture's backend
+// handle, and again when the image's generation changes. Sampling is nearest, at pixel centres.
 // Depends on: Renderer, Image, Texture; SDL.h stays inside the backend sources.
 #pragma once
 

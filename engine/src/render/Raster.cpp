@@ -1,0 +1,354 @@
+// Raster: scan conversion of triangles with affine texture mapping.
+// Each triangle is walked row by row; a row covers the pixels whose centres lie in
+// [left crossing, right crossing), and an edge counts for the rows whose centres lie in
+// [its lower end, its upper end). Crossings of an edge are computed from its end points in a
+// fixed order, so two triangles that share an edge split its pixels without gap or overlap.
+// Depends on: nothing but the standard library.
+#include "render/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::detail {
+
+namespace {
+
+// x / 255 rounded, for x in 0..255 × 255.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+struct Point {
+    double x, y;
+};
+
+// An edge with its lower end first (in target rows, y down).
+struct Edge {
+    Point a, b;
+    double dxdy;
+    bool flat;
+};
+
+Edge makeEdge(Point p, Point q) {
+    if (q.y < p.y || (q.y == p.y && q.x < p.x))
+        std::swap(p, q);
+    Edge e{p, q, 0.0, p.y == q.y};
+    if (!e.flat)
+        e.dxdy = (q.x - p.x) / (q.y - p.y);
+    return e;
+}
+
+// A plane f(x, y) = f0 + dx (x - x0) + dy (y - y0) through the three vertices.
+struct Plane {
+    double f0, dx, dy;
+};
+
+struct Setup {
+    Point origin;
+    double area;
+    double e1x, e1y, e2x, e2y;
+    Plane plane(double f0, double f1, double f2) const {
+        const double d1 = f1 - f0, d2 = f2 - f0;
+        return {f0, (d1 * e2y - d2 * e1y) / area, (d2 * e1x - d1 * e2x) / area};
+    }
+};
+
+// Each byte of a word times f / 255, rounded, f in 0..255: two lanes at a time.
+inline uint32_t scale(uint32_t w, uint32_t f) {
+    uint32_t rb = (w & 0x00FF00FFu) * f + 0x00800080u;
+    uint32_t ag = ((w >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
+
+// Each byte of a word times its own factor / 255.
+inline uint32_t scale4(uint32_t w, uint32_t fa, uint32_t fr, uint32_t fg, uint32_t fb) {
+    return (div255((w >> 24) * fa) << 24) | (div255(((w >> 16) & 255) * fr) << 16) |
+           (div255(((w >> 8) & 255) * fg) << 8) | div255((w & 255) * fb);
+}
+
+inline uint32_t addSaturated(uint32_t d, uint32_t s) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min<uint32_t>(255, ((d >> shift) & 255) + ((s >> shift) & 255)) << shift;
+    return out;
+}
+
+// How the vertex colour changes a texel.
+enum class Tinting {
+    None,      // white at full opacity
+    Opacity,   // white: one factor for every byte
+    Color,     // one colour for the whole triangle
+    PerVertex, // colours differ between the corners: interpolated
+};
+
+struct SpanInput {
+    double u, v, du, dv; // texel coordinates at the first pixel centre and per pixel
+    Plane r, g, b, a;    // per-vertex colours in absolute coordinates (PerVertex)
+    double cx, cy;       // the first pixel centre
+    Color4B color;       // the triangle's colour (Opacity, Color)
+};
+
+// Tints one texel and blends it into *d; i counts pixels from the span's start.
+template <BlendMode B, Tinting T>
+inline void put(uint32_t* d, uint32_t s, const SpanInput& in, uint32_t fa, uint32_t fr, uint32_t fg,
+                uint32_t fb, int i) {
+    if constexpr (T == Tinting::Opacity)
+        s = scale(s, fa);
+    else if constexpr (T == Tinting::Color)
+        s = scale4(s, fa, fr, fg, fb);
+    else if constexpr (T == Tinting::PerVertex) {
+        const double fx = in.cx + i, fy = in.cy;
+        auto at = [&](const Plane& p) {
+            return static_cast<uint32_t>(std::clamp(p.f0 + p.dx * fx + p.dy * fy, 0.0, 255.0) + 0.5);
+        };
+        const uint32_t a = at(in.a);
+        s = scale4(s, a, div255(at(in.r) * a), div255(at(in.g) * a), div255(at(in.b) * a));
+    }
+    // Premultiplied "over": no branch, since an opaque texel scales the target by 0 and a
+    // transparent one (all bytes 0) adds nothing.
+    if constexpr (B == BlendMode::Alpha)
+        *d = s + scale(*d, 255 - (s >> 24));
+    else
+        *d = addSaturated(*d, s);
+}
+
+#if defined(__SSE2__)
+// Premultiplied "over" of four texels onto four pixels, byte for byte the same as put().
+inline void over4(uint32_t* d, const uint32_t* texels) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i ia = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+    const __m128i iaLo = _mm_unpacklo_epi32(ia, ia), iaHi = _mm_unpackhi_epi32(ia, ia);
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), iaLo), half);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), iaHi), half);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
+}
+#endif
+
+// One row of pixels [x0, x1) of a polygon.
+template <BlendMode B, Tinting T>
+void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const SpanInput& in) {
+    const int tw = tex.width, th = tex.height;
+    // Texel coordinates in 16.16 fixed point; clamping at the picture's edges keeps a sample
+    // that rounding puts a hair outside it on the edge texel.
+    constexpr double kOne = 65536.0;
+    const double lim = 1 << 30;
+    int64_t fu = static_cast<int64_t>(std::clamp(in.u * kOne, -lim, lim));
+    int64_t fv = static_cast<int64_t>(std::clamp(in.v * kOne, -lim, lim));
+    const int64_t dfu = static_cast<int64_t>(std::clamp(in.du * kOne, -lim, lim));
+    const int64_t dfv = static_cast<int64_t>(std::clamp(in.dv * kOne, -lim, lim));
+    // Premultiplied tint: colour channels scaled by colour × opacity, alpha by opacity.
+    const uint32_t fa = in.color.a;
+    const uint32_t fr = div255(in.color.r * fa), fg = div255(in.color.g * fa), fb = div255(in.color.b * fa);
+    uint32_t* d = row + x0;
+    const int n = x1 - x0;
+    const int ty0 = static_cast<int>(fv >> 16);
+    if (dfv == 0 && ty0 >= 0 && ty0 < th) {
+        // The row runs along one row of the picture (an upright picture).
+        const uint32_t* trow = tex.texels + static_cast<size_t>(ty0) * tw;
+        const int tx0 = static_cast<int>(fu >> 16);
+        if (dfu == 65536 && tx0 >= 0 && tx0 + n <= tw) {
+            for (int i = 0; i < n; ++i)
+                put<B, T>(d + i, trow[tx0 + i], in, fa, fr, fg, fb, i);
+            return;
+        }
+        for (int i = 0; i < n; ++i, fu += dfu) {
+            int tx = static_cast<int>(fu >> 16);
+            tx = tx < 0 ? 0 : (tx >= tw ? tw - 1 : tx);
+            put<B, T>(d + i, trow[tx], in, fa, fr, fg, fb, i);
+        }
+        return;
+    }
+    // u and v are linear along the row: when both ends sample inside the picture, every pixel
+    // between does, and the loop needs no clamping.
+    const int64_t lastU = fu + dfu * (n - 1), lastV = fv + dfv * (n - 1);
+    const int64_t maxU = static_cast<int64_t>(tw) << 16, maxV = static_cast<int64_t>(th) << 16;
+    if (fu >= 0 && fu < maxU && lastU >= 0 && lastU < maxU && fv >= 0 && fv < maxV && lastV >= 0 &&
+        lastV < maxV) {
+        int32_t u32 = static_cast<int32_t>(fu), v32 = static_cast<int32_t>(fv);
+        const int32_t du32 = static_cast<int32_t>(dfu), dv32 = static_cast<int32_t>(dfv);
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (B == BlendMode::Alpha && (T == Tinting::None || T == Tinting::Opacity)) {
+            for (; i + 4 <= n; i += 4) {
+                uint32_t texel[4];
+                for (int k = 0; k < 4; ++k, u32 += du32, v32 += dv32) {
+                    texel[k] = tex.texels[(v32 >> 16) * tw + (u32 >> 16)];
+                    if constexpr (T == Tinting::Opacity)
+                        texel[k] = scale(texel[k], fa);
+                }
+                over4(d + i, texel);
+            }
+        }
+#endif
+        for (; i < n; ++i, u32 += du32, v32 += dv32)
+            put<B, T>(d + i, tex.texels[(v32 >> 16) * tw + (u32 >> 16)], in, fa, fr, fg, fb, i);
+        return;
+    }
+    for (int i = 0; i < n; ++i, fu += dfu, fv += dfv) {
+        int tx = static_cast<int>(fu >> 16);
+        int ty = static_cast<int>(fv >> 16);
+        tx = tx < 0 ? 0 : (tx >= tw ? tw - 1 : tx);
+        ty = ty < 0 ? 0 : (ty >= th ? th - 1 : ty);
+        put<B, T>(d + i, tex.texels[static_cast<size_t>(ty) * tw + tx], in, fa, fr, fg, fb, i);
+    }
+}
+
+// Fills the convex polygon of `n` (3 or 4) corners; texture and colours follow the plane
+// through the first three (for four corners: a parallelogram, so one plane fits all).
+template <BlendMode B, Tinting T>
+void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex* const* corners, int n) {
+    const double h = target.height;
+    const Vertex v[3] = {*corners[0], *corners[1], *corners[2]};
+    Point p[4];
+    for (int i = 0; i < n; ++i)
+        p[i] = {corners[i]->position.x, h - corners[i]->position.y};
+    Setup s{p[0], 0, p[1].x - p[0].x, p[1].y - p[0].y, p[2].x - p[0].x, p[2].y - p[0].y};
+    s.area = s.e1x * s.e2y - s.e2x * s.e1y;
+    if (!(std::fabs(s.area) > 1e-12))
+        return;
+    Edge edges[4];
+    for (int i = 0; i < n; ++i)
+        edges[i] = makeEdge(p[i], p[(i + 1) % n]);
+
+    const double tw = tex.width, th = tex.height;
+    const Plane pu = s.plane(v[0].uv.x * tw, v[1].uv.x * tw, v[2].uv.x * tw);
+    const Plane pv = s.plane(v[0].uv.y * th, v[1].uv.y * th, v[2].uv.y * th);
+    SpanInput in{};
+    in.color = v[0].color;
+    if constexpr (T == Tinting::PerVertex) {
+        // Planes in absolute coordinates: f = f0 + dx x + dy y.
+        auto absolute = [&](double f0, double f1, double f2) {
+            Plane q = s.plane(f0, f1, f2);
+            return Plane{q.f0 - q.dx * s.origin.x - q.dy * s.origin.y, q.dx, q.dy};
+        };
+        in.r = absolute(v[0].color.r, v[1].color.r, v[2].color.r);
+        in.g = absolute(v[0].color.g, v[1].color.g, v[2].color.g);
+        in.b = absolute(v[0].color.b, v[1].color.b, v[2].color.b);
+        in.a = absolute(v[0].color.a, v[1].color.a, v[2].color.a);
+    }
+
+    double minY = p[0].y, maxY = p[0].y;
+    for (int i = 1; i < n; ++i)
+        minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+    const int y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5)));
+    const int y1 = std::min(target.height, static_cast<int>(std::ceil(maxY - 0.5)));
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        double xs[4];
+        int crossings = 0;
+        for (int i = 0; i < n; ++i) {
+            const Edge& e = edges[i];
+            if (!e.flat && e.a.y <= yc && yc < e.b.y)
+                xs[crossings++] = e.a.x + (yc - e.a.y) * e.dxdy;
+        }
+        if (crossings < 2)
+            continue;
+        const double xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
+        const int x0 = std::max(0, static_cast<int>(std::ceil(xl - 0.5)));
+        const int x1 = std::min(target.width, static_cast<int>(std::ceil(xr - 0.5)));
+        if (x1 <= x0)
+            continue;
+        const double cx = x0 + 0.5 - s.origin.x, cy = yc - s.origin.y;
+        in.u = pu.f0 + pu.dx * cx + pu.dy * cy;
+        in.v = pv.f0 + pv.dx * cx + pv.dy * cy;
+        in.du = pu.dx;
+        in.dv = pv.dx;
+        in.cx = x0 + 0.5;
+        in.cy = yc;
+        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
+        fillSpan<B, T>(row, x0, x1, tex, in);
+    }
+}
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.position == b.position && a.uv == b.uv && a.color == b.color;
+}
+
+// Two triangles A B C, A C D of one colour whose corners make a parallelogram in position and
+// in texture: filled in one pass as a quad.
+bool isParallelogram(const Vertex* t) {
+    if (!sameVertex(t[0], t[3]) || !sameVertex(t[2], t[4]))
+        return false;
+    const Color4B c = t[0].color;
+    if (!(t[1].color == c && t[2].color == c && t[5].color == c))
+        return false;
+    const Vertex &a = t[0], &b = t[1], &cc = t[2], &d = t[5];
+    auto closeTo = [](float x, float y, float tolerance) { return std::fabs(x - y) <= tolerance; };
+    return closeTo(a.position.x + cc.position.x, b.position.x + d.position.x, 1e-3f) &&
+           closeTo(a.position.y + cc.position.y, b.position.y + d.position.y, 1e-3f) &&
+           closeTo(a.uv.x + cc.uv.x, b.uv.x + d.uv.x, 1e-6f) &&
+           closeTo(a.uv.y + cc.uv.y, b.uv.y + d.uv.y, 1e-6f);
+}
+
+template <BlendMode B>
+void fillAll(const RasterTarget& target, const RasterTexture& tex, const Vertex* v, size_t count) {
+    for (size_t i = 0; i + 3 <= count;) {
+        const Vertex* t = v + i;
+        const Vertex* corners[4] = {&t[0], &t[1], &t[2], nullptr};
+        int n = 3;
+        if (i + 6 <= count && isParallelogram(t)) {
+            corners[3] = &t[5];
+            n = 4;
+        }
+        i += n == 4 ? 6 : 3;
+        const Color4B c = t[0].color;
+        if (!(t[1].color == c && t[2].color == c))
+            fillOne<B, Tinting::PerVertex>(target, tex, corners, n);
+        else if (c.r == 255 && c.g == 255 && c.b == 255)
+            c.a == 255 ? fillOne<B, Tinting::None>(target, tex, corners, n)
+                       : fillOne<B, Tinting::Opacity>(target, tex, corners, n);
+        else
+            fillOne<B, Tinting::Color>(target, tex, corners, n);
+    }
+}
+
+} // namespace
+
+void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
+                   size_t count, BlendMode blend) {
+    if (!target.pixels || target.width <= 0 || target.height <= 0)
+        return;
+    static const uint32_t kWhite = 0xFFFFFFFFu;
+    RasterTexture tex = texture;
+    if (!tex.texels || tex.width <= 0 || tex.height <= 0)
+        tex = {&kWhite, 1, 1};
+    if (blend == BlendMode::Additive)
+        fillAll<BlendMode::Additive>(target, tex, vertices, count);
+    else
+        fillAll<BlendMode::Alpha>(target, tex, vertices, count);
+}
+
+void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out) {
+    for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+        const uint32_t a = rgba[3];
+        out[i] = (a << 24) | (div255(rgba[0] * a) << 16) | (div255(rgba[1] * a) << 8) | div255(rgba[2] * a);
+    }
+}
+
+void unpremultiply(const uint32_t* words, size_t pixelCount, unsigned char* rgba) {
+    for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+        const uint32_t w = words[i], a = w >> 24;
+        rgba[3] = static_cast<unsigned char>(a);
+        if (a == 0) {
+            rgba[0] = rgba[1] = rgba[2] = 0;
+            continue;
+        }
+        const uint32_t c[3] = {(w >> 16) & 255, (w >> 8) & 255, w & 255};
+        for (int k = 0; k < 3; ++k)
+            rgba[k] = static_cast<unsigned char>(std::min(255u, (c[k] * 255 + a / 2) / a));
+    }
+}
+
+} // namespace engine::detail

@@ -1,0 +1,41 @@
+// Raster: the software triangle filler behind the SDL backend. It fills textured, tinted
+// triangles into 32-bit pixel buffers with nearest sampling at pixel centres and straight-alpha
+// or additive blending (additive adds the premultiplied colour, alpha included, saturating). Shared edges are
+// filled exactly once (each pixel centre belongs to one triangle), so a quad made of two triangles has no
+// seam even when half transparent. Depends on: Renderer (Vertex, BlendMode).
+#pragma once
+
+#include "engine/Renderer.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine::detail {
+
+// Pixels are 32-bit words 0xAARRGGBB with premultiplied colour (SDL_PIXELFORMAT_ARGB8888
+// read as premultiplied). A screen ignores the alpha byte (SDL_PIXELFORMAT_RGB888); a canvas
+// keeps it, so that pictures compose "over" partly transparent pixels exactly.
+struct RasterTarget {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0; // in pixels
+};
+
+// Texels in the same premultiplied 0xAARRGGBB words, rows top to bottom. Null: flat white.
+struct RasterTexture {
+    const uint32_t* texels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Converts straight-alpha RGBA bytes (an Image's pixels) to premultiplied words, and back.
+void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out);
+void unpremultiply(const uint32_t* words, size_t pixelCount, unsigned char* rgba);
+
+// Fills `count` vertices (whole triangles) whose positions are in the target's world space:
+// y up with the origin at the bottom-left corner. uv (0, 0) is the picture's top-left corner.
+void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
+                   size_t count, BlendMode blend);
+
+} // namespace engine::detail
