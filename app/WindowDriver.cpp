@@ -10,9 +10,101 @@
 
 #include <SDL.h>
 
-#include <map>
-
 namespace tovi {
+
+using engine::TouchPhase;
+
+// ---- events
+
+int WindowEvents::fingerId(std::int64_t finger) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end())
+        return it->second;
+    int id = 1; // a finger takes the smallest id no other finger holds
+    auto used = [&](int candidate) {
+        for (const auto& entry : fingers_)
+            if (entry.second == candidate)
+                return true;
+        return false;
+    };
+    while (used(id))
+        ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+void WindowEvents::setBackground(bool background) {
+    if (background == background_)
+        return;
+    background_ = background;
+    auto& director = engine::Director::instance();
+    if (background) {
+        director.stopAnimation();
+        host_.enterBackground();
+    } else {
+        host_.enterForeground();
+        director.startAnimation();
+    }
+}
+
+bool WindowEvents::handle(const SDL_Event& e) {
+    auto& director = engine::Director::instance();
+    auto yUp = [this](float x, float y) { return engine::Vec2{x, static_cast<float>(height_) - y}; };
+    switch (e.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touch screens also send mouse events made from their touches: those are skipped.
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+            break;
+        mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        director.queueTouch(mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, 0,
+                            yUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+            director.queueTouch(TouchPhase::Moved, 0,
+                                yUp(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger places come normalised to 0..1 over the window.
+        const engine::Vec2 at =
+            yUp(e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_));
+        const int id = fingerId(e.tfinger.fingerId);
+        const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                          : TouchPhase::Moved;
+        director.queueTouch(phase, id, at);
+        if (e.type == SDL_FINGERUP)
+            fingers_.erase(e.tfinger.fingerId);
+        break;
+    }
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+            director.queueKey(engine::KeyCode::Back, false);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            setBackground(true);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            setBackground(false);
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        setBackground(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setBackground(false);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// ---- the window and its clock
 
 namespace {
 
@@ -23,7 +115,7 @@ constexpr int kMaxCatchUpFrames = 5;
 
 class Window {
 public:
-    Window(const DriverOptions& options, GameHost& host) : options_(options), host_(host) {}
+    explicit Window(const DriverOptions& options) : options_(options) {}
     ~Window() {
         if (window_)
             SDL_DestroyWindow(window_);
@@ -47,15 +139,17 @@ public:
     engine::SdlRenderer* renderer() const { return renderer_.get(); }
     void dropRenderer() { renderer_.reset(); }
 
-    void loop() {
+    // Runs frames at 60 a second until the window closes.
+    void loop(WindowEvents& events) {
         auto& director = engine::Director::instance();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         double owed = 0.0;
-        while (!quit_) {
+        for (;;) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
-                handle(e);
+                if (!events.handle(e))
+                    return;
             const Uint64 now = SDL_GetPerformanceCounter();
             owed += static_cast<double>(now - last) / ticksPerSecond;
             last = now;
@@ -74,105 +168,9 @@ public:
     }
 
 private:
-    engine::Vec2 fromWindow(float x, float y) const { return {x, static_cast<float>(options_.height) - y}; }
-
-    int fingerId(SDL_FingerID finger) {
-        auto it = fingers_.find(finger);
-        if (it != fingers_.end())
-            return it->second;
-        int id = 1; // 0 is the mouse; a finger takes the smallest id no other finger holds
-        auto used = [&](int candidate) {
-            for (const auto& entry : fingers_)
-                if (entry.second == candidate)
-                    return true;
-            return false;
-        };
-        while (used(id))
-            ++id;
-        fingers_[finger] = id;
-        return id;
-    }
-
-    void touch(engine::TouchPhase phase, int id, engine::Vec2 at) {
-        engine::Director::instance().queueTouch(phase, id, at);
-    }
-
-    void setBackground(bool background) {
-        if (background == background_)
-            return;
-        background_ = background;
-        auto& director = engine::Director::instance();
-        if (background) {
-            director.stopAnimation();
-            host_.enterBackground();
-        } else {
-            host_.enterForeground();
-            director.startAnimation();
-        }
-    }
-
-    void handle(const SDL_Event& e) {
-        using engine::TouchPhase;
-        switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
-                break;
-            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            touch(mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, 0,
-                  fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                touch(TouchPhase::Moved, 0,
-                      fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const engine::Vec2 at = fromWindow(e.tfinger.x * static_cast<float>(options_.width),
-                                               e.tfinger.y * static_cast<float>(options_.height));
-            const int id = fingerId(e.tfinger.fingerId);
-            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                              : TouchPhase::Moved;
-            touch(phase, id, at);
-            if (e.type == SDL_FINGERUP)
-                fingers_.erase(e.tfinger.fingerId);
-            break;
-        }
-        case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                engine::Director::instance().queueKey(engine::KeyCode::Back, false);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                setBackground(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                setBackground(false);
-            break;
-        case SDL_APP_DIDENTERBACKGROUND:
-            setBackground(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            setBackground(false);
-            break;
-        default:
-            break;
-        }
-    }
-
     const DriverOptions& options_;
-    GameHost& host_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer_;
-    std::map<SDL_FingerID, int> fingers_;
-    bool mouseDown_ = false;
-    bool background_ = false;
-    bool quit_ = false;
 };
 
 } // namespace
@@ -181,14 +179,14 @@ int runWindow(const DriverOptions& options, std::unique_ptr<GameHost> host) {
     setUpEngine(options);
     int status = 0;
     {
-        Window window(options, *host);
+        Window window(options);
         if (window.open()) {
-            auto& director = engine::Director::instance();
-            director.setRenderer(window.renderer());
+            engine::Director::instance().setRenderer(window.renderer());
             engine::AudioEngine::instance().setBackend(std::make_unique<engine::SdlMixerBackend>());
             host->configure(options);
             host->launch();
-            window.loop();
+            WindowEvents events(options.width, options.height, *host);
+            window.loop(events);
         } else {
             status = 1;
         }

@@ -6,9 +6,35 @@
 
 #include "GameHost.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
+union SDL_Event;
+
 namespace tovi {
+
+// Turns SDL's events into the engine's input and the host's background / foreground calls.
+class WindowEvents {
+public:
+    WindowEvents(int windowWidth, int windowHeight, GameHost& host)
+        : width_(windowWidth), height_(windowHeight), host_(host) {}
+
+    // Handles one event; false once the window is to close.
+    bool handle(const SDL_Event& event);
+    bool inBackground() const { return background_; }
+
+private:
+    int fingerId(std::int64_t finger);
+    void setBackground(bool background);
+
+    int width_;
+    int height_;
+    GameHost& host_;
+    std::map<std::int64_t, int> fingers_; // SDL finger → touch id (from 1; 0 is the mouse)
+    bool mouseDown_ = false;
+    bool background_ = false;
+};
 
 // Returns the exit status: 0 after the window was closed, 1 when SDL cannot open it.
 int runWindow(const DriverOptions& options, std::unique_ptr<GameHost> host);

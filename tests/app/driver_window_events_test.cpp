@@ -1,0 +1,138 @@
+// The window's events as the game sees them: touches in y-up window coordinates, touch ids,
+// the back key, background and foreground, quitting.
+#include "TestHost.h"
+#include "WindowDriver.h"
+
+#include <SDL.h>
+
+using namespace tovi;
+using namespace tovi::test;
+using engine::TouchPhase;
+
+namespace {
+
+struct Seen {
+    TouchPhase phase;
+    int id;
+    float x, y;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+    return os << "{" << static_cast<int>(s.phase) << " #" << s.id << " " << s.x << "," << s.y << "}";
+}
+
+class DriverWindowEvents : public ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        auto touches = engine::EventListenerTouchOneByOne::create();
+        auto note = [this](TouchPhase phase, engine::Touch* t) {
+            seen.push_back({phase, t->getId(), t->getLocation().x, t->getLocation().y});
+        };
+        touches->onTouchBegan = [note](engine::Touch* t, engine::Event*) {
+            note(TouchPhase::Began, t);
+            return true;
+        };
+        touches->onTouchMoved = [note](engine::Touch* t, engine::Event*) { note(TouchPhase::Moved, t); };
+        touches->onTouchEnded = [note](engine::Touch* t, engine::Event*) { note(TouchPhase::Ended, t); };
+        auto keys = engine::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { keysSeen.push_back({k, true}); };
+        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { keysSeen.push_back({k, false}); };
+        auto& dispatcher = engine::Director::instance().getEventDispatcher();
+        dispatcher.addEventListenerWithFixedPriority(touches, -1);
+        dispatcher.addEventListenerWithFixedPriority(keys, -1);
+    }
+
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+    static SDL_Event window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+
+    std::vector<Seen> seen;
+    std::vector<std::pair<engine::KeyCode, bool>> keysSeen;
+};
+
+TEST_F(DriverWindowEvents, TheLeftMouseButtonIsTouchZeroWithYUp) {
+    WindowEvents events(800, 600, host);
+    for (const SDL_Event& e :
+         {mouse(SDL_MOUSEMOTION, 5, 5), mouse(SDL_MOUSEBUTTONDOWN, 10, 100), mouse(SDL_MOUSEMOTION, 20, 150),
+          mouse(SDL_MOUSEBUTTONUP, 30, 200), mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT),
+          mouse(SDL_MOUSEMOTION, 7, 7)})
+        EXPECT_TRUE(events.handle(e));
+    engine::Director::instance().step(1.0 / 60);
+    EXPECT_EQ(seen, (std::vector<Seen>{{TouchPhase::Began, 0, 10, 500},
+                                       {TouchPhase::Moved, 0, 20, 450},
+                                       {TouchPhase::Ended, 0, 30, 400}}));
+}
+
+TEST_F(DriverWindowEvents, EachFingerIsATouchOfItsOwn) {
+    WindowEvents events(800, 600, host);
+    for (const SDL_Event& e :
+         {finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 91, 0.0f, 1.0f),
+          finger(SDL_FINGERUP, 77, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 12, 1.0f, 0.0f)})
+        events.handle(e);
+    engine::Director::instance().step(1.0 / 60);
+    EXPECT_EQ(seen, (std::vector<Seen>{{TouchPhase::Began, 1, 400, 450},
+                                       {TouchPhase::Began, 2, 0, 0},
+                                       {TouchPhase::Ended, 1, 400, 450},
+                                       {TouchPhase::Began, 1, 800, 600}}));
+}
+
+TEST_F(DriverWindowEvents, EscapeAndTheAndroidBackKeyAreTheBackKeyReleased) {
+    WindowEvents events(800, 600, host);
+    for (const SDL_Event& e : {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE),
+                               key(SDL_KEYUP, SDLK_a), key(SDL_KEYUP, SDLK_AC_BACK)})
+        events.handle(e);
+    engine::Director::instance().step(1.0 / 60);
+    using K = engine::KeyCode;
+    EXPECT_EQ(keysSeen, (std::vector<std::pair<K, bool>>{{K::Back, false}, {K::Back, false}}));
+}
+
+TEST_F(DriverWindowEvents, FocusSendsTheAppToTheBackgroundAndBackOnce) {
+    WindowEvents events(800, 600, host);
+    events.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    events.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(engine::Director::instance().isAnimating());
+    events.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(engine::Director::instance().isAnimating());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(DriverWindowEvents, ClosingTheWindowQuits) {
+    WindowEvents events(800, 600, host);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(events.handle(quit));
+}
+
+} // namespace
