@@ -68,7 +68,7 @@ bool writeAssembled(const std::string& assetDir, const std::string& reviewDir) {
     b.at("2/scene/ren_face.png", 680, 40, renW / 2.0, renH / 2.0);
     b.at("2/scene/ren_zhangzui.png", 680, 40, 150, 226);
     b.at("2/scene/ren_yachi_zang.png", 680, 40, 150, 226);
-    b.at("2/scene/lianzhong.png", 680, 40, 226, 196);
+    b.at("2/scene/lianzhong.png", 680, 40, 232, 190);
     b.at("2/scene/hanzhu.png", 680, 40, 92, 100);
     b.at("2/scene/mao_face.png", 990, 40, maoW / 2.0, maoH / 2.0);
     b.at("2/st/mao/mao_yachi.png", 990, 40, 160, 222);
