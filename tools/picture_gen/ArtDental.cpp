@@ -170,7 +170,7 @@ void addDentalArt(Pack& pack) {
     pack.add("2/shiyong/shuaya.png", 200, 90, "tool",
              [](cairo_t* cr, double, double h) { toothbrush(cr, 10, h - 30, -0.12, 188, 22, pal::blue); });
     pack.add("2/shiyong/shuaya_.png", 250, 230, "tool",
-             [](cairo_t* cr, double, double h) { toothbrush(cr, 4, h - 220, 0.72, 280, 22, pal::pink); });
+             [](cairo_t* cr, double, double h) { toothbrush(cr, 18, h - 210, 0.72, 270, 22, pal::pink); });
     pack.add("2/shiyong/yangao1.png", 150, 70, "tool",
              [](cairo_t* cr, double w, double h) { pasteTube(cr, w, h); });
     pack.addCanvas("2/shiyong/yangao0.png", 150, 70, pal::white);

@@ -260,11 +260,15 @@ void addFeedArt(Pack& pack) {
     pack.add("1/scene/lingshidai_da.png", 300, 340, "food",
              [](cairo_t* cr, double w, double h) { snackBag(cr, w, h, false); });
     pack.add("1/scene/xuxian.png", 260, 30, "food", [](cairo_t* cr, double w, double h) {
-        cairo_move_to(cr, 8, h / 2);
-        cairo_line_to(cr, w - 8, h / 2);
+                // the tear line: white dashes with the common outline
         const double dash[] = {14, 10};
         cairo_set_dash(cr, dash, 2, 0);
-        stroke(cr, pal::white, 6);
+        cairo_move_to(cr, 8, h / 2);
+        cairo_line_to(cr, w - 8, h / 2);
+        stroke(cr, pal::ink, 10);
+        cairo_move_to(cr, 8, h / 2);
+        cairo_line_to(cr, w - 8, h / 2);
+        stroke(cr, pal::white, 5);
         cairo_set_dash(cr, nullptr, 0, 0);
     });
     pack.add("1/scene/lingshi.png", 200, 140, "food",
