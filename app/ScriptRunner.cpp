@@ -31,22 +31,20 @@ ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err)
 
 std::vector<ScriptCommand> ScriptRunner::parse(std::string_view script) {
     std::vector<ScriptCommand> commands;
-    int number = 0;
-    while (!script.empty() || number == 0) {
-        ++number;
-        const auto newline = script.find('\n');
-        const std::string_view line = script.substr(0, newline);
-        script = newline == std::string_view::npos ? std::string_view() : script.substr(newline + 1);
+    size_t start = 0;
+    for (int number = 1;; ++number) {
+        const size_t end = script.find('\n', start);
+        const std::string_view line = script.substr(start, end == std::string_view::npos ? end : end - start);
         try {
             if (auto c = parseScriptLine(line, number))
                 commands.push_back(std::move(*c));
         } catch (const ScriptError& e) {
             throw ScriptError("line " + std::to_string(number) + ": " + e.what(), e.status());
         }
-        if (newline == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos)
+            return commands;
+        start = end + 1;
     }
-    return commands;
 }
 
 ScriptStatus ScriptRunner::run(std::string_view script) {
