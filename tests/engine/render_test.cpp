@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
@@ -252,25 +253,34 @@ TEST_F(RenderTest, AHalfTransparentPictureTurnedAQuarterHasNoSeamAlongItsDiagona
 
 TEST_F(RenderTest, AChildUnderARotatedNonUniformlyScaledParentFollowsTheAffineMap) {
     // Parent at (80, 60), turned 30° clockwise, scaled 2 across and 0.5 up; the 20 × 20 child
-    // sits with its centre at (10, 30) of the parent's space.
-    auto parent = Node::create();
-    parent->setPosition(80, 60);
-    parent->setRotation(30);
-    parent->setScale(2.0f, 0.5f);
-    auto child = Sprite::createWithImage(solid(20, 20, kBlue));
-    child->setPosition(10, 30);
-    parent->addChild(child);
-    scene->addChild(parent);
+    // sits with its centre at (10, 30) of the parent's space, itself upright or turned 45°
+    // (which the parent's uneven scale shears into a rhombus).
+    for (double childDegrees : {0.0, 45.0}) {
+        scene->removeAllChildren();
+        auto parent = Node::create();
+        parent->setPosition(80, 60);
+        parent->setRotation(30);
+        parent->setScale(2.0f, 0.5f);
+        auto child = Sprite::createWithImage(solid(20, 20, kBlue));
+        child->setPosition(10, 30);
+        child->setRotation(static_cast<float>(childDegrees));
+        parent->addChild(child);
+        scene->addChild(parent);
 
-    const double r = -30.0 * std::numbers::pi / 180.0; // clockwise in a y-up space
-    auto world = [&](double x, double y) {
-        const double sx = 2.0 * x, sy = 0.5 * y;
-        return Vec2{float(80 + std::cos(r) * sx - std::sin(r) * sy),
-                    float(60 + std::sin(r) * sx + std::cos(r) * sy)};
-    };
-    Expected want(kW, kH, kBlack);
-    want.fillQuad({world(0, 20), world(20, 20), world(20, 40), world(0, 40)}, kBlue);
-    EXPECT_TRUE(matches(frame(), want));
+        const double r = -30.0 * std::numbers::pi / 180.0; // clockwise in a y-up space
+        const double q = -childDegrees * std::numbers::pi / 180.0;
+        // A corner of the child, from its centre, to the world.
+        auto world = [&](double x, double y) {
+            const double px = 10 + std::cos(q) * x - std::sin(q) * y,
+                         py = 30 + std::sin(q) * x + std::cos(q) * y;
+            const double sx = 2.0 * px, sy = 0.5 * py;
+            return Vec2{float(80 + std::cos(r) * sx - std::sin(r) * sy),
+                        float(60 + std::sin(r) * sx + std::cos(r) * sy)};
+        };
+        Expected want(kW, kH, kBlack);
+        want.fillQuad({world(-10, -10), world(10, -10), world(10, 10), world(-10, 10)}, kBlue);
+        EXPECT_TRUE(matches(frame(), want)) << "child turned " << childDegrees;
+    }
 }
 
 TEST_F(RenderTest, OpacityAndTintMultiplyDownTheTreeAndBlendOverWhatIsBelow) {
@@ -353,6 +363,30 @@ TEST_F(RenderTest, AdditiveBlendingAddsColoursWhereAlphaBlendingCoversThem) {
     want.fillRect(80, 40, 100, 80, kGreen);
     want.fillRect(40, 50, 60, 70, {127, 0, 128, 255});
     EXPECT_TRUE(matches(frame(), want));
+}
+
+TEST_F(RenderTest, TrianglesWithCornersAtInfinityOrNaNDrawNothingAndHugeOnesAreCut) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    auto texture = Texture::fromImage(solid(4, 4, kRed));
+    const Color4B white{255, 255, 255, 255};
+    renderer->beginFrame();
+    for (Vec2 bad : {Vec2{inf, 10}, Vec2{10, nan}, Vec2{-inf, -inf}}) {
+        const Vertex tri[3] = {{{10, 10}, white, {0, 0}}, {{50, 10}, white, {1, 0}}, {bad, white, {0, 1}}};
+        renderer->drawTriangles(texture.get(), tri, 3, BlendMode::Alpha);
+    }
+    const Vertex nanUv[3] = {
+        {{10, 10}, white, {nan, 0}}, {{50, 10}, white, {1, 0}}, {{10, 50}, white, {0, 1}}};
+    renderer->drawTriangles(texture.get(), nanUv, 3, BlendMode::Alpha);
+    renderer->endFrame();
+    EXPECT_TRUE(matches(renderer->readPixels(), Expected(kW, kH, kBlack), 0));
+
+    // A triangle far larger than the frame covers all of it.
+    renderer->beginFrame();
+    const Vertex huge[3] = {
+        {{-1e9f, -1e9f}, white, {0, 0}}, {{1e9f, -1e9f}, white, {1, 0}}, {{0, 1e9f}, white, {0, 1}}};
+    renderer->drawTriangles(nullptr, huge, 3, BlendMode::Alpha);
+    renderer->endFrame();
+    EXPECT_TRUE(matches(renderer->readPixels(), Expected(kW, kH, kWhite), 0));
 }
 
 TEST_F(RenderTest, ATextureIsUploadedAgainWhenItsImageChanges) {

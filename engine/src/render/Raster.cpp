@@ -22,6 +22,12 @@ inline uint32_t div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
+// The index of the first pixel whose centre (i + 0.5) is at or after `edge`, within 0..limit.
+inline int firstCentreAtOrAfter(double edge, int limit) {
+    const double i = std::ceil(edge - 0.5);
+    return i <= 0 ? 0 : (i >= limit ? limit : static_cast<int>(i));
+}
+
 struct Point {
     double x, y;
 };
@@ -174,8 +180,8 @@ void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const Spa
     // between does, and the loop needs no clamping.
     const int64_t lastU = fu + dfu * (n - 1), lastV = fv + dfv * (n - 1);
     const int64_t maxU = static_cast<int64_t>(tw) << 16, maxV = static_cast<int64_t>(th) << 16;
-    if (fu >= 0 && fu < maxU && lastU >= 0 && lastU < maxU && fv >= 0 && fv < maxV && lastV >= 0 &&
-        lastV < maxV) {
+    if (tw < 32768 && th < 32768 && fu >= 0 && fu < maxU && lastU >= 0 && lastU < maxU && fv >= 0 &&
+        fv < maxV && lastV >= 0 && lastV < maxV) {
         int32_t u32 = static_cast<int32_t>(fu), v32 = static_cast<int32_t>(fv);
         const int32_t du32 = static_cast<int32_t>(dfu), dv32 = static_cast<int32_t>(dfv);
         int i = 0;
@@ -216,7 +222,8 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         p[i] = {corners[i]->position.x, h - corners[i]->position.y};
     Setup s{p[0], 0, p[1].x - p[0].x, p[1].y - p[0].y, p[2].x - p[0].x, p[2].y - p[0].y};
     s.area = s.e1x * s.e2y - s.e2x * s.e1y;
-    if (!(std::fabs(s.area) > 1e-12))
+    // Degenerate or not finite (a corner at infinity or NaN): nothing to fill.
+    if (!(std::fabs(s.area) > 1e-12) || !std::isfinite(s.area))
         return;
     Edge edges[4];
     for (int i = 0; i < n; ++i)
@@ -225,6 +232,8 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
     const double tw = tex.width, th = tex.height;
     const Plane pu = s.plane(v[0].uv.x * tw, v[1].uv.x * tw, v[2].uv.x * tw);
     const Plane pv = s.plane(v[0].uv.y * th, v[1].uv.y * th, v[2].uv.y * th);
+    if (!std::isfinite(pu.f0 + pu.dx + pu.dy + pv.f0 + pv.dx + pv.dy))
+        return;
     SpanInput in{};
     in.color = v[0].color;
     if constexpr (T == Tinting::PerVertex) {
@@ -242,8 +251,8 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
     double minY = p[0].y, maxY = p[0].y;
     for (int i = 1; i < n; ++i)
         minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
-    const int y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5)));
-    const int y1 = std::min(target.height, static_cast<int>(std::ceil(maxY - 0.5)));
+    const int y0 = firstCentreAtOrAfter(minY, target.height);
+    const int y1 = firstCentreAtOrAfter(maxY, target.height);
     for (int y = y0; y < y1; ++y) {
         const double yc = y + 0.5;
         double xs[4];
@@ -256,8 +265,8 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         if (crossings < 2)
             continue;
         const double xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
-        const int x0 = std::max(0, static_cast<int>(std::ceil(xl - 0.5)));
-        const int x1 = std::min(target.width, static_cast<int>(std::ceil(xr - 0.5)));
+        const int x0 = firstCentreAtOrAfter(xl, target.width);
+        const int x1 = firstCentreAtOrAfter(xr, target.width);
         if (x1 <= x0)
             continue;
         const double cx = x0 + 0.5 - s.origin.x, cy = yc - s.origin.y;
