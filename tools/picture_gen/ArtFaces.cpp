@@ -48,8 +48,9 @@ void addFaceArt(Pack& pack) {
              [](cairo_t* cr, double, double) { drawMouth(cr, renCx, renCy + 68, 1, Mouth::Chew1, false); });
     pack.add("face/ren_zuiba_c2.png", renW, renH, "face part",
              [](cairo_t* cr, double, double) { drawMouth(cr, renCx, renCy + 68, 1, Mouth::Chew2, false); });
+    // Closed eyes: the lids take the colour that the head's shading has at eye height.
     pack.add("face/ren_biyan.png", renW, renH, "face part", [](cairo_t* cr, double, double) {
-        drawClosedEyes(cr, renCx - 46, renCy - 10, renCx + 46, renCy - 10, 1, pal::skin);
+        drawClosedEyes(cr, renCx - 46, renCy - 10, renCx + 46, renCy - 10, 1, lighten(pal::skin, 0.05));
     });
 
     mao(pack, "zhengchang", {Mouth::Smile, Eyes::Open});
@@ -61,7 +62,7 @@ void addFaceArt(Pack& pack) {
     pack.add("face/mao_zuiba_c2.png", maoW, maoH, "face part",
              [](cairo_t* cr, double, double) { drawMouth(cr, maoCx, maoCy + 56, 1, Mouth::Chew2, true); });
     pack.add("face/mao_biyan.png", maoW, maoH, "face part", [](cairo_t* cr, double, double) {
-        drawClosedEyes(cr, maoCx - 50, maoCy - 14, maoCx + 50, maoCy - 14, 1, pal::fur);
+        drawClosedEyes(cr, maoCx - 50, maoCy - 14, maoCx + 50, maoCy - 14, 1, lighten(pal::fur, 0.05));
     });
 
     pack.add("face/ren_body.png", 300, 170, "body",
@@ -78,11 +79,11 @@ void addFaceArt(Pack& pack) {
     });
     pack.add("face/ren_dazui_biyan.png", bigRenW, bigRenH, "face part", [](cairo_t* cr, double, double) {
         drawClosedEyes(cr, bigRenCx - 46 * bigRenS, bigRenCy - 28 * bigRenS, bigRenCx + 46 * bigRenS,
-                       bigRenCy - 28 * bigRenS, bigRenS, pal::skin);
+                       bigRenCy - 28 * bigRenS, bigRenS, lighten(pal::skin, 0.06));
     });
     pack.add("face/mao_dazui_biyan.png", bigMaoW, bigMaoH, "face part", [](cairo_t* cr, double, double) {
         drawClosedEyes(cr, bigMaoCx - 50 * bigMaoS, bigMaoCy - 40 * bigMaoS, bigMaoCx + 50 * bigMaoS,
-                       bigMaoCy - 40 * bigMaoS, bigMaoS, pal::fur);
+                       bigMaoCy - 40 * bigMaoS, bigMaoS, lighten(pal::fur, 0.09));
     });
 }
 

@@ -260,7 +260,7 @@ void addFeedArt(Pack& pack) {
     pack.add("1/scene/lingshidai_da.png", 300, 340, "food",
              [](cairo_t* cr, double w, double h) { snackBag(cr, w, h, false); });
     pack.add("1/scene/xuxian.png", 260, 30, "food", [](cairo_t* cr, double w, double h) {
-                // the tear line: white dashes with the common outline
+        // the tear line: white dashes with the common outline
         const double dash[] = {14, 10};
         cairo_set_dash(cr, dash, 2, 0);
         cairo_move_to(cr, 8, h / 2);

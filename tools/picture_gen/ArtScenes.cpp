@@ -41,8 +41,51 @@ void wallpaper(cairo_t* cr, double w, double h, Color wall, Color dots, double f
     cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
     cairo_set_source(cr, g);
     cairo_fill(cr);
+    // floor boards
+    for (int j = 0; floorY + 30 + j * 44 < h; ++j) {
+        double y = floorY + 30 + j * 44;
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, w, y);
+        for (int i = 0; i * 180 < w; ++i) {
+            double x = i * 180 + (j % 2) * 90;
+            cairo_move_to(cr, x, y - 44);
+            cairo_line_to(cr, x, y);
+        }
+    }
+    stroke(cr, withAlpha(darken(floor, 0.35), 0.35), 3);
     cairo_rectangle(cr, 0, floorY - 14, w, 18);
     paint(cr, lighten(floor, 0.3), 3);
+}
+
+void curtains(cairo_t* cr, double x, double y, double w, double h, Color c) {
+    for (double m : {0.0, 1.0}) {
+        double x0 = m > 0 ? x + w + 14 : x - 14, dir = m > 0 ? -1 : 1;
+        cairo_move_to(cr, x0, y - 10);
+        cairo_line_to(cr, x0 + dir * 70, y - 10);
+        cairo_curve_to(cr, x0 + dir * 40, y + h * 0.4, x0 + dir * 30, y + h * 0.7, x0 + dir * 56, y + h + 20);
+        cairo_line_to(cr, x0, y + h + 20);
+        cairo_close_path(cr);
+        paint(cr, c);
+    }
+    roundRectPath(cr, x - 30, y - 22, w + 60, 16, 8);
+    paint(cr, pal::wood, 3);
+}
+
+void wallClock(cairo_t* cr, double cx, double cy, double r) {
+    ellipsePath(cr, cx, cy, r, r);
+    paint(cr, pal::orange, 4);
+    ellipsePath(cr, cx, cy, r * 0.78, r * 0.78);
+    paint(cr, pal::white, 3);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * M_PI / 6;
+        ellipsePath(cr, cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62, 2.5, 2.5);
+        fill(cr, pal::ink);
+    }
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, cy - r * 0.5);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + r * 0.35, cy + r * 0.1);
+    stroke(cr, pal::ink, 4);
 }
 
 void window(cairo_t* cr, double x, double y, double w, double h) {
@@ -234,6 +277,8 @@ void addSceneArt(Pack& pack) {
     pack.add("1/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
         wallpaper(cr, w, h, hex(0xfff1d6), hex(0xffe2ad), h * 0.72, hex(0xd9a066));
         window(cr, 120, 70, 220, 180);
+        curtains(cr, 120, 70, 220, 180, hex(0xff9fb0));
+        wallClock(cr, 470, 120, 50);
         // shelf with jars
         roundRectPath(cr, 620, 150, 320, 18, 6);
         paint(cr, pal::wood, 3.5);

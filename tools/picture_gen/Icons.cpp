@@ -197,13 +197,13 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double r) {
         break;
     case Icon::Again:
     case Icon::Reset: {
-        cairo_arc(cr, cx, cy, r * 0.55, -M_PI * 0.3, M_PI * 1.4);
+        // a circle arrow turning clockwise, its head at the top
+        cairo_arc(cr, cx, cy, r * 0.58, -M_PI * 0.35, M_PI * 1.3);
         line(cr, r * 0.9);
-        double a = -M_PI * 0.3;
-        double ax = cx + r * 0.55 * std::cos(a), ay = cy + r * 0.55 * std::sin(a);
-        cairo_move_to(cr, ax - r * 0.35, ay - r * 0.1);
-        cairo_line_to(cr, ax + r * 0.2, ay - r * 0.3);
-        cairo_line_to(cr, ax + r * 0.12, ay + r * 0.3);
+        const double hx = cx + r * 0.08, hy = cy - r * 0.58;
+        cairo_move_to(cr, hx + r * 0.42, hy);
+        cairo_line_to(cr, hx - r * 0.1, hy - r * 0.36);
+        cairo_line_to(cr, hx - r * 0.1, hy + r * 0.36);
         cairo_close_path(cr);
         ink(cr, r);
         break;
