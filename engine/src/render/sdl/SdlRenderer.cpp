@@ -40,7 +40,9 @@ SDL_Surface* makeScreen(int width, int height) {
 // A texture's pixels in the filler's premultiplied words, kept in the texture's backend handle
 // and converted again when the texture's generation changes.
 struct Upload {
-    static constexpr uint32_t kMagic = 0x70564f54; // marks handles made here
+    // Marks handles made here (the engine has this one backend; the mark guards against a
+    // handle left by anything else).
+    static constexpr uint32_t kMagic = 0x70564f54;
     uint32_t magic = kMagic;
     unsigned generation = 0;
     int width = 0;
@@ -75,9 +77,12 @@ struct SdlRenderer::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* screen = nullptr;
 
-    // The canvas being drawn into, if any, and its premultiplied pixels.
+    // The canvas being drawn into, if any, and its premultiplied pixels (of the size it had
+    // when the drawing began).
     Texture* canvas = nullptr;
     std::vector<uint32_t> canvasPixels;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
 
     ~Impl() {
         if (screen)
@@ -85,10 +90,8 @@ struct SdlRenderer::Impl {
     }
 
     detail::RasterTarget target() {
-        if (canvas) {
-            const Image& img = canvas->image();
-            return {canvasPixels.data(), img.width, img.height, img.width};
-        }
+        if (canvas)
+            return {canvasPixels.data(), canvasWidth, canvasHeight, canvasWidth};
         if (!screen)
             return {};
         return {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
@@ -179,7 +182,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t
         return;
     detail::RasterTexture tex;
     if (texture) {
-        if (texture->image().empty())
+        const Image& image = texture->image();
+        if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
             return;
         tex = uploaded(*texture);
     }
@@ -189,10 +193,14 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t
 // ---- canvases
 
 bool SdlRenderer::beginCanvas(Texture* canvas) {
-    if (!canvas || impl_->canvas || canvas->image().empty())
+    if (!canvas || impl_->canvas || canvas->image().empty() ||
+        canvas->image().pixels.size() <
+            static_cast<size_t>(canvas->image().width) * canvas->image().height * 4)
         return false;
     // Drawing adds to what the canvas already shows, in premultiplied colour.
     const Image& image = canvas->image();
+    impl_->canvasWidth = image.width;
+    impl_->canvasHeight = image.height;
     impl_->canvasPixels.resize(static_cast<size_t>(image.width) * image.height);
     detail::premultiply(image.pixels.data(), impl_->canvasPixels.size(), impl_->canvasPixels.data());
     impl_->canvas = canvas;
@@ -205,7 +213,7 @@ void SdlRenderer::endCanvas() {
         return;
     impl_->canvas = nullptr;
     // Back to straight alpha, as every picture is kept.
-    Image result(canvas->image().width, canvas->image().height);
+    Image result(impl_->canvasWidth, impl_->canvasHeight);
     detail::unpremultiply(impl_->canvasPixels.data(), impl_->canvasPixels.size(), result.pixels.data());
     canvas->setImage(std::move(result));
 }
