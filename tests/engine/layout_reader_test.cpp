@@ -7,6 +7,7 @@
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/ProgressBar.h"
 #include "engine/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST_F(LayoutReaderTest, AFileThatSetsEveryFieldBuildsThemAll) {
     EXPECT_EQ(root->getName(), "screen");
     EXPECT_EQ(root->getTag(), 9);
     EXPECT_EQ(root->getContentSize(), Size(680, 1024)) << "the root takes the layout's size";
-    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"blank", "score", "panel", "sparks"}))
+    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"blank", "score", "bar", "panel", "sparks"}))
         << "in z order";
 
     Node* panel = root->getChildByName("panel");
@@ -130,6 +131,12 @@ TEST_F(LayoutReaderTest, AFileThatSetsEveryFieldBuildsThemAll) {
     EXPECT_EQ(score->getColor(), (Color3B{255, 0, 0}));
     EXPECT_GT(score->getContentSize().width, 0) << "a label takes the size of its text";
 
+    auto* bar = dynamic_cast<ProgressBar*>(root->getChildByName("bar"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->getFileName(), "pics/a.png");
+    EXPECT_EQ(bar->getContentSize(), Size(40, 20));
+    EXPECT_FLOAT_EQ(bar->getPercent(), 37.5f);
+
     auto* sparks = dynamic_cast<ParticleSystem*>(root->getChildByName("sparks"));
     ASSERT_TRUE(sparks);
     EXPECT_EQ(sparks->getFileName(), "fx/sparks.plist");
@@ -154,6 +161,7 @@ TEST_F(LayoutReaderTest, UnsetFieldsTakeTheirDocumentedDefaults) {
          {40, 20}},
         {"an empty sprite", R"({"type": "sprite"})", {0.5f, 0.5f}, {0, 0}},
         {"an empty label takes 'size'", R"({"type": "label", "size": [50, 10]})", {0.5f, 0.5f}, {50, 10}},
+        {"a progress bar", R"({"type": "progress", "picture": "pics/a.png"})", {0.5f, 0.5f}, {40, 20}},
         {"a particle system", R"({"type": "particle", "file": "fx/sparks.plist"})", {0.5f, 0.5f}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -172,6 +180,7 @@ TEST_F(LayoutReaderTest, UnsetFieldsTakeTheirDocumentedDefaults) {
         EXPECT_EQ(n->getOpacity(), 255) << c.what;
         EXPECT_EQ(n->getColor(), Color3B::white()) << c.what;
         EXPECT_EQ(n->getLocalZOrder(), 0) << c.what;
+        EXPECT_EQ(n->describePercent(), 0.0f) << c.what;
         EXPECT_EQ(root->getContentSize(), LayoutReader::kDefaultSize) << "a layout without a size";
     }
     EXPECT_TRUE(logged.empty()) << logged.front().text;
@@ -257,6 +266,10 @@ TEST_F(LayoutReaderTest, AFaultGivesOneErrorLineWithItsPlaceAndAnEmptyNode) {
         {"a label with no size of font",
          R"({"root": {"children": [{"type": "label", "fontSize": 0}]}})",
          {"t.json: root/children[0]: 'fontSize'"},
+         LayoutReader::kDefaultSize},
+        {"a percent beyond 100",
+         R"({"root": {"children": [{"type": "progress", "percent": 101}]}})",
+         {"t.json: root/children[0]: 'percent'"},
          LayoutReader::kDefaultSize},
         {"a particle without its file",
          R"({"root": {"children": [{"type": "particle"}]}})",

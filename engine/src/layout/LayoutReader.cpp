@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/ProgressBar.h"
 #include "engine/Sprite.h"
 #include "layout/LayoutFile.h"
 
@@ -140,10 +141,23 @@ private:
             RefPtr<Node> label = Label::create(std::move(text), fontSize);
             return label ? label : Node::create();
         }
-        case Type::Progress:
-            break;
+        case Type::Progress: {
+            std::string picture;
+            if (auto it = j.find("picture"); it != j.end())
+                picture = layout::text(*it, place, "picture");
+            RefPtr<ProgressBar> bar = ProgressBar::create(picture);
+            if (!bar)
+                return Node::create();
+            if (auto it = j.find("percent"); it != j.end()) {
+                const float percent = layout::number(*it, place, "percent");
+                if (percent < 0 || percent > 100)
+                    throw Fault{place, "'percent' must be from 0 to 100"};
+                bar->setPercent(percent);
+            }
+            return bar;
         }
-        throw Fault{place, "type '" + std::string(info.name) + "' is not available in this build"};
+        }
+        return Node::create();
     }
 
     void applyCommon(const Json& j, const std::string& place, const TypeInfo& info, Node& node, bool isRoot) {
