@@ -19,7 +19,7 @@
 class DesktopJavaBridge;
 
 class GameFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 

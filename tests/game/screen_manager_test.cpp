@@ -4,6 +4,8 @@
 #include "shell/ToviMainLayer.h"
 #include "shell/ToviScreenManager.h"
 
+#include <engine/Director.h>
+
 using Screens = GameFixture;
 
 namespace {
