@@ -318,3 +318,15 @@ TEST_F(LayoutReaderTest, UnknownKeysGiveOneWarningAndAreOtherwiseIgnored) {
     EXPECT_NE(logged[0].text.find("t.json"), std::string::npos) << logged[0].text;
     EXPECT_NE(logged[0].text.find("'sise'"), std::string::npos) << logged[0].text;
 }
+
+TEST_F(LayoutReaderTest, AMissingPictureLeavesTheSpriteInPlaceWithTheLayoutsSize) {
+    auto root = loadText(R"({"root": {"children": [
+        {"type": "sprite", "name": "gone", "picture": "pics/none.png", "size": [30, 40], "position": [5, 6]},
+        {"name": "after"}]}})");
+    EXPECT_EQ(childNames(*root), (std::vector<std::string>{"gone", "after"}));
+    Node* gone = root->getChildByName("gone");
+    EXPECT_EQ(gone->getContentSize(), Size(30, 40)) << "the hit area stays";
+    EXPECT_EQ(gone->getPosition(), Vec2(5, 6));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].text.find("pics/none.png"), std::string::npos) << logged[0].text;
+}
