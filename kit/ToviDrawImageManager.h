@@ -1,0 +1,85 @@
+// ToviDrawImageManager: the root of the painting chain. It keeps the two picture caches
+// (canvases: what painted sprites show; sources: what painting reveals), the stamp list of
+// the painting call in progress and the brush settings, and addresses pixels.
+//
+// Pixel addressing: a point (x, y) of the painted sprite's node space (origin at its
+// lower-left corner, y up), truncated to integers, is byte ((height - y) * width + x) * 4 of
+// the canvas buffer (rows top to bottom). It is touched only when 0 <= x < width,
+// 0 <= y <= height and the offset lies inside the buffer: y = 0 is never touched and
+// y = height is the top row. The source is read at the same offset.
+#pragma once
+
+#include "kit/ToviDrawTypes.h"
+
+#include <engine/Math.h>
+
+#include <algorithm>
+#include <list>
+#include <string>
+#include <vector>
+
+class ToviDrawImageManager {
+public:
+    virtual ~ToviDrawImageManager() = default;
+
+    virtual engine::Image* getInitImage() const { return initImage_; }
+    virtual void setInitImage(engine::Image* image) { initImage_ = image; }
+    virtual engine::Image* getDrawImage() const { return drawImage_; }
+    virtual void setDrawImage(engine::Image* image) { drawImage_ = image; }
+    virtual bool getIsAuto() const { return isAuto_; }
+    virtual void setIsAuto(bool on) { isAuto_ = on; }
+    virtual int getRadius() const { return radius_; }
+    virtual void setRadius(int radius) { radius_ = radius; }
+    virtual DRAWTYPE getDrawType() const { return drawType_; }
+    virtual void setDrawType(DRAWTYPE type) { drawType_ = type; }
+    virtual int getDrawLockNum() const { return drawLockNum_; }
+    virtual void setDrawLockNum(int n) { drawLockNum_ = n; }
+
+    // The cached canvas (source) picture of that file, decoded and cached on first use. The
+    // pictures stay where they are for the whole run (the caches only grow).
+    engine::Image* getInitImageIcon(const std::string& file);
+    engine::Image* getDrawImageIcon(const std::string& file);
+
+    const std::vector<DrawRect>& getDrawRects() const { return stamps_; }
+    const std::list<DrawImageIcon>& getInitImageCache() const { return canvasCache_; }
+    bool getIsChanged() const { return changed_; }
+
+protected:
+    // The byte offset of pixel (x, y) in the canvas, or -1 when the pixel is outside it.
+    long pixelOffset(int x, int y) const;
+    // Whether (x, y) is a pixel that the stamp covers (the round test; the picture test is
+    // pixelOffset's).
+    static bool stampCovers(const DrawRect& stamp, int radius, int x, int y);
+    // Runs `apply(stamp, x, y)` on every covered pixel of every stamp, in order: x from left
+    // to right, within it y from bottom to top. Clears `changed` first.
+    template <class Apply> void forEachStampPixel(Apply&& apply);
+
+    std::vector<DrawRect> stamps_;
+    std::list<DrawImageIcon> canvasCache_;
+    std::list<DrawImageIcon> sourceCache_;
+    bool changed_ = false;
+    engine::Image* initImage_ = nullptr;
+    engine::Image* drawImage_ = nullptr;
+    bool isAuto_ = false;
+    int radius_ = 0;
+    DRAWTYPE drawType_ = DRAW_COPY;
+    int drawLockNum_ = 0;
+    engine::Vec2 lastPoint_;
+};
+
+template <class Apply> void ToviDrawImageManager::forEachStampPixel(Apply&& apply) {
+    changed_ = false;
+    const engine::Image* canvas = initImage_;
+    if (!canvas || canvas->empty())
+        return;
+    for (const DrawRect& stamp : stamps_) {
+        // Pixels outside the picture are skipped, so the loops can start and stop at its
+        // edges (x in [0, width), y in [1, height]) without changing what is touched.
+        const int x0 = std::max(stamp.left, 0), x1 = std::min(stamp.right, canvas->width - 1);
+        const int y0 = std::max(stamp.bottom, 1), y1 = std::min(stamp.top, canvas->height);
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (stampCovers(stamp, radius_, x, y))
+                    apply(stamp, x, y);
+    }
+}

@@ -1,0 +1,33 @@
+// ToviDrawManager: the painting singleton that views call. A stroke is onDrawBegan, any
+// number of onDrawImage steps and onDrawEnd. Each step stamps a round brush at the finger
+// and, with path filling on, one strip per pixel of the longer axis back to the previous
+// finger position; the sprite's texture is rebuilt from the canvas at most every third
+// step, and only after a step that changed a pixel (DrawLockNum counts the steps).
+#pragma once
+
+#include "kit/ToviDrawCopyManager.h"
+
+#include <engine/Sprite.h>
+
+class ToviDrawManager : public ToviDrawCopyManager {
+public:
+    static ToviDrawManager* getInstance();
+
+    // A stroke starts at this world point.
+    void onDrawBegan(engine::Vec2 worldPoint);
+    // One step of the stroke over `sprite` (nothing when it is null): paints `sourceFile`
+    // into the canvas picture of `canvasFile` with the rule `type`.
+    void onDrawImage(engine::Sprite* sprite, engine::Vec2 worldPoint, const std::string& canvasFile,
+                     const std::string& sourceFile, DRAWTYPE type, int radius, bool isAuto);
+    void onDrawEnd() {}
+    // Decodes every cached canvas of that file again, which wipes its paint. Sprites keep
+    // the texture they show until the next rebuild. A file never painted has no canvas.
+    void onClearDrawImage(const std::string& file);
+
+    // The stamp list: the round stamp at a point, one strip of the path, and the whole step.
+    void decodePointVector(engine::Vec2 p);
+    void decodeLineVector(engine::Vec2 p, bool stepInY);
+    void onDecodeDrawImage(engine::Vec2 from, engine::Vec2 to);
+
+    engine::Vec2 getLastPoint() const { return lastPoint_; }
+};

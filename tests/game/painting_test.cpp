@@ -1,0 +1,367 @@
+// Painting: the three rules per pixel, the stamps of a step, the texture throttle and the
+// canvas cache, on pictures written for each test and on the asset pack's own pairs.
+#include "kit/ToviDrawManager.h"
+
+#include <engine/FileUtils.h>
+#include <engine/Image.h>
+#include <engine/Sprite.h>
+#include <engine/Texture.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+using engine::Image;
+using engine::Vec2;
+using Rgba = std::array<int, 4>;
+
+namespace {
+
+// Reads pixel (x, y) of the painted sprite's space: y up, y = height the top row.
+Rgba pixel(const Image& image, int x, int y) {
+    const size_t o = (static_cast<size_t>(image.height - y) * image.width + x) * 4;
+    return {image.pixels[o], image.pixels[o + 1], image.pixels[o + 2], image.pixels[o + 3]};
+}
+
+class Painting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = engine::FileUtils::instance().defaultPath();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tovi-painting-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        engine::FileUtils::instance().setDefaultPath(dir_);
+    }
+    void TearDown() override {
+        engine::FileUtils::instance().setDefaultPath(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    // Writes a one-colour picture into the test's folder and returns its name.
+    std::string picture(const std::string& name, int w, int h, Rgba c) {
+        Image image(w, h, c[0], c[1], c[2], c[3]);
+        EXPECT_TRUE(image.savePng(dir_ / name));
+        return name;
+    }
+    // A sprite whose node space is the world's: anchor at its lower-left corner, at (0, 0).
+    static engine::RefPtr<engine::Sprite> spriteOver(int w, int h) {
+        auto sprite = engine::Sprite::createWithImage(Image(w, h));
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(0, 0);
+        return sprite;
+    }
+    // One step at `to` after a stroke began at `from`.
+    static void step(ToviDrawManager& painter, engine::Sprite* sprite, Vec2 from, Vec2 to,
+                     const std::string& canvas, const std::string& source, DRAWTYPE type, int radius,
+                     bool isAuto) {
+        painter.onDrawBegan(from);
+        painter.onDrawImage(sprite, to, canvas, source, type, radius, isAuto);
+    }
+
+    std::filesystem::path dir_, previous_;
+};
+
+// ---- the rules, one pixel at a time
+
+struct RuleCase {
+    const char* what;
+    DRAWTYPE type;
+    Rgba canvas, source;
+    int distance; // from the stamp's centre along x (the soft brush reads it)
+    int repeats;
+    Rgba expected;
+};
+
+TEST_F(Painting, EachRuleGivesItsTruncatedBlendOfCanvasAndSource) {
+    const RuleCase cases[] = {
+        {"copy takes the source", DRAW_COPY, {10, 20, 30, 40}, {200, 100, 0, 255}, 7, 1, {200, 100, 0, 255}},
+        {"cover takes the source at the centre",
+         DRAW_COVER,
+         {10, 20, 30, 40},
+         {200, 100, 0, 255},
+         0,
+         1,
+         {200, 100, 0, 255}},
+        {"cover keeps the canvas at the radius",
+         DRAW_COVER,
+         {10, 20, 30, 40},
+         {200, 100, 0, 255},
+         10,
+         1,
+         {10, 20, 30, 40}},
+        // w = 6/10: (c * 4 + s * 6) / 10, truncated
+        {"cover blends by the distance",
+         DRAW_COVER,
+         {10, 20, 30, 40},
+         {200, 100, 0, 255},
+         4,
+         1,
+         {124, 68, 12, 169}},
+        {"clear moves 40 % of the way",
+         DRAW_CLEAR,
+         {0, 100, 255, 10},
+         {255, 0, 0, 255},
+         0,
+         1,
+         {102, 60, 153, 108}},
+        {"clear twice moves 40 % of the rest",
+         DRAW_CLEAR,
+         {0, 100, 255, 10},
+         {255, 0, 0, 255},
+         0,
+         2,
+         {163, 36, 91, 166}},
+        {"clear leaves a pixel equal to the source",
+         DRAW_CLEAR,
+         {7, 99, 254, 1},
+         {7, 99, 254, 1},
+         0,
+         5,
+         {7, 99, 254, 1}},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image canvas(1, 1, c.canvas[0], c.canvas[1], c.canvas[2], c.canvas[3]);
+        Image source(1, 1, c.source[0], c.source[1], c.source[2], c.source[3]);
+        ToviDrawManager painter;
+        painter.setInitImage(&canvas);
+        painter.setDrawImage(&source);
+        painter.setRadius(10);
+        const DrawRect stamp{-20, 20, -20, 20, -c.distance, 1, false};
+        for (int i = 0; i < c.repeats; ++i) {
+            if (c.type == DRAW_COPY)
+                painter.drawCopyImage(0, 1);
+            else if (c.type == DRAW_COVER)
+                painter.drawCoverImage(stamp, 0, 1);
+            else
+                painter.drawClearImage(0, 1);
+        }
+        EXPECT_EQ(pixel(canvas, 0, 1), c.expected);
+        EXPECT_TRUE(painter.getIsChanged());
+    }
+}
+
+TEST_F(Painting, TheWipeNeverOvershootsTheSourceFromEitherSide) {
+    for (const int start : {0, 255}) {
+        Image canvas(1, 1, start, start, start, start);
+        Image source(1, 1, 120, 120, 120, 120);
+        ToviDrawManager painter;
+        painter.setInitImage(&canvas);
+        painter.setDrawImage(&source);
+        int previous = start;
+        for (int i = 0; i < 40; ++i) {
+            painter.drawClearImage(0, 1);
+            const int now = pixel(canvas, 0, 1)[0];
+            EXPECT_EQ(now, (previous * 6 + 120 * 4) / 10);
+            EXPECT_TRUE(start < 120 ? now <= 120 : now >= 120) << "step " << i << ": " << now;
+            previous = now;
+        }
+    }
+}
+
+TEST_F(Painting, PixelsOutsideThePictureAreSkippedAndTheTopRowIsYEqualToHeight) {
+    Image canvas(4, 3, 0, 0, 0, 0);
+    Image source(4, 3, 9, 9, 9, 9);
+    ToviDrawManager painter;
+    painter.setInitImage(&canvas);
+    painter.setDrawImage(&source);
+    const std::array<Vec2, 5> outside = {Vec2{-1, 2}, Vec2{4, 2}, Vec2{1, 0}, Vec2{1, 4}, Vec2{-1, 0}};
+    for (Vec2 p : outside)
+        painter.drawCopyImage(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_FALSE(painter.getIsChanged());
+    EXPECT_EQ(canvas.pixels, Image(4, 3, 0, 0, 0, 0).pixels);
+    painter.drawCopyImage(2, 3);
+    EXPECT_TRUE(painter.getIsChanged());
+    EXPECT_EQ(canvas.pixels[(0 * 4 + 2) * 4], 9) << "y = height is the first row of the buffer";
+    painter.drawCopyImage(1, 1);
+    EXPECT_EQ(canvas.pixels[(2 * 4 + 1) * 4], 9) << "y = 1 is the last row of the buffer";
+}
+
+// ---- stamps
+
+TEST_F(Painting, TheRoundStampTouchesExactlyThePixelsInsideItsRadius) {
+    const std::string canvas = picture("round_canvas.png", 120, 90, {0, 0, 0, 255});
+    const std::string source = picture("round_source.png", 120, 90, {255, 255, 255, 255});
+    auto sprite = spriteOver(120, 90);
+    ToviDrawManager painter;
+    const Vec2 at{50.7f, 40.3f}; // truncated to the centre (50, 40)
+    step(painter, sprite, at, at, canvas, source, DRAW_COPY, 15, false);
+    const Image& painted = *painter.getInitImageIcon(canvas);
+    for (int x = 0; x < 120; ++x)
+        for (int y = 1; y <= 90; ++y) {
+            const int d2 = (x - 50) * (x - 50) + (y - 40) * (y - 40);
+            ASSERT_EQ(pixel(painted, x, y)[0] == 255, d2 < 15 * 15) << x << "," << y;
+        }
+}
+
+TEST_F(Painting, AVerticalMoveIsFilledByOneStripPerStepInY) {
+    ToviDrawManager painter;
+    painter.setRadius(15);
+    painter.setDrawType(DRAW_COVER);
+    painter.setIsAuto(true);
+    painter.onDecodeDrawImage({30.5f, 20.0f}, {30.5f, 60.0f});
+    const auto& stamps = painter.getDrawRects();
+    ASSERT_EQ(stamps.size(), 1u + 41u);
+    EXPECT_TRUE(stamps[0].round);
+    EXPECT_EQ(stamps[0].centerY, 60);
+    for (int i = 0; i <= 40; ++i) {
+        const DrawRect& strip = stamps[1 + i];
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(strip.round);
+        EXPECT_EQ(strip.bottom, 20 + i);
+        EXPECT_EQ(strip.top, 20 + i);
+        EXPECT_EQ(strip.left, 15);  // (int)(30.5 - 15)
+        EXPECT_EQ(strip.right, 45); // (int)(30.5 + 15)
+        EXPECT_EQ(strip.centerX, 30);
+    }
+}
+
+TEST_F(Painting, AMoveFillsItsPathAlongTheLongerAxisInTheDirectionOfTheMove) {
+    struct Case {
+        Vec2 from, to;
+        bool stepInY;
+        Vec2 last; // centre of the last strip
+    };
+    const Case cases[] = {
+        {{100, 50}, {40, 70}, false, {40, 70}}, // leftwards, flatter than 45°
+        {{10, 80}, {20, 40}, true, {20, 40}},   // downwards, steeper
+        {{10, 10}, {30, 30}, true, {30, 30}},   // a diagonal steps in y
+    };
+    for (const Case& c : cases) {
+        ToviDrawManager painter;
+        painter.setRadius(15);
+        painter.setDrawType(DRAW_COPY);
+        painter.setIsAuto(true);
+        painter.onDecodeDrawImage(c.from, c.to);
+        const auto& stamps = painter.getDrawRects();
+        const int n = static_cast<int>(std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y)));
+        ASSERT_EQ(stamps.size(), 2u + n);
+        const DrawRect& first = stamps[1];
+        const DrawRect& last = stamps.back();
+        EXPECT_EQ(first.centerX, static_cast<int>(c.from.x));
+        EXPECT_EQ(first.centerY, static_cast<int>(c.from.y));
+        EXPECT_EQ(last.centerX, static_cast<int>(c.last.x));
+        EXPECT_EQ(last.centerY, static_cast<int>(c.last.y));
+        // The copy rule's strips are 5 pixels to each side across the move, the radius along it.
+        const int across = c.stepInY ? last.top - last.bottom : last.right - last.left;
+        const int along = c.stepInY ? last.right - last.left : last.top - last.bottom;
+        EXPECT_EQ(across, 10);
+        EXPECT_EQ(along, 30);
+    }
+}
+
+TEST_F(Painting, APointEqualToTheLastStampsOnceAndOneStripThroughIt) {
+    ToviDrawManager painter;
+    painter.setRadius(15);
+    painter.setDrawType(DRAW_CLEAR);
+    painter.setIsAuto(true);
+    painter.onDecodeDrawImage({44.9f, 30.2f}, {44.9f, 30.2f});
+    const auto& stamps = painter.getDrawRects();
+    ASSERT_EQ(stamps.size(), 2u);
+    EXPECT_TRUE(stamps[0].round);
+    EXPECT_FALSE(stamps[1].round);
+    for (const DrawRect& s : stamps) {
+        EXPECT_EQ(s.centerX, 44);
+        EXPECT_EQ(s.centerY, 30);
+    }
+    EXPECT_EQ((std::array{stamps[1].left, stamps[1].right, stamps[1].bottom, stamps[1].top}),
+              (std::array{29, 59, 30, 30}));
+
+    // Without path filling only the round stamp is made.
+    painter.setIsAuto(false);
+    painter.onDecodeDrawImage({0, 0}, {44.9f, 30.2f});
+    EXPECT_EQ(painter.getDrawRects().size(), 3u);
+}
+
+// ---- the texture throttle
+
+TEST_F(Painting, TheTextureIsRebuiltOnTheThirdChangingStepAndNotBefore) {
+    const std::string canvas = picture("lock_canvas.png", 200, 100, {0, 0, 0, 255});
+    const std::string source = picture("lock_source.png", 200, 100, {255, 0, 0, 255});
+    auto sprite = spriteOver(200, 100);
+    engine::Texture* original = sprite->getTexture();
+    ToviDrawManager painter;
+    painter.onDrawBegan({20, 50});
+    painter.onDrawImage(sprite, {40, 50}, canvas, source, DRAW_COVER, 15, true);
+    painter.onDrawImage(sprite, {60, 50}, canvas, source, DRAW_COVER, 15, true);
+    EXPECT_EQ(sprite->getTexture(), original);
+    EXPECT_EQ(painter.getDrawLockNum(), 2);
+    painter.onDrawImage(sprite, {80, 50}, canvas, source, DRAW_COVER, 15, true);
+    ASSERT_NE(sprite->getTexture(), original);
+    EXPECT_EQ(painter.getDrawLockNum(), 0);
+    EXPECT_EQ(sprite->getTexture()->image().pixels, painter.getInitImage()->pixels);
+    EXPECT_EQ(pixel(sprite->getTexture()->image(), 80, 50), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(Painting, StepsThatPaintNothingStillCountAndTheNextChangingStepRebuilds) {
+    const std::string canvas = picture("idle_canvas.png", 50, 50, {0, 0, 0, 255});
+    const std::string source = picture("idle_source.png", 50, 50, {0, 255, 0, 255});
+    auto sprite = spriteOver(50, 50);
+    engine::Texture* original = sprite->getTexture();
+    ToviDrawManager painter;
+    painter.onDrawBegan({500, 500});
+    for (int i = 0; i < 4; ++i)
+        painter.onDrawImage(sprite, {500, 510.0f + i}, canvas, source, DRAW_COPY, 15, true);
+    EXPECT_FALSE(painter.getIsChanged());
+    EXPECT_EQ(painter.getDrawLockNum(), 4);
+    EXPECT_EQ(sprite->getTexture(), original);
+    painter.onDrawBegan({25, 25});
+    painter.onDrawImage(sprite, {25, 25}, canvas, source, DRAW_COPY, 15, true);
+    EXPECT_NE(sprite->getTexture(), original);
+    EXPECT_EQ(painter.getDrawLockNum(), 0);
+}
+
+TEST_F(Painting, ANullSpritePaintsAndCountsNothing) {
+    ToviDrawManager painter;
+    painter.onDrawImage(nullptr, {1, 1}, "none.png", "none.png", DRAW_COPY, 15, true);
+    EXPECT_EQ(painter.getDrawLockNum(), 0);
+    EXPECT_TRUE(painter.getInitImageCache().empty());
+}
+
+// ---- caches
+
+TEST_F(Painting, ClearingReloadsTheCanvasOfThatFileOnlyAndAFileNeverPaintedIsLeftAlone) {
+    const std::string canvas = picture("clear_canvas.png", 40, 40, {0, 0, 0, 255});
+    const std::string source = picture("clear_source.png", 40, 40, {255, 255, 255, 255});
+    picture("never.png", 40, 40, {1, 2, 3, 255});
+    auto sprite = spriteOver(40, 40);
+    ToviDrawManager painter;
+    step(painter, sprite, {20, 20}, {20, 20}, canvas, source, DRAW_COPY, 5, false);
+    const Image* painted = painter.getInitImageIcon(canvas);
+    ASSERT_EQ(pixel(*painted, 20, 20)[0], 255);
+
+    painter.onClearDrawImage("never.png");
+    EXPECT_EQ(painter.getInitImageCache().size(), 1u);
+    EXPECT_EQ(pixel(*painted, 20, 20)[0], 255);
+
+    painter.onClearDrawImage(canvas);
+    EXPECT_EQ(painter.getInitImageIcon(canvas), painted) << "the cache entry stays in place";
+    EXPECT_EQ(pixel(*painted, 20, 20)[0], 0);
+}
+
+TEST_F(Painting, AStrokePaintsThePacksTeethWithTheirColouredSource) {
+    engine::FileUtils::instance().setDefaultPath(TOVI_ASSET_DIR);
+    const std::string canvas = "4/zhuangban/yachi0.png", source = "4/zhuangban/yachi1/yachi1_3.png";
+    ToviDrawManager painter;
+    const Image& plain = *painter.getInitImageIcon(canvas);
+    const Image& coloured = *painter.getDrawImageIcon(source);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.width, coloured.width);
+    ASSERT_EQ(plain.height, coloured.height);
+    auto sprite = spriteOver(plain.width, plain.height);
+    const int y = plain.height / 2;
+    painter.onDrawBegan({0, static_cast<float>(y)});
+    for (int x = 10; x <= plain.width; x += 10)
+        painter.onDrawImage(sprite, {static_cast<float>(x), static_cast<float>(y)}, canvas, source, DRAW_COPY,
+                            15, true);
+    for (int x = 0; x < plain.width; ++x)
+        ASSERT_EQ(pixel(plain, x, y), pixel(coloured, x, y)) << x;
+    EXPECT_EQ(sprite->getTexture()->name(), "<image>");
+}
+
+} // namespace
