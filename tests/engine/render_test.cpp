@@ -451,6 +451,16 @@ TEST_F(RenderTest, AWindowShowsTheSamePixelsAsTheHeadlessRenderer) {
         Director::instance().setRenderer(onWindow.get());
         const Image windowed = frame();
         EXPECT_TRUE(headless.pixels == windowed.pixels);
+        // What the window itself holds.
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        ASSERT_NE(shown, nullptr);
+        Image onScreen(kW, kH);
+        ASSERT_EQ(SDL_ConvertPixels(kW, kH, shown->format->format, shown->pixels, shown->pitch,
+                                    SDL_PIXELFORMAT_RGBA32, onScreen.pixels.data(), kW * 4),
+                  0);
+        for (size_t i = 3; i < onScreen.pixels.size(); i += 4)
+            onScreen.pixels[i] = 255; // a window surface may carry no alpha
+        EXPECT_TRUE(headless.pixels == onScreen.pixels);
         // Something was drawn: the comparison is not of two black frames.
         EXPECT_FALSE(matches(headless, Expected(kW, kH, kBlack), 0));
         Director::instance().setRenderer(nullptr);

@@ -1,5 +1,6 @@
 // Raster: scan conversion of triangles with affine texture mapping.
-// Each triangle is walked row by row; a row covers the pixels whose centres lie in
+// Each triangle (or each pair of triangles that makes a parallelogram, such as a sprite's
+// quad, in one pass) is walked row by row; a row covers the pixels whose centres lie in
 // [left crossing, right crossing), and an edge counts for the rows whose centres lie in
 // [its lower end, its upper end). Crossings of an edge are computed from its end points in a
 // fixed order, so two triangles that share an edge split its pixels without gap or overlap.
