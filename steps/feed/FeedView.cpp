@@ -1,0 +1,739 @@
+// FeedView: the feeding step's scene, its patients and the whole food sequence.
+#include "steps/feed/FeedView.h"
+
+#include "rewards/TrophyManager.h"
+#include "shell/ToviEffectLayer.h"
+#include "shell/ToviEffectManager.h"
+#include "shell/ToviReaderManager.h"
+#include "state/ToviData.h"
+#include "state/ToviSoundManager.h"
+
+#include <engine/Actions.h>
+#include <engine/Sprite.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace engine;
+
+WeakRef<FeedView> FeedView::FeedViewInstance;
+
+namespace {
+
+// Where the hammer comes to rest beside the table, in the UI node's space.
+constexpr Vec2 kHammerRest{900.0f, 149.7f};
+// The end of the swipe hint on the tear line, in the snack popup's space.
+constexpr Vec2 kTearHintEnd{622.28f, 86.32f};
+// The position of the cat food's kibble inside the child's bubble picture.
+constexpr Vec2 kKibbleInBubble{90.92f, 73.22f};
+// The walnut loses this much opacity at each of the hammer's three strikes.
+constexpr int kStrikeFade = 85;
+// The copies of a spoon of cat food and of the snacks. The pack draws both pictures at the
+// size they are meant to show (100 x 70 and 90 x 70 points), so they are shown at scale 1.
+constexpr float kSpoonScale = 1.0f;
+constexpr float kSnackScale = 1.0f;
+// How long a patient chews.
+constexpr double kChewTime = 1.5;
+
+constexpr const char* kChew = "chi.mp3";
+
+ToviSoundManager* sound() {
+    return ToviSoundManager::getInstance();
+}
+
+int stage() {
+    return ToviData::getInstance()->getRoleXiangFa();
+}
+
+void setStage(int value) {
+    ToviData::getInstance()->setRoleXiangFa(value);
+}
+
+int opacityOf(const Node* node) {
+    return node ? node->getOpacity() : -1;
+}
+
+float scaleOf(const Node* node) {
+    return node ? node->getScale() : 0.0f;
+}
+
+void setOpacityTo(Node* node, int opacity) {
+    if (node)
+        node->setOpacity(static_cast<unsigned char>(opacity));
+}
+
+void setVisibleTo(Node* node, bool visible) {
+    if (node)
+        node->setVisible(visible);
+}
+
+void run(Node* node, RefPtr<Action> action) {
+    if (node)
+        node->runAction(action);
+}
+
+} // namespace
+
+// ---- set-up
+
+Node* FeedView::getPart(std::string_view path) const {
+    Node* node = getUINode();
+    while (node && !path.empty()) {
+        const size_t slash = path.find('/');
+        node = node->getChildByName(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return node;
+}
+
+void FeedView::onRun() {
+    auto bg = ToviReaderManager::getNodeFromStudio("1_bj.csb", ALIGN_CENTER, SCALE_BIG);
+    setUIBgNode(bg);
+    addChild(bg);
+    auto ui = ToviReaderManager::getNodeFromStudio("1.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL);
+    setUINode(ui);
+    addChild(ui);
+    onInitSound();
+    onEye();
+    onInit();
+    FeedViewInstance = this;
+    TrophyManager::getInstance()->onOpenTrophy(1);
+}
+
+void FeedView::onInitSound() {
+    for (const char* name : {"daodongxi.mp3", "hecai.mp3", "tumo.mp3", "qubanshuang.mp3", "dingzi.mp3",
+                             "chi.mp3", "tuodongchenggong.mp3"})
+        sound()->onPreloadEffect(name);
+}
+
+void FeedView::onInit() {
+    addRoleZhengChang();
+    addMaoZhengChang();
+    removeHui();
+    for (const char* path :
+         {"zhuomian/maoliang/maoliangyingzi", "zhuomian/maoliang/maoliang_", "zhuomian/kailingshi_",
+          "kailingshi/tishi", "ren/lingshi", "mao/lingshi", "ren/hetao", "mao/hetao", "ren/maoliang",
+          "mao/maoliang", "ren/qita", "mao/qita", "zahetao/chuizi"})
+        setOpacityTo(getPart(path), 1);
+    for (const char* path : {"kuangdi", "kailingshi", "maoxiangfa", "renxiangfa", "zahetao"})
+        if (Node* node = getPart(path))
+            node->setScale(0.0f);
+    if (Node* tishi = getPart("kailingshi/tishi"))
+        hintHome_ = tishi->getPosition();
+    if (Node* bubble = getPart("renxiangfa")) {
+        WeakRef<Node> weak(bubble);
+        bubble->runAction(seq(delay(0.5), call([weak] {
+                                  addXiangFaPulse(weak.get());
+                                  setStage(1);
+                              })));
+    }
+}
+
+void FeedView::addXiangFaPulse(Node* bubble) {
+    run(bubble, forever(seq(ScaleTo::create(0.5, 0.8f), ScaleTo::create(0.5, 0.6f))));
+}
+
+void FeedView::addHui() {
+    if (Node* hui = getPart("hui_")) {
+        hui->runAction(FadeTo::create(0.5, 255));
+        hui->setScale(10000.0f, 10000.0f);
+    }
+}
+
+void FeedView::removeHui() {
+    run(getPart("hui_"), FadeTo::create(0.5, 1));
+}
+
+// ---- faces
+
+void FeedView::setFace(const char* patient, const char* shown) {
+    Node* face = getPart(std::string(patient) + "/face");
+    if (!face)
+        return;
+    for (const char* name : {"zhengchang", "bukaixin", "chidongxi"})
+        setVisibleTo(face->getChildByName(name), std::string_view(name) == shown);
+}
+
+void FeedView::addRoleZhengChang() {
+    if (Node* face = getPart("ren/face"))
+        face->stopAllActions();
+    setFace("ren", "zhengchang");
+}
+
+void FeedView::addRoleBuKaiXin() {
+    if (Node* face = getPart("ren/face"))
+        face->stopAllActions();
+    setFace("ren", "bukaixin");
+}
+
+void FeedView::addRoleChiDongXi() {
+    setFace("ren", "chidongxi");
+    startChewing("ren");
+}
+
+void FeedView::addMaoZhengChang() {
+    if (Node* face = getPart("mao/face"))
+        face->stopAllActions();
+    setFace("mao", "zhengchang");
+}
+
+void FeedView::addMaoBuKaiXin() {
+    if (Node* face = getPart("mao/face"))
+        face->stopAllActions();
+    setFace("mao", "bukaixin");
+}
+
+void FeedView::addMaoChiDongXi() {
+    setFace("mao", "chidongxi");
+    startChewing("mao");
+}
+
+void FeedView::startChewing(const char* patient) {
+    const std::string who(patient);
+    Node* face = getPart(who + "/face");
+    if (!face)
+        return;
+    WeakRef<Node> c1(getPart(who + "/face/chidongxi/zuiba_c1"));
+    WeakRef<Node> c2(getPart(who + "/face/chidongxi/zuiba_c2"));
+    face->runAction(forever(seq(call([c1, c2] {
+                                    setVisibleTo(c1.get(), false);
+                                    setVisibleTo(c2.get(), true);
+                                }),
+                                delay(0.2), call([c1, c2] {
+                                    setVisibleTo(c1.get(), true);
+                                    setVisibleTo(c2.get(), false);
+                                }),
+                                delay(0.2))));
+}
+
+void FeedView::onEye() {
+    WeakRef<FeedView> self(this);
+    runAction(forever(seq(call([self] {
+                              if (!self)
+                                  return;
+                              Node* ren = self->getPart("ren/face/biyan");
+                              Node* mao = self->getPart("mao/face/biyan");
+                              self->blinkNode_ = std::rand() % 2 == 0 ? ren : mao;
+                              setVisibleTo(ren, false);
+                              setVisibleTo(mao, false);
+                          }),
+                          delay(2.0), call([self] {
+                              if (self)
+                                  setVisibleTo(self->blinkNode_.get(), true);
+                          }),
+                          delay(0.1))));
+}
+
+void FeedView::addChuiZi() {
+    onPlayEffect("daojuchuxian.mp3");
+    Node* hammer = getPart("tool/chuizi");
+    if (!hammer)
+        return;
+    WeakRef<Node> weak(hammer);
+    hammer->runAction(seq(EaseBackOut::create(MoveTo::create(0.5, kHammerRest)), call([weak] {
+                              run(weak.get(),
+                                  forever(seq(RotateTo::create(0.5, -20.0f), RotateTo::create(0.5, 20.0f))));
+                          })));
+}
+
+// ---- touches
+
+Vec2 FeedView::getDropCentre(Touch* touch) const {
+    const Vec2 p = touch->getLocation();
+    const Sprite* copy = getDropingView();
+    if (!copy)
+        return p;
+    const Size& size = copy->getContentSize();
+    return {p.x - 0.5f * size.width * copy->getScaleX(), p.y + 0.5f * size.height * copy->getScaleY()};
+}
+
+bool FeedView::onTouchBegan(Touch* touch, Event*) {
+    const Vec2 p = touch->getLocation();
+    // 1. One drag at a time, until its fly-back is over.
+    if (getDropNode())
+        return false;
+    const int now = stage();
+
+    // 2. The walnut on the table opens the walnut popup and calls the hammer in.
+    if (now == 1 && getIsClickNode(getPart("zhuomian/hetao/hetao"), p)) {
+        addHui();
+        addChuiZi();
+        run(getPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
+        run(getPart("zahetao"), seq(ScaleTo::create(0.5, 1.0f)));
+        return false;
+    }
+
+    // 3. The hammer.
+    if (Node* hammer = getPart("tool/chuizi"); getIsClickNode(hammer, p)) {
+        setDropNode(hammer);
+        onDropBegin(touch, "", false, false);
+        return true;
+    }
+
+    // 4. The cracked walnut: shells are knocked off one by one, then kernels are taken.
+    Node* walnut = getPart("zahetao/hetao1");
+    if (now == 0 && walnut && walnut->getOpacity() == 0) {
+        if (Node* popup = getPart("zahetao")) {
+            for (const auto& child : popup->childrenSnapshot()) {
+                if (child->getName() == "hetao" && getIsClickNode(child, p) && child->getOpacity() == 255) {
+                    ToviEffectLayer::getInstance()->removeClickHead();
+                    child->setOpacity(254);
+                    child->runAction(MoveBy::create(0.5, {0.0f, -500.0f}));
+                    return true;
+                }
+                if (shellsCleared_ && child->getName() == "hetaoren" && child->getOpacity() == 255) {
+                    // Any touch picks up the first kernel left.
+                    setDropNode(child);
+                    onDropBegin(touch, "", false, false);
+                    getDropingView()->setAnchorPoint({1.0f, 0.0f});
+                    return true;
+                }
+            }
+        }
+        return true;
+    }
+
+    // 5. The cat-food box pours into the bowl for 1.5 s; the hidden copy blocks other touches.
+    if (Node* box = getPart("zhuomian/maoliang/maoliang"); now == 2 && getIsClickNode(box, p)) {
+        setDropNode(box);
+        onDropBegin(touch, "", false, false);
+        getDropingView()->setVisible(false);
+        box->setVisible(false);
+        auto pour =
+            ToviReaderManager::getActionNodeFromStudio("maoshi.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, true);
+        pour->setName("maoshi");
+        addChild(pour);
+        sound()->onPlayLoopEffect("daodongxi.mp3");
+        run(getPart("zhuomian/maoliang/maoliang_"),
+            seq(FadeTo::create(1.4, 255), call([] { sound()->onStopLoopEffect("daodongxi.mp3"); })));
+        run(getPart("zhuomian/maoliang/maoliangyingzi"), FadeTo::create(1.4, 255));
+        WeakRef<FeedView> self(this);
+        WeakRef<Node> pouring(pour.get()), weakBox(box);
+        run(getUINode(),
+            seq(delay(1.5), call([self, pouring, weakBox] {
+                    if (Node* node = pouring.get())
+                        node->removeFromParent();
+                    setVisibleTo(weakBox.get(), true);
+                    if (!self)
+                        return;
+                    self->dropConsumed();
+                    ToviEffectLayer::getInstance()->addMoveHead(self->getPart("zhuomian/maoliang/maoliang_"),
+                                                                self->getPart("mao/maoliang"));
+                })));
+        return false;
+    }
+
+    // 6. A spoon of cat food from the full bowl; the bowl stays on the table.
+    if (Node* bowl = getPart("zhuomian/maoliang/maoliang_");
+        getIsClickNode(bowl, p) && bowl->getOpacity() == 255) {
+        setDropNode(bowl);
+        onDropBegin(touch, "1/guocheng/daomaoliang/maolaingchi.png", true, false);
+        getDropingView()->setAnchorPoint({1.0f, 0.0f});
+        getDropingView()->setScale(kSpoonScale);
+        return true;
+    }
+
+    // 7. The snacks: open the popup, tear the bag, take the snacks.
+    if (now == 4) {
+        if (getIsClickNode(getPart("zhuomian/kailingshi_/lingshikai_"), p) &&
+            scaleOf(getPart("kuangdi")) < 1.0f) {
+            addHui();
+            run(getPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
+            run(getPart("kailingshi"), seq(delay(0.5), EaseBackOut::create(ScaleTo::create(0.5, 1.0f))));
+            if (Node* hint = getPart("kailingshi/tishi")) {
+                WeakRef<Node> weak(hint);
+                const Vec2 home = hintHome_;
+                hint->runAction(
+                    forever(seq(delay(0.5), FadeTo::create(0.5, 255), MoveTo::create(0.5, kTearHintEnd),
+                                FadeTo::create(0.5, 1), call([weak, home] {
+                                    if (Node* h = weak.get())
+                                        h->setPosition(home);
+                                }),
+                                delay(2.5))));
+            }
+            return false;
+        }
+        Node* tear = getPart("kailingshi/xuxian");
+        if (getIsClickNode(tear, p)) {
+            setDropNode(tear);
+            onDropBegin(touch, "touming.png", true, false);
+            tearStartX_ = p.x;
+            tearStartY_ = p.y;
+            return true;
+        }
+        if (Node* snacks = getPart("kailingshi/lingshi");
+            getIsClickNodeRect(snacks, p, 100.0f) && tear && !tear->isVisible()) {
+            setDropNode(snacks);
+            onDropBegin(touch, "1/guocheng/kailingshi/lingshichi1.png", true, false);
+            getDropingView()->setAnchorPoint({1.0f, 0.0f});
+            getDropingView()->setScale(kSnackScale);
+            return true;
+        }
+    }
+
+    // 8. Strawberries, cakes and apples, whenever no popup is fully open.
+    if (scaleOf(getPart("kuangdi")) < 1.0f)
+        return onPickTableFood(touch);
+    return false;
+}
+
+bool FeedView::onPickTableFood(Touch* touch) {
+    for (const char* group : {"caomei", "dangao", "pingguo"}) {
+        Node* plate = getPart(std::string("zhuomian/") + group);
+        if (!plate)
+            continue;
+        for (const auto& child : plate->childrenSnapshot()) {
+            if (child->getName() == group && getIsClickNode(child, touch->getLocation())) {
+                setDropNode(child);
+                onDropBegin(touch, "", false, false);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void FeedView::onTouchMoved(Touch* touch, Event*) {
+    Node* drop = getDropNode();
+    if (!drop)
+        return;
+    Sprite* copy = getDropingView();
+    const bool copyShown = copy && copy->isVisible();
+    const Vec2 p = touch->getLocation();
+    const std::string& name = drop->getName();
+
+    if (name == "chuizi") {
+        Node* place = getPart("zahetao/chuizi");
+        if (getIsClickNode(place, p) && place->getOpacity() == 1 && copyShown) {
+            place->setOpacity(255);
+            copy->setVisible(false);
+        }
+    } else if (name == "hetaoren") {
+        const Vec2 c = getDropCentre(touch);
+        struct Mouth {
+            const char* path;
+            bool* had;
+        };
+        for (const Mouth& mouth : {Mouth{"ren/hetao", &roleHasWalnut_}, Mouth{"mao/hetao", &maoHasWalnut_}}) {
+            Node* at = getPart(mouth.path);
+            if (getIsClickNode(at, c) && at->getOpacity() == 1 && copy && copy->isVisible() && !*mouth.had) {
+                drop->setOpacity(254);
+                ToviEffectLayer::getInstance()->removeMoveHead();
+                *mouth.had = true;
+                at->setOpacity(255);
+                copy->setVisible(false);
+            }
+        }
+    } else if (name == "maoliang_") {
+        const Vec2 c = getDropCentre(touch);
+        Node* child = getPart("ren/maoliang");
+        const bool childTakes =
+            getIsClickNodeRect(child, c, 50.0f) && child->getOpacity() == 1 && copyShown && stage() == 3;
+        if (childTakes) {
+            ToviEffectLayer::getInstance()->removeMoveHead();
+            child->setOpacity(255);
+            copy->setVisible(false);
+        }
+        Node* cat = getPart("mao/maoliang");
+        if (getIsClickNodeRect(cat, c, 50.0f) && cat->getOpacity() == 1 && copy && copy->isVisible()) {
+            ToviEffectLayer::getInstance()->removeMoveHead();
+            cat->setOpacity(255);
+            copy->setVisible(false);
+        }
+    } else if (name == "lingshi") {
+        const Vec2 c = getDropCentre(touch);
+        for (const char* path : {"ren/lingshi", "mao/lingshi"}) {
+            Node* at = getPart(path);
+            if (getIsClickNode(at, c) && at->getOpacity() == 1 && copy && copy->isVisible()) {
+                ToviEffectLayer::getInstance()->removeMoveHead();
+                at->setOpacity(255);
+                copy->setVisible(false);
+            }
+        }
+    } else if (name == "caomei" || name == "dangao" || name == "pingguo") {
+        for (const char* path : {"ren/qita", "mao/qita"}) {
+            auto* at = dynamic_cast<Sprite*>(getPart(path));
+            if (copy && getIsClickNode(at, p) && at->getOpacity() == 1) {
+                at->setTexture(copy->getTexture());
+                at->setOpacity(255);
+                if (name == "caomei")
+                    at->setScale(0.9f);
+                copy->setVisible(false);
+            }
+        }
+    }
+    onDropMove(touch);
+}
+
+void FeedView::dropConsumed() {
+    if (Sprite* copy = getDropingView())
+        copy->removeFromParent();
+    setDropingView(nullptr);
+    setDropNode(nullptr);
+}
+
+void FeedView::chewFor(Node* runner, std::function<void()> done) {
+    sound()->onPlayLoopEffect(kChew);
+    run(runner, seq(delay(kChewTime), call([done = std::move(done)] {
+                        sound()->onStopLoopEffect(kChew);
+                        done();
+                    })));
+}
+
+void FeedView::onStrike() {
+    onPlayEffect("dingzi.mp3");
+    if (Node* walnut = getPart("zahetao/hetao1")) {
+        const int left = walnut->getOpacity() - kStrikeFade;
+        walnut->setOpacity(static_cast<unsigned char>(left < 0 ? 0 : left));
+    }
+}
+
+void FeedView::onStrikesDone() {
+    if (Node* place = getPart("zahetao/chuizi")) {
+        place->runAction(MoveBy::create(0.5, {1000.0f, 0.0f}));
+        place->setVisible(false);
+    }
+    setStage(0);
+    if (Node* popup = getPart("zahetao"))
+        if (Node* shell = popup->getChildByName("hetao"))
+            ToviEffectLayer::getInstance()->addClickHead(shell, HEAD_CENTER);
+}
+
+void FeedView::onCatFinished() {
+    addMaoZhengChang();
+    if (Node* bubble = getPart("maoxiangfa")) {
+        bubble->stopAllActions();
+        bubble->runAction(ScaleTo::create(0.5, 0.0f));
+    }
+    if (maoFedCatFood_)
+        return;
+    maoFedCatFood_ = true;
+    if (auto* food = dynamic_cast<Sprite*>(getPart("renxiangfa/food"))) {
+        food->setScale(0.5f);
+        food->setTexture("1/zhuomian/maolianghezi1.png");
+        auto kibble = Sprite::create("1/zhuomian/maoxiangdaochu1.png");
+        kibble->setName("maoxiangdaochu1");
+        kibble->setPosition(kKibbleInBubble);
+        food->addChild(kibble);
+    }
+    addXiangFaPulse(getPart("renxiangfa"));
+    setStage(3);
+}
+
+void FeedView::onChildFinished() {
+    addRoleBuKaiXin();
+    if (roleFedCatFood_)
+        return;
+    roleFedCatFood_ = true;
+    if (auto* food = dynamic_cast<Sprite*>(getPart("renxiangfa/food"))) {
+        food->setScale(1.0f);
+        food->removeAllChildren();
+        food->setTexture("1/guocheng/xiangfa_ren/renxiangfa3.png");
+    }
+    addXiangFaPulse(getPart("renxiangfa"));
+    setStage(4);
+}
+
+void FeedView::onTouchEnded(Touch* touch, Event*) {
+    WeakRef<FeedView> self(this);
+    Node* popup = getPart("zahetao");
+    Node* walnut = getPart("zahetao/hetao1");
+
+    // 1. The fourth shell knocked off: the kernels are free.
+    if (stage() == 0 && opacityOf(walnut) == 0 && !shellsCleared_ && popup) {
+        int off = 0;
+        for (const auto& child : popup->getChildren())
+            if (child->getName() == "hetao" && child->getOpacity() == 254)
+                ++off;
+        if (off >= 4) {
+            removeHui();
+            ToviEffectManager::getInstance()->addFinishedPar(popup);
+            shellsCleared_ = true;
+            if (!roleHasWalnut_)
+                ToviEffectLayer::getInstance()->addMoveHead(popup, getPart("ren/hetao"));
+            else if (!maoHasWalnut_)
+                ToviEffectLayer::getInstance()->addMoveHead(popup, getPart("mao/hetao"));
+        }
+    }
+
+    // 2. Nothing is being dragged.
+    Node* drop = getDropNode();
+    if (!drop)
+        return;
+    Sprite* copy = getDropingView();
+    const bool copyHidden = copy && !copy->isVisible();
+    const std::string name = drop->getName();
+
+    // 3. The hammer put into the popup strikes three times and slides away.
+    if (name == "chuizi") {
+        Node* place = getPart("zahetao/chuizi");
+        if (opacityOf(place) == 255 && copyHidden) {
+            place->runAction(seq(
+                Repeat::create(seq(RotateTo::create(0.5, 3.77f), RotateTo::create(0.3, -11.11f), call([self] {
+                                       if (self)
+                                           self->onStrike();
+                                   })),
+                               3),
+                call([self] {
+                    if (self)
+                        self->onStrikesDone();
+                })));
+            dropConsumed();
+            return;
+        }
+    }
+
+    // 4. A kernel at a mouth is eaten; when both have eaten the popup closes (stage 2).
+    if (name == "hetaoren" && copyHidden) {
+        Node* renAt = getPart("ren/hetao");
+        Node* maoAt = getPart("mao/hetao");
+        if (opacityOf(renAt) == 255) {
+            if (Node* bubble = getPart("renxiangfa")) {
+                bubble->stopAllActions();
+                bubble->runAction(ScaleTo::create(0.5, 0.0f));
+            }
+            renAt->setOpacity(1);
+            renAt->setTag(-1);
+            addRoleChiDongXi();
+            chewFor(renAt, [self] {
+                if (self)
+                    self->addRoleZhengChang();
+            });
+        }
+        if (opacityOf(maoAt) == 255) {
+            maoAt->setOpacity(1);
+            maoAt->setTag(-1);
+            addMaoChiDongXi();
+            chewFor(maoAt, [self] {
+                if (self)
+                    self->addMaoZhengChang();
+            });
+        }
+        if (renAt && maoAt && renAt->getTag() == -1 && maoAt->getTag() == -1) {
+            renAt->setTag(0);
+            maoAt->setTag(0);
+            run(getPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
+            run(popup, seq(ScaleTo::create(0.5, 0.0f)));
+            if (Node* bubble = getPart("maoxiangfa")) {
+                bubble->setScale(1.0f);
+                addXiangFaPulse(bubble);
+            }
+            setStage(2);
+        }
+        dropConsumed();
+        return;
+    }
+
+    // 5. Cat food at a mouth is eaten; the first bowls move the stage on (3, then 4).
+    if (name == "maoliang_" && copyHidden) {
+        if (Node* cat = getPart("mao/maoliang"); opacityOf(cat) == 255) {
+            cat->setOpacity(1);
+            addMaoChiDongXi();
+            chewFor(getUINode(), [self] {
+                if (self)
+                    self->onCatFinished();
+            });
+        }
+        if (Node* child = getPart("ren/maoliang"); opacityOf(child) == 255) {
+            child->setOpacity(1);
+            addRoleChiDongXi();
+            chewFor(getUINode(), [self] {
+                if (self)
+                    self->onChildFinished();
+            });
+        }
+    }
+
+    // 6. A swipe to the right and down over the tear line opens the bag.
+    if (name == "xuxian") {
+        const Vec2 end = touch->getLocation();
+        if (end.x > tearStartX_ && end.y < tearStartY_) {
+            setVisibleTo(getPart("kailingshi/lingshikai_"), false);
+            setVisibleTo(drop, false);
+            dropConsumed();
+            if (Node* hint = getPart("kailingshi/tishi")) {
+                hint->stopAllActions();
+                hint->setPosition(hintHome_);
+                hint->setOpacity(1);
+            }
+            removeHui();
+            ToviEffectLayer::getInstance()->addMoveHead(getPart("kailingshi/lingshi"),
+                                                        getPart("ren/lingshi"));
+            return;
+        }
+    }
+
+    // 7. Snacks at a mouth are eaten; when both have eaten the popup closes (stage -1).
+    if (name == "lingshi" && copyHidden) {
+        Node* renAt = getPart("ren/lingshi");
+        Node* maoAt = getPart("mao/lingshi");
+        Node* snacks = getPart("kailingshi/lingshi");
+        if (opacityOf(renAt) == 255) {
+            renAt->setOpacity(1);
+            renAt->setTag(-1);
+            ToviEffectLayer::getInstance()->addMoveHead(snacks, maoAt);
+            addRoleChiDongXi();
+            chewFor(getUINode(), [self] {
+                if (!self)
+                    return;
+                self->addRoleZhengChang();
+                if (Node* bubble = self->getPart("renxiangfa")) {
+                    bubble->stopAllActions();
+                    bubble->runAction(ScaleTo::create(0.5, 0.0f));
+                }
+            });
+        }
+        if (opacityOf(maoAt) == 255) {
+            maoAt->setOpacity(1);
+            maoAt->setTag(-1);
+            ToviEffectLayer::getInstance()->addMoveHead(snacks, renAt);
+            addMaoChiDongXi();
+            chewFor(getUINode(), [self] {
+                if (self)
+                    self->addMaoBuKaiXin();
+            });
+        }
+        if (renAt && maoAt && renAt->getTag() == -1 && maoAt->getTag() == -1) {
+            renAt->setTag(0);
+            maoAt->setTag(0);
+            run(getPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
+            run(getPart("kailingshi"), seq(ScaleTo::create(0.5, 0.0f)));
+            setVisibleTo(getPart("zhuomian/lingshi/lingshidai1"), false);
+            if (Node* opened = getPart("zhuomian/kailingshi_")) {
+                opened->setOpacity(255);
+                setVisibleTo(opened->getChildByName("lingshikai_"), false);
+            }
+            ToviEffectLayer::getInstance()->removeMoveHead();
+            setStage(-1);
+        }
+    }
+
+    // 8. Strawberries, cakes and apples at one or both mouths are eaten.
+    if ((name == "caomei" || name == "dangao" || name == "pingguo") && copyHidden) {
+        struct Patient {
+            const char* mouth;
+            void (FeedView::*eat)();
+            void (FeedView::*done)();
+        };
+        for (const Patient& who :
+             {Patient{"ren/qita", &FeedView::addRoleChiDongXi, &FeedView::addRoleZhengChang},
+              Patient{"mao/qita", &FeedView::addMaoChiDongXi, &FeedView::addMaoZhengChang}}) {
+            Node* at = getPart(who.mouth);
+            if (opacityOf(at) != 255)
+                continue;
+            WeakRef<Node> weak(at);
+            at->runAction(seq(spawn(ScaleTo::create(0.3, 0.0f), FadeTo::create(0.3, 1)), call([weak] {
+                                  if (Node* n = weak.get())
+                                      n->setScale(1.0f);
+                              })));
+            (this->*who.eat)();
+            chewFor(getUINode(), [self, done = who.done] {
+                if (FeedView* view = self.get())
+                    (view->*done)();
+            });
+        }
+    }
+
+    // 9. Everything else flies back to its place on the table or in the popup.
+    onDropEnd(touch);
+}
