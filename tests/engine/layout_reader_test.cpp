@@ -9,6 +9,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressBar.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,8 @@ class LayoutReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::reset();
+        // Pictures of earlier tests (and names that failed) must not carry over.
+        TextureCache::instance().clear();
         std::string pattern = (fs::temp_directory_path() / "tovi-layout-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         savedDefault = files().defaultPath();

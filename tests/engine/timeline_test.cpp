@@ -6,6 +6,7 @@
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/Timeline.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,8 @@ class TimelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::reset();
+        // Pictures of earlier tests (and names that failed) must not carry over.
+        TextureCache::instance().clear();
         std::string pattern = (fs::temp_directory_path() / "tovi-timeline-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         savedDefault = FileUtils::instance().defaultPath();
