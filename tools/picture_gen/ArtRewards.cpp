@@ -117,14 +117,14 @@ void appIcon(cairo_t* cr, double w, double h, int k) {
 
 void addRewardArt(Pack& pack) {
     for (int k = 1; k <= 6; ++k) {
-        pack.add("trophy/jiangbei" + std::to_string(k) + ".png", 170, 210, "trophy",
+        pack.add("jiangbei/jiangbei" + std::to_string(k) + ".png", 170, 210, "trophy",
                  [k](cairo_t* cr, double w, double h) { drawTrophy(cr, w / 2, h - 6, 1, k, false); });
-        pack.add("trophy/jiangbeihui" + std::to_string(k) + ".png", 170, 210, "trophy",
+        pack.add("jiangbei/jiangbeihui" + std::to_string(k) + ".png", 170, 210, "trophy",
                  [k](cairo_t* cr, double w, double h) { drawTrophy(cr, w / 2, h - 6, 1, k, true); });
     }
-    pack.series("trophy/jiangbei{n}.png", "n=1..6");
-    pack.series("trophy/jiangbeihui{n}.png", "n=1..6");
-    pack.add("trophy/guang.png", 420, 420, "effect", [](cairo_t* cr, double w, double h) {
+    pack.series("jiangbei/jiangbei{n}.png", "n=1..6");
+    pack.series("jiangbei/jiangbeihui{n}.png", "n=1..6");
+    pack.add("jiangbei/guang.png", 420, 420, "effect", [](cairo_t* cr, double w, double h) {
         for (int i = 0; i < 12; ++i) {
             double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;
             cairo_move_to(cr, w / 2, h / 2);
@@ -139,7 +139,7 @@ void addRewardArt(Pack& pack) {
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     });
-    pack.add("trophy/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+    pack.add("jiangbei/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
         setColor(cr, hex(0xfbe3c4));
         cairo_paint(cr);
         for (int i = 0; i * 80 < w; ++i) {
@@ -148,6 +148,16 @@ void addRewardArt(Pack& pack) {
         }
         cairo_rectangle(cr, 0, h * 0.82, w, h * 0.18);
         paint(cr, hex(0xa8693f), 0);
+        // shelves under the two rows of trophies of jiangbei.json (their feet at 100 and 350 from
+        // the bottom)
+        for (double y : {h - 350, h - 100}) {
+            roundRectPath(cr, 120, y - 4, w - 240, 26, 10);
+            paint(cr, pal::wood, 4);
+            for (double x : {180.0, w - 200}) {
+                roundRectPath(cr, x, y + 20, 22, 22, 5);
+                paint(cr, darken(pal::wood, 0.2), 3);
+            }
+        }
         roundRectPath(cr, w / 2 - 220, 26, 440, 90, 40);
         paint(cr, pal::red, 4.5);
         starPath(cr, w / 2, 71, 30, 14, 5);
@@ -157,7 +167,7 @@ void addRewardArt(Pack& pack) {
             paint(cr, pal::yellow, 3);
         }
     });
-    pack.add("trophy/shelf.png", 900, 60, "furniture", [](cairo_t* cr, double w, double h) {
+    pack.add("jiangbei/shelf.png", 900, 60, "furniture", [](cairo_t* cr, double w, double h) {
         roundRectPath(cr, 6, 10, w - 12, h - 24, 10);
         paint(cr, pal::wood, 4);
         roundRectPath(cr, 40, h - 18, 30, 14, 4);
@@ -195,12 +205,16 @@ void addRewardArt(Pack& pack) {
     });
 
     // More-games button: a frame, four app pictures that take turns, and a pulsing flag.
-    pack.add("moregames/kuang.png", 150, 150, "button", [](cairo_t* cr, double w, double h) {
-        roundRectPath(cr, 6, 6, w - 12, h - 12, 30);
+    auto frame = [](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, 6, 6, w - 12, h - 12, w * 0.2);
         paint(cr, pal::white, 4.5);
-        roundRectPath(cr, 14, 14, w - 28, h - 28, 24);
+        roundRectPath(cr, 13, 13, w - 26, h - 26, w * 0.16);
         stroke(cr, pal::yellow, 5);
-    });
+    };
+    // The button of moregames.json (icons centred at (60, 62), the flag at (104, 108)) and the
+    // small one of moregames_btn.json (icons at 0.7 at (45, 46), the flag at (78, 80)).
+    pack.add("moregames/button.png", 124, 124, "button", frame);
+    pack.add("moregames/btn_small.png", 92, 92, "button", frame);
     for (int k = 1; k <= 4; ++k)
         pack.add("moregames/icon" + std::to_string(k) + ".png", 120, 120, "button",
                  [k](cairo_t* cr, double w, double h) { appIcon(cr, w, h, k); });

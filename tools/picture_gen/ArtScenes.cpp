@@ -1,4 +1,4 @@
-// Backgrounds of every screen ("<screen>/scene/bg.png", "home/bg.png", "map/bg.png") and the
+// Backgrounds of every screen ("<screen>/scene/bg.png", "kaichang/bg.png", "guanka/bg.png") and the
 // parts of the title screen and the step map.
 #include <cmath>
 #include <string>
@@ -186,7 +186,7 @@ void number(cairo_t* cr, double w, double h, int n) {
 
 void addSceneArt(Pack& pack) {
     // Title screen.
-    pack.add("home/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+    pack.add("kaichang/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
         vertical(cr, h, hex(0x7fd0ff), hex(0xdff6ff));
         cloud(cr, 180, 120, 1.2);
         cloud(cr, 820, 90, 1.0);
@@ -211,7 +211,7 @@ void addSceneArt(Pack& pack) {
         for (int i = 0; i < 12; ++i)
             flower(cr, rng.uniform(20, w - 20), rng.uniform(h * 0.8, h * 0.94));
     });
-    pack.add("home/title.png", 640, 220, "title", [](cairo_t* cr, double w, double h) {
+    pack.add("kaichang/title.png", 640, 220, "title", [](cairo_t* cr, double w, double h) {
         cloudPath(cr, w / 2, h / 2, w * 0.4, h * 0.3, 11);
         paint(cr, pal::white, 5);
         text(cr, "Tovi Care", w / 2 + 30, h / 2, 78, pal::pink, true);
@@ -222,21 +222,21 @@ void addSceneArt(Pack& pack) {
         starPath(cr, w - 50, 40, 20, 9, 5);
         paint(cr, pal::yellow, 3);
     });
-    pack.add("home/start.png", 220, 220, "button", [](cairo_t* cr, double w, double h) {
+    pack.add("kaichang/start.png", 220, 220, "button", [](cairo_t* cr, double w, double h) {
         drawRoundButton(cr, w / 2, h / 2, w / 2 - 10, pal::green);
         drawIcon(cr, Icon::Play, w / 2 + 6, h / 2 - 4, w * 0.3);
     });
-    pack.add("home/common.png", 110, 110, "button", [](cairo_t* cr, double w, double h) {
+    pack.add("kaichang/common.png", 110, 110, "button", [](cairo_t* cr, double w, double h) {
         drawRoundButton(cr, w / 2, h / 2, w / 2 - 6, pal::yellow);
         drawIcon(cr, Icon::Grid, w / 2, h / 2 - 4, w * 0.3);
     });
-    pack.add("home/moregame.png", 110, 110, "button", [](cairo_t* cr, double w, double h) {
+    pack.add("kaichang/moregame.png", 110, 110, "button", [](cairo_t* cr, double w, double h) {
         drawRoundButton(cr, w / 2, h / 2, w / 2 - 6, pal::purple);
         drawIcon(cr, Icon::Gift, w / 2, h / 2 - 4, w * 0.3);
     });
 
     // Step map.
-    pack.add("map/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
+    pack.add("guanka/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
         vertical(cr, h, hex(0xa8e6a1), hex(0x7fcf73));
         Rng rng(9);
         for (int i = 0; i < 30; ++i) {
@@ -244,18 +244,6 @@ void addSceneArt(Pack& pack) {
             ellipsePath(cr, x, y, rng.uniform(20, 50), rng.uniform(8, 16));
             fill(cr, withAlpha(pal::white, 0.12));
         }
-        // a winding path through the five steps
-        cairo_move_to(cr, 60, h * 0.8);
-        cairo_curve_to(cr, 260, h * 0.95, 300, h * 0.3, 500, h * 0.45);
-        cairo_curve_to(cr, 700, h * 0.6, 700, h * 0.15, 960, h * 0.25);
-        stroke(cr, hex(0xf3dcaa), 60);
-        cairo_move_to(cr, 60, h * 0.8);
-        cairo_curve_to(cr, 260, h * 0.95, 300, h * 0.3, 500, h * 0.45);
-        cairo_curve_to(cr, 700, h * 0.6, 700, h * 0.15, 960, h * 0.25);
-        const double dash[] = {20, 24};
-        cairo_set_dash(cr, dash, 2, 0);
-        stroke(cr, pal::white, 8);
-        cairo_set_dash(cr, nullptr, 0, 0);
         for (int i = 0; i < 14; ++i) {
             double x = rng.uniform(0, w), y = rng.uniform(h * 0.1, h);
             cloudPath(cr, x, y, 26, 18, 6);
@@ -263,14 +251,46 @@ void addSceneArt(Pack& pack) {
         }
     });
     for (int s = 1; s <= 5; ++s) {
-        pack.add("map/step" + std::to_string(s) + ".png", 180, 170, "map",
+        pack.add("guanka/step" + std::to_string(s) + ".png", 180, 170, "map",
                  [s](cairo_t* cr, double w, double h) { stepIcon(cr, w, h, s); });
-        pack.add("map/shuzi" + std::to_string(s) + ".png", 70, 70, "map",
+        pack.add("guanka/shuzi" + std::to_string(s) + ".png", 70, 70, "map",
                  [s](cairo_t* cr, double w, double h) { number(cr, w, h, s); });
     }
-    pack.series("map/step{n}.png", "n=1..5");
-    pack.series("map/shuzi{n}.png", "n=1..5");
-    pack.add("map/jiangbei.png", 160, 190, "map",
+    pack.series("guanka/step{n}.png", "n=1..5");
+    pack.series("guanka/shuzi{n}.png", "n=1..5");
+    // The path between the steps, centred on the map at (512, 280) from the lower left: it runs
+    // through the step places of guanka.json, which are at these points of the picture.
+    pack.add("guanka/lu.png", 1000, 420, "map", [](cairo_t* cr, double, double) {
+        const double pts[][2] = {{40, 330},  {148, 300}, {333, 160}, {518, 290},
+                                 {703, 145}, {868, 280}, {960, 250}};
+        auto path = [&] {
+            cairo_move_to(cr, pts[0][0], pts[0][1]);
+            for (int i = 0; i + 1 < 7; ++i) {
+                // Catmull-Rom through the points
+                const double* p0 = pts[i > 0 ? i - 1 : 0];
+                const double* p1 = pts[i];
+                const double* p2 = pts[i + 1];
+                const double* p3 = pts[i + 2 < 7 ? i + 2 : 6];
+                cairo_curve_to(cr, p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6,
+                               p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6, p2[0], p2[1]);
+            }
+        };
+        path();
+        stroke(cr, pal::ink, 64);
+        path();
+        stroke(cr, hex(0xf3dcaa), 56);
+        path();
+        const double dash[] = {20, 24};
+        cairo_set_dash(cr, dash, 2, 0);
+        stroke(cr, pal::white, 8);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    });
+    pack.add("guanka/yun.png", 260, 120, "map", [](cairo_t* cr, double w, double h) {
+        cloudPath(cr, w / 2, h / 2 + 4, w * 0.34, h * 0.28, 8);
+        paint(cr, withAlpha(pal::white, 0.95), 3.5);
+        shine(cr, w * 0.4, h * 0.4, 40, 10, 0.6);
+    });
+    pack.add("guanka/jiangbei.png", 160, 190, "map",
              [](cairo_t* cr, double w, double h) { drawTrophy(cr, w / 2, h - 6, 0.85, 1, false); });
 
     // Care step backgrounds.
