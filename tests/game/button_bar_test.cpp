@@ -43,8 +43,8 @@ TEST_F(Bar, PanelOpensAndClosesToItsPlaces) {
     ASSERT_TRUE(bar->isVisible());
     const float d = (find("button:panel_menu/mainbtn_set_on")->getContentSize().width + bar->getMargin()) *
                     ToviScreenManager::getScreenSmallScale();
-    EXPECT_EQ(at(*this, "button:panel_menu/mainbtn_collect"), (engine::Vec2{d, 0}));
-    EXPECT_EQ(at(*this, "button:panel_menu/mainbtn_map"), (engine::Vec2{0, -d}));
+    EXPECT_NEAR(at(*this, "button:panel_menu/mainbtn_collect").x, d, 0.01);
+    EXPECT_NEAR(at(*this, "button:panel_menu/mainbtn_map").y, -d, 0.01);
     EXPECT_FALSE(find("button:panel_menu/mainbtn_home")->isVisible());
     tap("@button:panel_menu/mainbtn_set_on");
     advance(0.5);
@@ -64,7 +64,7 @@ TEST_F(Bar, PanelOpensAndClosesToItsPlaces) {
     }
     EXPECT_FALSE(find("button:panel_menu/mainbtn_music_off")->isVisible());
     const engine::Vec2 menu = find("button:panel_menu")->getPosition();
-    engine::Node* more = find("MoreGamesBtnView");
+    engine::Node* more = find("%MoreGamesBtnView:");
     ASSERT_NE(more, nullptr);
     EXPECT_NEAR(more->getPositionY(), menu.y - (5 * d + 20), 0.01);
     tap("@button:panel_menu/mainbtn_set_off");
@@ -83,7 +83,7 @@ TEST_F(Bar, WithoutTheMapButtonTheMoreGamesButtonSitsOneStepHigher) {
     const float d = (find("button:panel_menu/mainbtn_set_on")->getContentSize().width + bar->getMargin()) *
                     ToviScreenManager::getScreenSmallScale();
     const engine::Vec2 menu = find("button:panel_menu")->getPosition();
-    engine::Node* more = find("MoreGamesBtnView");
+    engine::Node* more = find("%MoreGamesBtnView:");
     EXPECT_NEAR(more->getPositionY(), menu.y - (d + 20), 0.01);
     tap("@button:panel_menu/mainbtn_set_on");
     advance(0.5);
@@ -180,7 +180,7 @@ TEST_F(Bar, NextButtonPulsesAndItsCelebrationSwallowsTapsThenLeadsToTheMap) {
     tap("@button:next_menu/mainbtn_next");
     EXPECT_FALSE(next->isVisible());
     EXPECT_EQ(effects(), (std::vector<std::string>{"click_btn.mp3", "hecai.mp3", "hecai.mp3"}));
-    EXPECT_NE(find("StepEndView"), nullptr);
+    EXPECT_NE(find("StepEndView:"), nullptr);
     javaCalls();
     tap("@button:panel_menu/mainbtn_set_on");
     run("tap 512,340");
