@@ -179,14 +179,38 @@ void addMiniGameArt(Pack& pack) {
     // Catch the fruit: fruits 1..8, the bomb 9.
     pack.add("minigame/jieshuiguo/bg.png", 680, 1024, "background", [](cairo_t* cr, double w, double h) {
         sky(cr, h, hex(0xffe3b3), hex(0xfff6e0));
-        for (int i = 0; i < 3; ++i) {
-            double x = 110 + i * 230;
-            roundRectPath(cr, x - 18, h * 0.45, 36, h * 0.4, 10);
+        // sun and clouds
+        ellipsePath(cr, w - 110, 120, 60, 60);
+        paint(cr, pal::yellow, 4);
+        cloudPath(cr, 170, 150, 80, 30, 7);
+        paint(cr, pal::white, 3);
+        // far hills
+        auto ridge = [&] {
+            cairo_move_to(cr, -4, h * 0.72);
+            cairo_curve_to(cr, w * 0.25, h * 0.62, w * 0.5, h * 0.7, w * 0.7, h * 0.64);
+            cairo_curve_to(cr, w * 0.85, h * 0.6, w * 0.95, h * 0.66, w + 4, h * 0.66);
+        };
+        ridge();
+        cairo_line_to(cr, w + 4, h);
+        cairo_line_to(cr, -4, h);
+        cairo_close_path(cr);
+        paint(cr, lighten(pal::grass, 0.35), 0);
+        ridge();
+        stroke(cr, pal::ink, 3);
+        // three fruit trees of different sizes
+        const double trees[][3] = {{100, 0.62, 1.0}, {350, 0.56, 1.2}, {590, 0.64, 0.9}};
+        Rng rng(77);
+        for (const auto& t : trees) {
+            const double x = t[0], top = h * t[1], k = t[2];
+            roundRectPath(cr, x - 22 * k, top, 44 * k, h * 0.86 - top, 14);
             paint(cr, pal::brown);
-            cloudPath(cr, x, h * 0.38, 110, 90, 9);
+            cloudPath(cr, x, top - 10, 120 * k, 95 * k, 9);
             paint(cr, pal::green);
-            for (int k = 0; k < 4; ++k)
-                drawFruit(cr, k % 2 ? 3 : 1, x - 60 + k * 40, h * 0.36 + (k % 2) * 40, 14);
+            shine(cr, x - 40 * k, top - 60 * k, 50 * k, 24 * k, 0.35);
+            for (int f = 0; f < 5; ++f) {
+                double fx = x + rng.uniform(-90, 90) * k, fy = top - 10 + rng.uniform(-70, 60) * k;
+                drawFruit(cr, f % 2 ? 3 : 1, fx, fy, 15 * k);
+            }
         }
         cairo_rectangle(cr, 0, h * 0.84, w, h * 0.16);
         paint(cr, pal::grass, 0);
