@@ -3,6 +3,7 @@
 
 #include "platform/DesktopJavaBridge.h"
 #include "rewards/CollectionManager.h"
+#include "rewards/ToviPrintScreenManager.h"
 #include "rewards/TrophyManager.h"
 #include "shell/MapManager.h"
 #include "shell/ToviBaseView.h"
@@ -103,6 +104,19 @@ ordered_json viewClassesOf(const Node* layer) {
     return out;
 }
 
+// A written screenshot as the state line names it: its path inside the stand-in's pictures
+// folder (the one `--pictures` chose, so that scripts can name it), else its full path.
+std::string pictureName(const DesktopJavaBridge* java, const std::string& file) {
+    if (!java)
+        return file;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::absolute(java->picturesDir(), ec).lexically_normal();
+    const std::filesystem::path rel = std::filesystem::path(file).lexically_normal().lexically_relative(dir);
+    if (rel.empty() || *rel.begin() == "..")
+        return file;
+    return rel.generic_string();
+}
+
 engine::RecordingBackend* recordingAudio() {
     return dynamic_cast<engine::RecordingBackend*>(&engine::AudioEngine::instance().backend());
 }
@@ -161,13 +175,17 @@ ordered_json ToviGameHost::state() {
     for (const auto& loop : sound->getLoopEffects())
         loops.push_back(loop.name);
     s["loops"] = loops;
-    s["pictures"] = ordered_json::array();
+    ordered_json pictures = ordered_json::array();
+    for (const std::string& file : ToviPrintScreenManager::getInstance()->getWrittenPictures())
+        pictures.push_back(pictureName(java_, file));
+    s["pictures"] = pictures;
     return s;
 }
 
 void ToviGameHost::onStateReported() {
     if (java_)
         java_->takeCalls();
+    ToviPrintScreenManager::getInstance()->takeWrittenPictures();
     if (engine::RecordingBackend* audio = recordingAudio())
         audioCallsSeen_ = audio->calls().size();
 }

@@ -1,7 +1,9 @@
 // ToviButtonLayer: the settings panel, the next button and their animations.
 #include "shell/ToviButtonLayer.h"
 
+#include "rewards/CollectionView.h"
 #include "rewards/MoreGamesView.h"
+#include "rewards/PrintScreenView.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviLayerSingleton.h"
@@ -213,13 +215,13 @@ void ToviButtonLayer::onCommon(Node*) {
 }
 
 void ToviButtonLayer::onSave(Node*) {
-    // Open seam: the screenshot panel is added here with ToviUiLayer::addHideBannerUI.
+    ToviUiLayer::getInstance()->addHideBannerUI(PrintScreenView::create());
     click();
     ToviEffectManager::getInstance()->playBigToSmall(save_, nullptr);
 }
 
 void ToviButtonLayer::onCollect(Node*) {
-    // Open seam: the card album is added to the UI layer here.
+    ToviUiLayer::getInstance()->addChild(CollectionView::create());
     click();
     addRisingBalloons(this);
     ToviSoundManager::getInstance()->onPlayEffect("hecai.mp3");

@@ -1,0 +1,88 @@
+// ToviPrintScreenManager: the capture, the one write per capture and the delayed Java action.
+#include "rewards/ToviPrintScreenManager.h"
+
+#include "platform/JavaBridge.h"
+#include "shell/ToviBgLayer.h"
+#include "shell/ToviMainLayer.h"
+#include "shell/ToviUiLayer.h"
+
+#include <engine/Actions.h>
+#include <engine/Director.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+ToviPrintScreenManager* ToviPrintScreenManager::getInstance() {
+    static ToviPrintScreenManager* instance = new ToviPrintScreenManager();
+    return instance;
+}
+
+RenderTexture* ToviPrintScreenManager::printScreen() {
+    saved_ = false;
+    if (!canvas_) {
+        const Size win = Director::instance().getWinSize();
+        canvas_ = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    }
+    // The canvas is still shown by an earlier panel's frame when that panel is kept somewhere;
+    // it must not be drawn into itself, and it has one parent at a time.
+    if (canvas_->getParent())
+        canvas_->removeFromParentAndCleanup(false);
+    // Reused canvases start transparent, so that nothing of the previous picture remains where
+    // the layers leave the screen uncovered.
+    canvas_->clear();
+    if (canvas_->begin()) {
+        canvas_->visitNode(ToviBgLayer::getInstance());
+        canvas_->visitNode(ToviMainLayer::getInstance());
+        canvas_->visitNode(ToviUiLayer::getInstance());
+        canvas_->end();
+    }
+    return canvas_.get();
+}
+
+void ToviPrintScreenManager::savePrintScreen() {
+    action_ = ACTION_SAVE;
+    beginSavePrintScreen();
+}
+
+void ToviPrintScreenManager::sendEmailPrintScreen() {
+    action_ = ACTION_EMAIL;
+    beginSavePrintScreen();
+}
+
+void ToviPrintScreenManager::beginSavePrintScreen() {
+    if (!saved_) {
+        // nullopt: the Java side has no such method; the action is still asked for below.
+        const std::optional<std::string> path = callJavaString("getSDPictures");
+        if (path) {
+            if (path->empty())
+                return;
+            if (canvas_ && canvas_->saveToFile(*path)) {
+                // Queued after the canvas's own write, so it sees the file once it exists.
+                const std::string written = *path;
+                Director::instance().runAfterFrame([this, written] {
+                    std::error_code ec;
+                    if (std::filesystem::exists(written, ec))
+                        written_.push_back(written);
+                });
+            }
+        }
+    }
+    if (Scene* scene = Director::instance().getRunningScene())
+        scene->runAction(
+            seq(delay(0.3), call([] { ToviPrintScreenManager::getInstance()->savePrintScreening(); })));
+    saved_ = true;
+}
+
+void ToviPrintScreenManager::savePrintScreening() {
+    if (action_ == ACTION_SAVE)
+        callJavaVoid("savePrintScreen");
+    else if (action_ == ACTION_EMAIL)
+        callJavaVoid("sendEmailPrintScreen");
+}
+
+std::vector<std::string> ToviPrintScreenManager::takeWrittenPictures() {
+    std::vector<std::string> out;
+    out.swap(written_);
+    return out;
+}
