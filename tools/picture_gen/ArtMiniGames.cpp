@@ -123,21 +123,43 @@ void addMiniGameArt(Pack& pack) {
     // Whack-a-mole.
     pack.add("minigame/dishu/bg.png", 680, 1024, "background", [](cairo_t* cr, double w, double h) {
         sky(cr, h, hex(0x8fd6ff), hex(0xdff6ff));
-        cairo_rectangle(cr, 0, h * 0.25, w, h * 0.75);
+        ellipsePath(cr, 110, 110, 56, 56);
+        paint(cr, pal::yellow, 4);
+        cloudPath(cr, 480, 130, 80, 34, 7);
+        paint(cr, pal::white, 3);
+        // a row of round bushes on the horizon, a fence, then the meadow
+        for (int i = 0; i < 8; ++i) {
+            cloudPath(cr, 40 + i * 92, h * 0.25, 56, 40, 7);
+            paint(cr, darken(pal::grass, 0.12), 3);
+        }
+        auto ridge = [&] {
+            cairo_move_to(cr, -4, h * 0.28);
+            cairo_curve_to(cr, w * 0.3, h * 0.25, w * 0.6, h * 0.31, w + 4, h * 0.27);
+        };
+        ridge();
+        cairo_line_to(cr, w + 4, h);
+        cairo_line_to(cr, -4, h);
+        cairo_close_path(cr);
         paint(cr, pal::grass, 0);
+        ridge();
+        stroke(cr, pal::ink, 3.5);
+        for (int i = 0; i < 10; ++i) {
+            roundRectPath(cr, 20 + i * 72, h * 0.255, 16, 62, 6);
+            paint(cr, pal::wood, 3);
+        }
+        roundRectPath(cr, -10, h * 0.27, w + 20, 12, 6);
+        paint(cr, pal::wood, 3);
         Rng rng(12);
         for (int i = 0; i < 40; ++i) {
-            double x = rng.uniform(0, w), y = rng.uniform(h * 0.28, h);
+            double x = rng.uniform(0, w), y = rng.uniform(h * 0.36, h);
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, x - 4, y - 12);
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, x + 4, y - 12);
             stroke(cr, darken(pal::grass, 0.2), 3);
         }
-        cloudPath(cr, 150, 110, 80, 34, 7);
-        paint(cr, pal::white, 3);
-        cloudPath(cr, 520, 160, 60, 26, 7);
-        paint(cr, pal::white, 3);
+        for (int i = 0; i < 14; ++i)
+            drawSticker(cr, 3, rng.uniform(20, w - 20), rng.uniform(h * 0.38, h - 20), 9);
     });
     pack.add("minigame/dishu/dong.png", 170, 90, "game", [](cairo_t* cr, double w, double h) {
         ellipsePath(cr, w / 2, h / 2, w / 2 - 6, h / 2 - 8);

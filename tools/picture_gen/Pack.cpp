@@ -30,7 +30,7 @@ void Pack::series(std::string pattern, std::string ranges) {
 namespace {
 
 constexpr int kCell = 168;  // contact sheet cell
-constexpr int kThumb = 140; // thumbnail box inside a cell
+constexpr int kThumb = 132; // thumbnail box inside a cell
 constexpr int kColumns = 10;
 constexpr int kRows = 9;
 
@@ -48,8 +48,18 @@ void checker(cairo_t* cr, double x, double y, double w, double h, bool dark) {
         }
 }
 
-std::string shortName(const std::string& s) {
-    return s.size() <= 26 ? s : "…" + s.substr(s.size() - 25);
+// A name as one or two lines that fit a cell: long names break after their last folder.
+std::pair<std::string, std::string> labelLines(const std::string& s) {
+    constexpr size_t fits = 27;
+    if (s.size() <= fits)
+        return {s, ""};
+    size_t cut = s.rfind('/');
+    std::string dir = cut == std::string::npos ? "" : s.substr(0, cut + 1), file = s.substr(cut + 1);
+    if (dir.size() > fits)
+        dir = "…" + dir.substr(dir.size() - fits + 1);
+    if (file.size() > fits)
+        file = "…" + file.substr(file.size() - fits + 1);
+    return {dir, file};
 }
 
 } // namespace
@@ -148,10 +158,16 @@ bool Pack::write(const std::string& assetDir, const std::string& reviewDir, int 
             cairo_set_line_width(cr, 1);
             cairo_rectangle(cr, cx + 0.5, cy + 0.5, kCell - 1, kCell - 1);
             cairo_stroke(cr);
-            text(cr, shortName(p.name), cx + kCell / 2.0, cy + kCell - 26, 10, hex(0x222222), false);
+            auto [line1, line2] = labelLines(p.name);
             char size[32];
             std::snprintf(size, sizeof size, "%d x %d", p.width, p.height);
-            text(cr, size, cx + kCell / 2.0, cy + kCell - 12, 9, hex(0x777777), false);
+            if (line2.empty()) {
+                text(cr, line1, cx + kCell / 2.0, cy + kCell - 26, 10, hex(0x222222), false);
+            } else {
+                text(cr, line1, cx + kCell / 2.0, cy + kCell - 36, 9, hex(0x555555), false);
+                text(cr, line2, cx + kCell / 2.0, cy + kCell - 24, 10, hex(0x222222), false);
+            }
+            text(cr, size, cx + kCell / 2.0, cy + kCell - 11, 9, hex(0x777777), false);
         }
         cairo_destroy(cr);
         char file[64];
