@@ -264,6 +264,34 @@ void addCommonArt(Pack& pack) {
         roundRectPath(cr, 20, 20, w + 40, h - 40, 30);
         fill(cr, withAlpha(pal::white, 0.6));
     });
+    // A title ribbon for dialogs (pause, game over, shop), and three stars for a finished game.
+    pack.add("ui/ribbon.png", 440, 120, "ui", [](cairo_t* cr, double w, double h) {
+        for (double m : {-1.0, 1.0}) {
+            double x = w / 2 + m * (w / 2 - 40);
+            cairo_move_to(cr, x, h * 0.35);
+            cairo_line_to(cr, x + m * 36, h * 0.35);
+            cairo_line_to(cr, x + m * 22, h * 0.62);
+            cairo_line_to(cr, x + m * 36, h * 0.9);
+            cairo_line_to(cr, x, h * 0.9);
+            cairo_close_path(cr);
+            paint(cr, darken(pal::red, 0.2), 3.5);
+        }
+        cairo_move_to(cr, 50, h * 0.2);
+        cairo_curve_to(cr, w * 0.35, h * 0.08, w * 0.65, h * 0.08, w - 50, h * 0.2);
+        cairo_line_to(cr, w - 50, h * 0.72);
+        cairo_curve_to(cr, w * 0.65, h * 0.6, w * 0.35, h * 0.6, 50, h * 0.72);
+        cairo_close_path(cr);
+        paint(cr, pal::red, 4);
+        starPath(cr, w / 2, h * 0.4, 22, 10, 5);
+        paint(cr, pal::yellow, 3);
+    });
+    pack.add("ui/stars3.png", 300, 120, "ui", [](cairo_t* cr, double w, double h) {
+        for (int i = 0; i < 3; ++i) {
+            double r = i == 1 ? 48 : 36;
+            starPath(cr, w / 2 + (i - 1) * 95, i == 1 ? h * 0.45 : h * 0.58, r, r * 0.48, 5);
+            paint(cr, pal::yellow, 4);
+        }
+    });
     pack.add("ui/icon_kuang.png", 130, 130, "ui", [](cairo_t* cr, double w, double h) {
         roundRectPath(cr, 6, 6, w - 12, h - 12, 30);
         paint(cr, pal::white, 4);
