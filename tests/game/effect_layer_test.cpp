@@ -149,7 +149,7 @@ TEST_F(Effects, StarsComeInBatchesOfFiveEveryTenthOfASecondAndLiveForOnePointOne
 
 TEST_F(Effects, ATouchWhileADragCopyExistsReachesNoScreen) {
     boot();
-    advance(3.0);
+    advance(4.0);
     auto copy = engine::Sprite::create("head.png");
     copy->setName("drop_view");
     ToviEffectLayer::getInstance()->addChild(copy, 100);
@@ -157,6 +157,7 @@ TEST_F(Effects, ATouchWhileADragCopyExistsReachesNoScreen) {
     tap("@ui:common");
     EXPECT_TRUE(javaCalls().empty());
     copy->removeFromParent();
+    ASSERT_EQ(ToviEffectLayer::getInstance()->getChildByName("drop_view"), nullptr);
     tap("@ui:common");
     EXPECT_EQ(javaCalls(), (std::vector<std::string>{"onCommon"}));
 }

@@ -75,7 +75,8 @@ TEST_F(MapAndTrophies, APendingTrophyTakesOverAChangeAndOpensTheRoomFourSecondsL
     EXPECT_EQ(state()["scene"], "HOME_SCENE");
     EXPECT_TRUE(javaCalls().empty());
     bool popup = false;
-    for (const auto& c : state()["effect"])
+    const auto now = state();
+    for (const auto& c : now["effect"])
         popup |= c == "TrophyOpenView";
     EXPECT_TRUE(popup);
     EXPECT_EQ(TrophyManager::getInstance()->getNewOpenTrophy(), 0);

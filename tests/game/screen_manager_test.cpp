@@ -1,6 +1,7 @@
 // Screen changes: the loading cover's timing, overlapping changes, ads per screen.
 #include "GameFixture.h"
 
+#include "rewards/TrophyManager.h"
 #include "shell/ToviMainLayer.h"
 #include "shell/ToviScreenManager.h"
 
@@ -14,7 +15,8 @@ std::string viewClass(GameFixture& f) {
     return s["view"].is_null() ? "" : s["view"].get<std::string>();
 }
 bool coverShown(GameFixture& f) {
-    for (const auto& c : f.state()["effect"])
+    const auto s = f.state();
+    for (const auto& c : s["effect"])
         if (c == "LoadingView")
             return true;
     return false;
@@ -56,7 +58,7 @@ TEST_F(Screens, TheNewViewComesAt1_1SecondsAndTheCoverGoesAt1_2) {
 
 TEST_F(Screens, TouchesReachTheOldViewUntilItGoesAt0_3Seconds) {
     boot();
-    advance(3.0);
+    advance(4.0);
     javaCalls();
     ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
     tap("@ui:common");
@@ -66,21 +68,19 @@ TEST_F(Screens, TouchesReachTheOldViewUntilItGoesAt0_3Seconds) {
     EXPECT_TRUE(javaCalls().empty());
 }
 
-TEST_F(Screens, TwoChangesDuringOneTransitionEachBuildTheCurrentScene) {
+TEST_F(Screens, ASecondChangeDuringATransitionTakesItOver) {
     boot();
     advance(3.0);
     ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
     advance(0.5);
+    // The second change clears the effect layer, and the first cover goes with its sequence.
     ToviScreenManager::getInstance()->changeScene(TROPHY_SCENE, true);
-    // The first sequence builds the view of the scene current when it runs: the trophy room.
     advance(0.65);
+    EXPECT_EQ(viewClass(*this), "");
+    EXPECT_TRUE(coverShown(*this));
+    advance(0.5);
     EXPECT_EQ(viewClass(*this), "TrophyView");
     EXPECT_EQ(ToviMainLayer::getInstance()->getChildrenCount(), 1u);
-    // The second sequence cleared the layers before the first built its view, so its own
-    // build adds a second view: nothing blocks overlapping changes.
-    advance(0.5);
-    EXPECT_EQ(ToviMainLayer::getInstance()->getChildrenCount(), 2u);
-    EXPECT_EQ(viewClass(*this), "TrophyView");
     advance(0.1);
     EXPECT_FALSE(coverShown(*this));
 }
@@ -107,6 +107,8 @@ TEST_F(Screens, EveryScreenAsksForItsAdvertisement) {
         {HOME_SCENE, {"hideAdmobJNI", "showAdmobJNI", "showChartBoostJNI"}},
     };
     for (const Case& c : cases) {
+        // Screens that earn a trophy would make the next change show it instead.
+        TrophyManager::getInstance()->setNewOpenTrophy(0);
         ToviScreenManager::getInstance()->changeScene(c.scene, true);
         advance(1.3);
         EXPECT_EQ(javaCalls(), c.calls) << sceneName(c.scene);
