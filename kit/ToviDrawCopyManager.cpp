@@ -4,7 +4,9 @@
 #include <cstring>
 
 void ToviDrawCopyManager::drawCopyData() {
-    forEachStampPixel([this](const DrawRect&, int x, int y) { drawCopyImage(x, y); });
+    forEachStampPixel([](const DrawRect&, int, int, unsigned char* canvas, const unsigned char* source) {
+        std::memcpy(canvas, source, 4);
+    });
 }
 
 void ToviDrawCopyManager::drawCopyImage(int x, int y) {

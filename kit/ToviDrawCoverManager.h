@@ -5,6 +5,8 @@
 
 #include "kit/ToviDrawClearManager.h"
 
+#include <vector>
+
 class ToviDrawCoverManager : public ToviDrawClearManager {
 public:
     void drawCoverData();
@@ -13,4 +15,17 @@ public:
     // The whole-pixel distance of the rule: along the axis when the pixel shares the
     // centre's x or y, else the truncated Euclidean distance.
     static int coverDistance(const DrawRect& stamp, int x, int y);
+
+private:
+    // Prepares the tables below for the current radius.
+    void prepareRadius();
+    int distanceOf(const DrawRect& stamp, int x, int y) const;
+    void coverPixel(unsigned char* canvas, const unsigned char* source, unsigned d) const;
+
+    int preparedRadius_ = -1;
+    // canvas * d + source * (r - d) is divided by r with a multiply: the reciprocal
+    // ceil(2^40 / r) gives the exact quotient for numerators below 2^16 when r <= 256.
+    unsigned long long reciprocal_ = 0;
+    // The truncated square root of every n < r * r: the distances inside a round stamp.
+    std::vector<unsigned char> roots_;
 };

@@ -46,10 +46,21 @@ public:
 
 protected:
     // The byte offset of pixel (x, y) in the canvas, or -1 when the pixel is outside it.
-    long pixelOffset(int x, int y) const;
+    long pixelOffset(int x, int y) const {
+        const engine::Image* canvas = initImage_;
+        if (!canvas || x < 0 || x >= canvas->width || y < 0 || y > canvas->height)
+            return -1;
+        const long offset = (static_cast<long>(canvas->height - y) * canvas->width + x) * 4;
+        return offset + 4 > static_cast<long>(canvas->pixels.size()) ? -1 : offset;
+    }
     // Whether (x, y) is a pixel that the stamp covers (the round test; the picture test is
     // pixelOffset's).
-    static bool stampCovers(const DrawRect& stamp, int radius, int x, int y);
+    static bool stampCovers(const DrawRect& stamp, int radius, int x, int y) {
+        if (!stamp.round)
+            return true;
+        const long dx = x - stamp.centerX, dy = y - stamp.centerY;
+        return static_cast<long>(radius) * radius > dx * dx + dy * dy;
+    }
     // Runs `apply(stamp, x, y)` on every covered pixel of every stamp, in order: x from left
     // to right, within it y from bottom to top. Clears `changed` first.
     template <class Apply> void forEachStampPixel(Apply&& apply);
@@ -69,17 +80,36 @@ protected:
 
 template <class Apply> void ToviDrawImageManager::forEachStampPixel(Apply&& apply) {
     changed_ = false;
-    const engine::Image* canvas = initImage_;
-    if (!canvas || canvas->empty())
+    engine::Image* canvas = initImage_;
+    const engine::Image* source = drawImage_;
+    if (!canvas || canvas->empty() || !source)
         return;
+    const int w = canvas->width, h = canvas->height;
+    const long canvasBytes = static_cast<long>(canvas->pixels.size());
+    const long sourceBytes = static_cast<long>(source->pixels.size());
+    const long r2 = static_cast<long>(radius_) * radius_;
     for (const DrawRect& stamp : stamps_) {
         // Pixels outside the picture are skipped, so the loops can start and stop at its
-        // edges (x in [0, width), y in [1, height]) without changing what is touched.
-        const int x0 = std::max(stamp.left, 0), x1 = std::min(stamp.right, canvas->width - 1);
-        const int y0 = std::max(stamp.bottom, 1), y1 = std::min(stamp.top, canvas->height);
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                if (stampCovers(stamp, radius_, x, y))
-                    apply(stamp, x, y);
+        // edges (x in [0, width), y in [1, height]). Each pixel of a stamp is visited once
+        // and changed on its own, so visiting a stamp row by row (for the cache) gives what
+        // visiting it column by column would.
+        const int x0 = std::max(stamp.left, 0), x1 = std::min(stamp.right, w - 1);
+        const int y0 = std::max(stamp.bottom, 1), y1 = std::min(stamp.top, h);
+        for (int y = y0; y <= y1; ++y) {
+            const long dy = y - stamp.centerY;
+            const long row = static_cast<long>(h - y) * w;
+            for (int x = x0; x <= x1; ++x) {
+                if (stamp.round) {
+                    const long dx = x - stamp.centerX;
+                    if (r2 <= dx * dx + dy * dy)
+                        continue;
+                }
+                const long offset = (row + x) * 4;
+                if (offset + 4 > canvasBytes || offset + 4 > sourceBytes)
+                    continue;
+                apply(stamp, x, y, canvas->pixels.data() + offset, source->pixels.data() + offset);
+                changed_ = true;
+            }
+        }
     }
 }
