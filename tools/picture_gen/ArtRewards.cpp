@@ -148,16 +148,8 @@ void addRewardArt(Pack& pack) {
         }
         cairo_rectangle(cr, 0, h * 0.82, w, h * 0.18);
         paint(cr, hex(0xa8693f), 0);
-        // shelves under the two rows of trophies of jiangbei.json (their feet at 100 and 350 from
-        // the bottom)
-        for (double y : {h - 350, h - 100}) {
-            roundRectPath(cr, 120, y - 4, w - 240, 26, 10);
-            paint(cr, pal::wood, 4);
-            for (double x : {180.0, w - 200}) {
-                roundRectPath(cr, x, y + 20, 22, 22, 5);
-                paint(cr, darken(pal::wood, 0.2), 3);
-            }
-        }
+        // The shelves are their own picture (jiangbei/shelf.png), placed with the trophies so
+        // that they stay under them whatever the window's shape.
         roundRectPath(cr, w / 2 - 220, 26, 440, 90, 40);
         paint(cr, pal::red, 4.5);
         starPath(cr, w / 2, 71, 30, 14, 5);
