@@ -10,17 +10,13 @@
 using namespace engine;
 
 void MoreGamesView::onRun() {
-    auto ui = ToviReaderManager::getActionNodeFromStudio("moregames/moregames.csb", ALIGN_RIGHT_BOTTOM,
-                                                         SCALE_SMALL, true);
-    setUINode(ui);
-    addChild(ui);
+    addUINode(ToviReaderManager::getActionNodeFromStudio("moregames/moregames.csb", ALIGN_RIGHT_BOTTOM,
+                                                         SCALE_SMALL, true));
     addAction();
 }
 
 void MoreGamesBtnView::onRun() {
-    auto ui = ToviReaderManager::getNodeFromStudio("moregames/moregames_btn.csb", ALIGN_NONE, SCALE_SMALL);
-    setUINode(ui);
-    addChild(ui);
+    addUINode(ToviReaderManager::getNodeFromStudio("moregames/moregames_btn.csb", ALIGN_NONE, SCALE_SMALL));
     addAction();
 }
 

@@ -13,9 +13,8 @@ using namespace engine;
 
 void TrophyOpenView::onRun() {
     addGrayLayer();
-    auto ui = ToviReaderManager::getNodeFromStudio("jiangbei_open.csb", ALIGN_CENTER, SCALE_SMALL);
-    setUINode(ui);
-    addChild(ui);
+    Node* ui =
+        addUINode(ToviReaderManager::getNodeFromStudio("jiangbei_open.csb", ALIGN_CENTER, SCALE_SMALL));
     onJiangBei();
     TrophyManager::getInstance()->setNewOpenTrophy(0);
     if (Node* glow = ui->getChildByName("guang")) {

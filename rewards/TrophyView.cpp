@@ -13,12 +13,8 @@
 using namespace engine;
 
 void TrophyView::onRun() {
-    auto bg = ToviReaderManager::getNodeFromStudio("jiangbei_bj.csb", ALIGN_CENTER, SCALE_BIG);
-    setUIBgNode(bg);
-    addChild(bg);
-    auto ui = ToviReaderManager::getNodeFromStudio("jiangbei.csb", ALIGN_CENTER, SCALE_SMALL);
-    setUINode(ui);
-    addChild(ui);
+    addUIBgNode(ToviReaderManager::getNodeFromStudio("jiangbei_bj.csb", ALIGN_CENTER, SCALE_BIG));
+    addUINode(ToviReaderManager::getNodeFromStudio("jiangbei.csb", ALIGN_CENTER, SCALE_SMALL));
     showOpenTrophy();
     placeTrophies();
 }

@@ -13,12 +13,9 @@
 using namespace engine;
 
 void HomeView::onRun() {
-    auto bg = ToviReaderManager::getNodeFromStudio("kaichang_bj.csb", ALIGN_CENTER, SCALE_BIG);
-    setUIBgNode(bg);
-    addChild(bg);
-    auto ui = ToviReaderManager::getNodeFromStudio("kaichang.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL);
-    setUINode(ui);
-    addChild(ui);
+    addUIBgNode(ToviReaderManager::getNodeFromStudio("kaichang_bj.csb", ALIGN_CENTER, SCALE_BIG));
+    Node* ui =
+        addUINode(ToviReaderManager::getNodeFromStudio("kaichang.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL));
     if (Node* start = ui->getChildByName("start"))
         startScale_ = start->getScale();
     onTitleStart();

@@ -32,13 +32,9 @@ CURRENTSCENE sceneOfStep(int tag) {
 } // namespace
 
 void MapView::onRun() {
-    auto bg = ToviReaderManager::getActionNodeFromStudio("guanka_bj.csb", ALIGN_CENTER, SCALE_BIG, true);
-    setUIBgNode(bg);
-    addChild(bg);
-    auto ui =
-        ToviReaderManager::getActionNodeFromStudio("guanka.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, true);
-    setUINode(ui);
-    addChild(ui);
+    addUIBgNode(ToviReaderManager::getActionNodeFromStudio("guanka_bj.csb", ALIGN_CENTER, SCALE_BIG, true));
+    addUINode(
+        ToviReaderManager::getActionNodeFromStudio("guanka.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, true));
     addNewOpenStep();
 }
 

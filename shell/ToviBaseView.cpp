@@ -55,6 +55,18 @@ void ToviBaseView::updateEffect(float) {
     ++effectTick_;
 }
 
+Node* ToviBaseView::addUINode(RefPtr<Node> node) {
+    setUINode(node);
+    addChild(node);
+    return node.get();
+}
+
+Node* ToviBaseView::addUIBgNode(RefPtr<Node> node) {
+    setUIBgNode(node);
+    addChild(node);
+    return node.get();
+}
+
 bool ToviBaseView::onTouchBegan(Touch*, Event*) {
     return false;
 }

@@ -31,6 +31,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // Adds a loaded layout as a child and records it as the UI node (or background node).
+    engine::Node* addUINode(engine::RefPtr<engine::Node> node);
+    engine::Node* addUIBgNode(engine::RefPtr<engine::Node> node);
+
     // Hit tests of a touch location (world space): false for a null, hidden, fully
     // transparent node or one under a hidden ancestor.
     bool getIsClickNode(engine::Node* node, engine::Vec2 point) const;
