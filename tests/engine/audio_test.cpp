@@ -6,7 +6,9 @@
 #include "engine/Log.h"
 #include "engine/RecordingAudioBackend.h"
 
+#include "TestTempDir.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,8 +45,7 @@ struct LogCapture {
 };
 
 fs::path makeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tovi-audio-XXXXXX").string();
-    return fs::path(mkdtemp(pattern.data()));
+    return makeTestTempDir("tovi-audio");
 }
 
 // A mono 16-bit PCM WAV file of `samples` samples of silence.

@@ -1,6 +1,8 @@
 // FileUtils: lookup order, absolute names, cache invalidation, reads, the writable directory.
 #include "engine/FileUtils.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,8 +16,7 @@ using engine::FileUtils;
 namespace {
 
 fs::path makeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tovi-files-XXXXXX").string();
-    return fs::path(mkdtemp(pattern.data()));
+    return makeTestTempDir("tovi-files");
 }
 
 void writeFile(const fs::path& file, const std::string& content) {

@@ -7,6 +7,8 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +25,7 @@ protected:
     void SetUp() override {
         Director::reset();
         TextureCache::instance().clear();
-        dir = std::filesystem::temp_directory_path() / "tovi_frame_animation_test";
+        dir = makeTestTempDir("tovi_frame_animation_test");
         std::filesystem::create_directories(dir);
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(Image(10 + i, 20, 255, 0, 0, 255).savePng(dir / ("f" + std::to_string(i) + ".png")));

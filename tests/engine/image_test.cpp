@@ -5,7 +5,9 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "TestTempDir.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,8 +46,7 @@ std::vector<unsigned char> pixel(const Image& image, int x, int y) {
 class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tovi-image-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
+        dir = makeTestTempDir("tovi-image");
         savedRoot = files.defaultPath();
         files.setDefaultPath(TOVI_TEST_DATA_DIR);
     }

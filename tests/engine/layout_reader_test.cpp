@@ -11,6 +11,8 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,8 +53,7 @@ protected:
         Director::reset();
         // Pictures of earlier tests (and names that failed) must not carry over.
         TextureCache::instance().clear();
-        std::string pattern = (fs::temp_directory_path() / "tovi-layout-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
+        dir = makeTestTempDir("tovi-layout");
         savedDefault = files().defaultPath();
         savedPaths = files().searchPaths();
         files().setDefaultPath(dir);

@@ -7,6 +7,8 @@
 #include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +26,7 @@ protected:
     void SetUp() override {
         Director::reset();
         TextureCache::instance().clear();
-        dir = std::filesystem::temp_directory_path() / "tovi_menu_test";
+        dir = makeTestTempDir("tovi_menu_test");
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(Image(40, 20, 255, 0, 0, 255).savePng(dir / "btn.png"));
         ASSERT_TRUE(Image(40, 20, 0, 255, 0, 255).savePng(dir / "btn_sel.png"));

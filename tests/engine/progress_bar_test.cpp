@@ -7,6 +7,8 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +24,7 @@ protected:
     void SetUp() override {
         Director::reset();
         TextureCache::instance().clear();
-        dir = std::filesystem::temp_directory_path() / "tovi_progress_test";
+        dir = makeTestTempDir("tovi_progress_test");
         std::filesystem::create_directories(dir);
         // 100 × 10: column x has red 2x + 10, so each drawn pixel tells which column it shows.
         Image bar(100, 10);

@@ -7,7 +7,9 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
+#include "TestTempDir.h"
 #include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -421,10 +423,11 @@ TEST_F(RenderTest, AScreenshotIsThePngOfTheCurrentFrame) {
     sprite->setPosition(30, 100);
     scene->addChild(sprite);
     const Image shown = frame();
-    const auto path = std::filesystem::temp_directory_path() / "tovi_render_screenshot.png";
+    const auto dir = makeTestTempDir("tovi-render");
+    const auto path = dir / "screenshot.png";
     ASSERT_TRUE(renderer->saveScreenshot(path.string()));
     const Image back = Image::fromFile(path);
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
     EXPECT_EQ(back.width, kW);
     EXPECT_EQ(back.height, kH);
     EXPECT_TRUE(back.pixels == shown.pixels);

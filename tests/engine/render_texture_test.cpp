@@ -7,6 +7,8 @@
 #include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -184,7 +186,7 @@ TEST_F(RenderTextureTest, ACanvasRoundTripsThroughAPngFileWithItsAlpha) {
     ASSERT_TRUE(canvas->begin());
     canvas->visitNode(sprite);
     canvas->end();
-    const auto path = std::filesystem::temp_directory_path() / "tovi_canvas_round_trip.png";
+    const auto path = makeTestTempDir("tovi-canvas") / "round_trip.png";
     std::filesystem::remove(path);
     ASSERT_TRUE(canvas->saveToFile(path.string()));
     EXPECT_FALSE(std::filesystem::exists(path)) << "written only after the frame";
@@ -209,7 +211,7 @@ TEST_F(RenderTextureTest, TheFileTypeComesFromTheExtension) {
                           {"shot.png.txt", false}};
     auto canvas = RenderTexture::create(8, 8);
     canvas->clear({1, 2, 3, 255});
-    const auto dir = std::filesystem::temp_directory_path() / "tovi_canvas_types";
+    const auto dir = makeTestTempDir("tovi-canvas-types");
     std::filesystem::create_directories(dir);
     for (const Case& c : cases) {
         logged.clear();

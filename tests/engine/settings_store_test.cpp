@@ -4,6 +4,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -68,8 +70,7 @@ std::string key(int i) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tovi-settings-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
+        dir = makeTestTempDir("tovi-settings");
         file = dir / "settings.sqlite";
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -10,6 +10,8 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +33,7 @@ protected:
     void SetUp() override {
         Director::reset();
         TextureCache::instance().clear();
-        dir = std::filesystem::temp_directory_path() / "tovi_sprite_test";
+        dir = makeTestTempDir("tovi_sprite_test");
         std::filesystem::create_directories(dir / "pics");
         // Left column red, the rest green: shows the picture's orientation when drawn.
         Image wide(30, 20, 0, 255, 0, 255);

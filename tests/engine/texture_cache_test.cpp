@@ -5,7 +5,9 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "TestTempDir.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,8 +83,7 @@ TEST(Texture, ARendererHandleIsReleasedWhenReplacedAndWhenTheTextureGoes) {
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tovi-textures-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
+        dir = makeTestTempDir("tovi-textures");
         savedRoot = files.defaultPath();
         files.setDefaultPath(dir);
         ASSERT_TRUE(Image(3, 2, 9, 9, 9, 255).savePng(dir / "a.png"));

@@ -9,6 +9,8 @@
 #include "engine/TextureCache.h"
 #include "engine/Timeline.h"
 
+#include "TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,8 +79,7 @@ protected:
         Director::reset();
         // Pictures of earlier tests (and names that failed) must not carry over.
         TextureCache::instance().clear();
-        std::string pattern = (fs::temp_directory_path() / "tovi-timeline-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
+        dir = makeTestTempDir("tovi-timeline");
         savedDefault = FileUtils::instance().defaultPath();
         FileUtils::instance().setDefaultPath(dir);
         ASSERT_TRUE(Image(40, 20, 255, 0, 0, 255).savePng(dir / "a.png"));
