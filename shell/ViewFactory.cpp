@@ -1,11 +1,14 @@
 // ViewFactory: care-step screens by scene id.
 #include "shell/ViewFactory.h"
+#include "steps/dental/DentalView.h"
 #include "steps/feed/FeedView.h"
 
 engine::RefPtr<engine::Node> createStepView(CURRENTSCENE scene) {
     switch (scene) {
     case FEED_SCENE:
         return FeedView::create();
+    case DENTAL_SCENE:
+        return DentalView::create();
     default:
         // Open seam: the feeding, dental, treatment, dress-up and show screens join here
         // as they are built.

@@ -1,0 +1,330 @@
+// DentalView: scene set-up, the sweat drips, the progress bar, mouths and brushing.
+#include "steps/dental/DentalView.h"
+
+#include "rewards/TrophyManager.h"
+#include "shell/ToviEffectLayer.h"
+#include "shell/ToviEffectManager.h"
+#include "shell/ToviReaderManager.h"
+#include "state/ToviSoundManager.h"
+#include "steps/dental/DentalTooLView.h"
+
+#include <engine/Actions.h>
+#include <engine/ParticleSystem.h>
+#include <engine/Sprite.h>
+
+using namespace engine;
+
+WeakRef<DentalView> DentalView::DentalViewInstance;
+
+const DentalView::Patient DentalView::kChild{"ren/zhangzui", "ren/zhangzui/yachi", "paopao",
+                                             "2/st/ren/ren_yachi.png"};
+const DentalView::Patient DentalView::kCat{"mao/yachi", "mao/yachi", "paopao_", "2/st/mao/mao_yachi.png"};
+
+namespace {
+// The brush's particles while brushing: a child of the drag copy, found by this name.
+constexpr const char* kBrushFoam = "pao2";
+
+bool allAt(const Node* parent, unsigned char opacity) {
+    for (const auto& child : parent->getChildren())
+        if (child->getOpacity() != opacity)
+            return false;
+    return true;
+}
+} // namespace
+
+Node* DentalView::getSceneNode(std::string_view path) const {
+    Node* node = getUINode();
+    while (node && !path.empty()) {
+        const size_t slash = path.find('/');
+        node = node->getChildByName(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return node;
+}
+
+void DentalView::onRun() {
+    auto bg = ToviReaderManager::getNodeFromStudio("2_bj.csb", ALIGN_CENTER, SCALE_BIG);
+    setUIBgNode(bg);
+    addChild(bg);
+    auto ui = ToviReaderManager::getNodeFromStudio("2.csb", ALIGN_CENTER, SCALE_SMALL);
+    setUINode(ui);
+    addChild(ui);
+
+    // The tray lies above the content, so it is asked for every touch first.
+    auto tray = createView<DentalTooLView>();
+    addChild(tray);
+    toolView_ = tray.get();
+
+    onInitSound();
+    onInit();
+    addHanZhu();
+
+    DentalViewInstance = this;
+    TrophyManager::getInstance()->onOpenTrophy(2);
+}
+
+void DentalView::onInitSound() {
+    ToviSoundManager* sound = ToviSoundManager::getInstance();
+    for (const char* name : {"paopao.mp3", "hecai.mp3", "tumo.mp3", "qubanshuang.mp3", "dingzi.mp3",
+                             "chi.mp3", "tuodongchenggong.mp3"})
+        sound->onPreloadEffect(name);
+}
+
+void DentalView::onInit() {
+    for (const char* path : {"ren/zhangzui", "mao/yachi", "tanceqi/yingxiang", "role_tiwenji", "mao_tiwenji",
+                             "role_tiwenji/shuzi", "mao_tiwenji/shuzi", "yashua", "yagao_"})
+        if (Node* node = getSceneNode(path))
+            node->setOpacity(1);
+    for (const char* path : {"tanceqi", "jindutiao"})
+        if (Node* node = getSceneNode(path))
+            node->setScale(0);
+    if (Node* n = getSceneNode("tanceqi"))
+        probeHome_ = n->getPosition();
+    if (Node* n = getSceneNode("yashua"))
+        brushHome_ = n->getPosition();
+    if (Node* n = getSceneNode("yagao_"))
+        pasteHome_ = n->getPosition();
+    for (const char* path : {"paopao", "paopao_"})
+        if (Node* foam = getSceneNode(path))
+            for (const auto& bubble : foam->getChildren())
+                bubble->setOpacity(1);
+}
+
+void DentalView::addHanZhu() {
+    for (const char* path : {"ren/han", "mao/han"}) {
+        Node* sweat = getSceneNode(path);
+        if (!sweat)
+            continue;
+        for (const auto& drop : sweat->getChildren()) {
+            if (drop->getName() != "hanzhu")
+                continue;
+            drop->setScale(0.5f);
+            // The drip is a child of its drop, so wiping the drop takes the drip with it.
+            auto drip = Sprite::create("2/shiyong/hanshi.png");
+            const Size s = drop->getContentSize();
+            const Vec2 start{s.width / 2, s.height / 2};
+            drip->setPosition(start);
+            drop->addChild(drip);
+            WeakRef<Sprite> weak(drip.get());
+            drip->runAction(forever(
+                seq(spawn(FadeTo::create(1.0, 1), MoveBy::create(1.0, Vec2{0, -200})), call([weak, start] {
+                        if (Sprite* d = weak.get()) {
+                            d->setPosition(start);
+                            d->setOpacity(255);
+                        }
+                    }))));
+        }
+    }
+}
+
+void DentalView::addJinDuTiao2(Node* node, int target, int value) {
+    if (!node)
+        return;
+    const auto goal = static_cast<unsigned char>(target);
+    if (node->getOpacity() == goal) {
+        node->setOpacity(goal);
+        return;
+    }
+    Node* frame = getSceneNode("jindutiao");
+    if (!progressBar_) {
+        if (!frame)
+            return;
+        WeakRef<DentalView> self(this);
+        frame->runAction(seq(ScaleTo::create(0.5, 1.0f), call([self] {
+                                 if (self)
+                                     self->barReady_ = true;
+                             })));
+        // The bar is the progress widget itself: anything else of that name stops here.
+        auto* bar = dynamic_cast<ProgressBar*>(frame->getChildByName("LoadingBar"));
+        if (!bar)
+            return;
+        progressBar_ = bar;
+        bar->setPercent(0);
+    }
+    if (!barReady_)
+        return;
+
+    const int opacity = node->getOpacity();
+    if (target == 0) {
+        if (opacity < 6) {
+            progressDone_ = std::max(progressDone_, 100);
+            node->setOpacity(0);
+            ToviEffectManager::getInstance()->addFinishedPar(node);
+        } else {
+            node->setOpacity(static_cast<unsigned char>(opacity - 5));
+        }
+    } else if (target == 255) {
+        if (opacity >= 250) {
+            progressDone_ = 100;
+            node->setOpacity(255);
+            ToviEffectManager::getInstance()->addFinishedPar(node);
+        } else {
+            node->setOpacity(static_cast<unsigned char>(opacity + 5));
+        }
+    }
+
+    ProgressBar* bar = progressBar_.get();
+    if (progressDone_ < 100) {
+        bar->setPercent(static_cast<float>(value));
+        return;
+    }
+    bar->setPercent(100);
+    progressDone_ = 0;
+    progressBar_ = nullptr;
+    barReady_ = false;
+    if (frame)
+        frame->runAction(seq(delay(0.2), ScaleTo::create(0.5, 0.0f)));
+    node->setOpacity(goal);
+    ToviEffectManager::getInstance()->addFinishedPar(node);
+}
+
+// ---- touches
+
+bool DentalView::openMouth(Touch* touch, int scanTag, const char* target, const char* mouth,
+                           const char* patient) {
+    Node* scan = getSceneNode("tanceqi/yingxiang");
+    if (!scan || scan->getTag() != scanTag || !getIsClickNode(getSceneNode(target), touch->getLocation()))
+        return false;
+    ToviEffectLayer::getInstance()->removeClickHead();
+    if (Node* open = getSceneNode(mouth))
+        open->setOpacity(255);
+    if (Node* who = getSceneNode(patient))
+        who->runAction(ScaleTo::create(0.2, 1.2f));
+    if (DentalTooLView* tray = DentalTooLView::DentalTooLViewInstance.get())
+        tray->addYaShua();
+    return true;
+}
+
+bool DentalView::startBrushing(Touch* touch, const Patient& patient, const char* picture, Vec2 particle) {
+    Node* brush = getSceneNode("yashua");
+    Node* mouth = getSceneNode(patient.mouth);
+    Node* foam = getSceneNode(patient.foam);
+    if (!brush || !mouth || !foam || !getIsClickNode(brush, touch->getLocation()) ||
+        mouth->getOpacity() != 255 || foam->getChildrenCount() == 0 || brush->getOpacity() != 255 ||
+        !brushReady_)
+        return false;
+    setDropNode(brush);
+    onDropBegin(touch, picture, false, false);
+    if (Node* paste = getSceneNode("yagao_"))
+        paste->setOpacity(1);
+    if (Sprite* copy = getDropingView()) {
+        auto bubbles = ParticleSystem::create("pao2.plist");
+        bubbles->setName(kBrushFoam);
+        bubbles->setPosition(particle);
+        bubbles->setVisible(false);
+        copy->addChild(bubbles, -1);
+    }
+    ToviSoundManager::getInstance()->onPlayLoopEffect("shua.mp3");
+    return true;
+}
+
+bool DentalView::onTouchBegan(Touch* touch, Event*) {
+    if (getDropNode())
+        return false;
+    if (openMouth(touch, -1, "ren/lianxiaozhong/zuizhengchang", "ren/zhangzui", "ren"))
+        return true;
+    if (openMouth(touch, -2, "mao/zuiba", "mao/yachi", "mao"))
+        return true;
+    if (startBrushing(touch, kChild, "2/shiyong/shuaya.png", Vec2{39.0f, 24.26f}))
+        return true;
+    if (startBrushing(touch, kCat, "2/shiyong/shuaya_.png", Vec2{27.5f, 201.21f}))
+        return true;
+    return false;
+}
+
+void DentalView::raiseFoam(const Patient& patient, Vec2 tip) {
+    Node* foam = getSceneNode(patient.foam);
+    if (!foam)
+        return;
+    for (const auto& bubble : foam->childrenSnapshot()) {
+        if (bubble->getOpacity() != 1 || !getIsClickNode(bubble, tip))
+            continue;
+        if (Sprite* copy = getDropingView())
+            if (Node* bubbles = copy->getChildByName(kBrushFoam))
+                bubbles->setVisible(true);
+        bubble->setScale(0);
+        bubble->setOpacity(255);
+        bubble->runAction(ScaleTo::create(0.5, 1.0f));
+        onPlayEffect("paopao.mp3");
+    }
+}
+
+void DentalView::onTouchMoved(Touch* touch, Event*) {
+    Node* dropped = getDropNode();
+    if (!dropped)
+        return;
+    if (dropped->getName() == "yashua") {
+        Sprite* copy = getDropingView();
+        const Vec2 at = touch->getLocation();
+        const Size s = copy ? copy->getContentSize() : Size{};
+        const float sx = copy ? copy->getScaleX() : 0.0f, sy = copy ? copy->getScaleY() : 0.0f;
+        Node* childMouth = getSceneNode(kChild.mouth);
+        if (childMouth && childMouth->getOpacity() == 255 && brushReady_)
+            raiseFoam(kChild, Vec2{at.x - 0.42f * s.width * sx, at.y});
+        Node* catMouth = getSceneNode(kCat.mouth);
+        if (catMouth && catMouth->getOpacity() == 255 && brushReady_)
+            raiseFoam(kCat, Vec2{at.x - 0.39f * s.width * sx, at.y + 0.37f * s.height * sy});
+    }
+    onDropMove(touch);
+}
+
+void DentalView::finishBrushing(const Patient& patient) {
+    Node* brush = getSceneNode("yashua");
+    Node* paste = getSceneNode("yagao_");
+    WeakRef<DentalView> self(this);
+    if (brush)
+        brush->runAction(seq(delay(0.3), call([self] {
+                                 if (Node* p = self ? self->getSceneNode("yagao_") : nullptr)
+                                     p->setOpacity(255);
+                             })));
+    Node* foam = getSceneNode(patient.foam);
+    if (!foam || !allAt(foam, 255))
+        return;
+    // The whole mouth is foamy: the teeth are clean, brush and paste slide away, the rinser comes.
+    if (paste) {
+        const Vec2 home = pasteHome_;
+        WeakRef<Node> weak(paste);
+        paste->runAction(
+            seq(delay(0.8), MoveTo::create(0.5, Vec2{1200, paste->getPositionY()}), call([weak, home] {
+                    if (Node* p = weak.get()) {
+                        p->setOpacity(1);
+                        p->setPosition(home);
+                    }
+                })));
+    }
+    if (auto* teeth = dynamic_cast<Sprite*>(getSceneNode(patient.teeth))) {
+        teeth->setTexture(patient.cleanTeeth);
+        teeth->setTag(-1);
+    }
+    if (brush) {
+        brush->runAction(seq(delay(0.8), MoveTo::create(0.5, Vec2{1200, brush->getPositionY()}), call([self] {
+                                 if (!self)
+                                     return;
+                                 if (DentalTooLView* tray = DentalTooLView::DentalTooLViewInstance.get()) {
+                                     tray->sendYaGaoAway();
+                                     tray->addQingXiJi();
+                                 }
+                                 self->brushReady_ = false;
+                                 if (Node* b = self->getSceneNode("yashua")) {
+                                     b->setOpacity(1);
+                                     b->setPosition(self->brushHome_);
+                                 }
+                             })));
+    }
+}
+
+void DentalView::onTouchEnded(Touch* touch, Event*) {
+    Node* dropped = getDropNode();
+    if (!dropped)
+        return;
+    if (dropped->getName() == "yashua") {
+        for (const Patient* patient : {&kChild, &kCat}) {
+            Node* mouth = getSceneNode(patient->mouth);
+            Node* teeth = getSceneNode(patient->teeth);
+            if (mouth && teeth && mouth->getOpacity() == 255 && teeth->getTag() != -1)
+                finishBrushing(*patient);
+        }
+    }
+    ToviSoundManager::getInstance()->onStopLoopEffect("shua.mp3");
+    onDropEnd(touch);
+}
