@@ -215,17 +215,18 @@ void ToviGameHost::enterForeground() {
 bool ToviGameHost::autoplay(const std::filesystem::path& dir, Services& services) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    // The logo, the home screen, the map and the trophy room, each once it has settled.
-    services.advance(0.3);
-    services.screenshot(dir / "logo.png");
-    services.advance(2.0);
-    services.screenshot(dir / "home.png");
-    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
-    services.advance(2.0);
-    services.screenshot(dir / "map.png");
-    ToviScreenManager::getInstance()->changeScene(TROPHY_SCENE, true);
-    services.advance(2.0);
-    services.screenshot(dir / "trophy.png");
+    // The logo, then every screen that has a view, each once it has settled. Trophies earned on
+    // the way would take the next change over, so each is counted as celebrated.
+    services.advance(1.3);
+    services.screenshot(dir / "LOGO_SCENE.png");
+    for (CURRENTSCENE scene : {HOME_SCENE, MAP_SCENE, FEED_SCENE, DENTAL_SCENE, TREATMENT_SCENE, DRESS_SCENE,
+                               SHOW_SCENE, TROPHY_SCENE}) {
+        TrophyManager::getInstance()->setNewOpenTrophy(0);
+        ToviScreenManager::getInstance()->changeScene(scene, true);
+        services.advance(2.5);
+        if (ToviMainLayer::getInstance()->getUINode())
+            services.screenshot(dir / (std::string(sceneName(scene)) + ".png"));
+    }
     std::cout << "autoplay: screenshots in " << dir.string() << "\n";
     return true;
 }
