@@ -1,6 +1,7 @@
 // ToviButtonLayer: the settings panel, the next button and their animations.
 #include "shell/ToviButtonLayer.h"
 
+#include "minigames/MiniGameView.h"
 #include "rewards/CollectionView.h"
 #include "rewards/MoreGamesView.h"
 #include "rewards/PrintScreenView.h"
@@ -101,7 +102,8 @@ void ToviButtonLayer::onRun() {
 
     moreGames_ = MoreGamesBtnView::create();
     addChild(moreGames_);
-    // Open seam: the mini-game hub's coin button joins the bar here when the hub exists.
+    miniGame_ = MiniGameView::create();
+    addChild(miniGame_);
 
     onSetOff(nullptr);
 }
@@ -161,6 +163,7 @@ void ToviButtonLayer::onSetOn(Node*) {
     slide(common_, {0, -3 * d}, -60, true, false);
     slide(map_, {0, -4 * d}, -60, true, false);
     slide(moreGames_, viewOffset(mapShown ? 5 : 4, 20), -60, true, false);
+    slide(miniGame_, viewOffset(mapShown ? 6 : 5, 40), -60, true, false);
 }
 
 void ToviButtonLayer::onSetOff(Node* sender) {
@@ -179,6 +182,7 @@ void ToviButtonLayer::onSetOff(Node* sender) {
     slide(common_, {0, 0}, -60, false, true);
     slide(map_, {0, -d}, -60, false, false);
     slide(moreGames_, viewOffset(mapShown ? 2 : 1, 20), -60, false, false);
+    slide(miniGame_, viewOffset(mapShown ? 3 : 2, 40), -60, false, false);
 }
 
 void ToviButtonLayer::onHome(Node*) {

@@ -1,7 +1,7 @@
 // ToviButtonLayer: the buttons common to the care screens: a settings button in the
 // upper-left corner that fans out a panel (home, collection, music, save picture, the
 // Java common panel, step map), a next button in the upper-right corner, and the
-// more-games button that slides with the panel. Hidden on the logo and home screens.
+// more-games and coin buttons that slide with the panel. Hidden on the logo and home screens.
 #pragma once
 
 #include <engine/Input.h>
@@ -49,6 +49,7 @@ private:
     engine::RefPtr<engine::MenuItemImage> setOnBtn_, setOffBtn_, home_, collect_, musicOn_, musicOff_, save_,
         common_, map_, next_;
     engine::RefPtr<engine::Node> moreGames_;
+    engine::RefPtr<engine::Node> miniGame_;
     engine::RefPtr<engine::Menu> panel_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
     float margin_ = 10.0f;

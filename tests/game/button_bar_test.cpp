@@ -3,6 +3,7 @@
 
 #include "shell/ToviButtonLayer.h"
 #include "shell/ToviScreenManager.h"
+#include "state/ToviData.h"
 #include "state/ToviSoundManager.h"
 
 using Bar = GameFixture;
@@ -67,10 +68,14 @@ TEST_F(Bar, PanelOpensAndClosesToItsPlaces) {
     engine::Node* more = find("%MoreGamesBtnView:");
     ASSERT_NE(more, nullptr);
     EXPECT_NEAR(more->getPositionY(), menu.y - (5 * d + 20), 0.01);
+    engine::Node* coins = find("%MiniGameView:");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_NEAR(coins->getPositionY(), menu.y - (6 * d + 40), 0.01);
     tap("@button:panel_menu/mainbtn_set_off");
     advance(0.5);
     EXPECT_FALSE(bar->isPanelOpen());
     EXPECT_NEAR(more->getPositionY(), menu.y - (2 * d + 20), 0.01);
+    EXPECT_NEAR(coins->getPositionY(), menu.y - (3 * d + 40), 0.01);
     EXPECT_FALSE(find("button:panel_menu/mainbtn_home")->isVisible());
 }
 
@@ -84,10 +89,13 @@ TEST_F(Bar, WithoutTheMapButtonTheMoreGamesButtonSitsOneStepHigher) {
                     ToviScreenManager::getScreenSmallScale();
     const engine::Vec2 menu = find("button:panel_menu")->getPosition();
     engine::Node* more = find("%MoreGamesBtnView:");
+    engine::Node* coins = find("%MiniGameView:");
     EXPECT_NEAR(more->getPositionY(), menu.y - (d + 20), 0.01);
+    EXPECT_NEAR(coins->getPositionY(), menu.y - (2 * d + 40), 0.01);
     tap("@button:panel_menu/mainbtn_set_on");
     advance(0.5);
     EXPECT_NEAR(more->getPositionY(), menu.y - (4 * d + 20), 0.01);
+    EXPECT_NEAR(coins->getPositionY(), menu.y - (5 * d + 40), 0.01);
 }
 
 TEST_F(Bar, ATapOutsideTheOpenPanelClosesItSilentlyAndReachesNothing) {
@@ -192,4 +200,16 @@ TEST_F(Bar, NextButtonPulsesAndItsCelebrationSwallowsTapsThenLeadsToTheMap) {
     EXPECT_EQ(state()["scene"], "MAP_SCENE");
     advance(1.2);
     EXPECT_EQ(state()["view"], "MapView");
+}
+
+TEST_F(Bar, TheCoinButtonShowsTheBalanceWithinATenthOfASecond) {
+    options.storeSeeds = {{"coin", "12"}};
+    boot();
+    toMap(*this);
+    engine::Node* num = find("MiniGameView:minigame/num");
+    ASSERT_NE(num, nullptr);
+    EXPECT_EQ(num->describeText(), "12");
+    ToviData::getInstance()->setCoinNum(30);
+    advance(0.1);
+    EXPECT_EQ(num->describeText(), "30");
 }
