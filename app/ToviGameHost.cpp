@@ -41,6 +41,9 @@ void ToviGameHost::configure(const DriverOptions& options) {
     for (const std::string& method : options.javaMissing)
         java->setMissing(method);
     java->setEmptyPath(options.javaEmptyPath);
+    // In the window the stand-in plays reward videos by itself; headless only `java` reports them.
+    if (!options.headless)
+        java->playRewardVideos({ToviSDKManager::onRewardVideoSuccess, ToviSDKManager::onRewardVideoClose});
     java_ = java.get();
     setJavaBridge(std::move(java));
 

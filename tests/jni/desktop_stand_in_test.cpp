@@ -1,0 +1,101 @@
+// The desktop stand-in that takes the JNI bridge's place when no JVM is there: in the window it
+// plays reward videos on a fixed schedule of the engine clock; headless it reports none itself.
+#include "platform/DesktopJavaBridge.h"
+
+#include <engine/Director.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Director;
+
+class JNIDesktopStandIn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        scene = engine::Scene::create();
+        Director::instance().runWithScene(scene.get());
+        // A listener of the game with the first fixed priority it uses (the screenshot panel's).
+        gameTouches = engine::EventListenerTouchOneByOne::create();
+        gameTouches->setSwallowTouches(true);
+        gameTouches->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            reports.push_back("game touch");
+            return true;
+        };
+        gameTouches->onTouchEnded = [](engine::Touch*, engine::Event*) {};
+        Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(gameTouches.get(), -4);
+    }
+    void TearDown() override { Director::reset(); }
+
+    DesktopJavaBridge::RewardVideoReports recorder() {
+        return {[this] { reports.push_back("ready"); }, [this] { reports.push_back("closed"); }};
+    }
+    std::vector<std::string> take() { return std::exchange(reports, {}); }
+    void tap() {
+        Director::instance().queueTouch(engine::TouchPhase::Began, 0, {500, 300});
+        Director::instance().step(1.0 / 60);
+        Director::instance().queueTouch(engine::TouchPhase::Ended, 0, {500, 300});
+        Director::instance().step(1.0 / 60);
+    }
+
+    engine::RefPtr<engine::Scene> scene;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> gameTouches;
+    std::vector<std::string> reports;
+};
+
+TEST_F(JNIDesktopStandIn,
+       InTheWindowAVideoIsReadyAtStartPlaysItsTimeOverTheGameAndIsReadyAgainAfterTheClose) {
+    DesktopJavaBridge bridge;
+    bridge.playRewardVideos(recorder());
+    Director::instance().step(1.0 / 60);
+    EXPECT_EQ(take(), std::vector<std::string>{"ready"});
+
+    ASSERT_TRUE(bridge.callStaticVoid(kJavaHelperClass, "showRewardVideoJNI", "()V"));
+    ASSERT_NE(bridge.showingVideo(), nullptr);
+    EXPECT_EQ(bridge.showingVideo()->getParent(), scene.get());
+    tap();
+    Director::instance().advance(DesktopJavaBridge::kVideoSeconds - 0.2);
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "the video takes every touch and closes only at its end";
+
+    Director::instance().advance(0.2);
+    EXPECT_EQ(take(), std::vector<std::string>{"closed"});
+    EXPECT_EQ(bridge.showingVideo(), nullptr);
+    EXPECT_EQ(scene->getChildByName(DesktopJavaBridge::kVideoNodeName), nullptr);
+    tap();
+    EXPECT_EQ(take(), std::vector<std::string>{"game touch"});
+
+    Director::instance().advance(DesktopJavaBridge::kVideoReadyAfterClose - 0.1);
+    EXPECT_EQ(take(), std::vector<std::string>{});
+    Director::instance().advance(0.1);
+    EXPECT_EQ(take(), std::vector<std::string>{"ready"});
+    EXPECT_EQ(bridge.takeCalls(), std::vector<std::string>{"showRewardVideoJNI"});
+}
+
+TEST_F(JNIDesktopStandIn, HeadlessItReportsNoVideoItselfAndShowsNone) {
+    DesktopJavaBridge bridge;
+    Director::instance().advance(1.0);
+    ASSERT_TRUE(bridge.callStaticVoid(kJavaHelperClass, "showRewardVideoJNI", "()V"));
+    EXPECT_EQ(bridge.showingVideo(), nullptr);
+    Director::instance().advance(DesktopJavaBridge::kVideoSeconds + DesktopJavaBridge::kVideoReadyAfterClose +
+                                 1.0);
+    tap();
+    EXPECT_EQ(take(), std::vector<std::string>{"game touch"});
+}
+
+TEST_F(JNIDesktopStandIn, AMissingShowRewardVideoJNIShowsNoVideoAndNeverCloses) {
+    DesktopJavaBridge bridge;
+    bridge.setMissing("showRewardVideoJNI");
+    bridge.playRewardVideos(recorder());
+    Director::instance().step(1.0 / 60);
+    take();
+    EXPECT_FALSE(bridge.callStaticVoid(kJavaHelperClass, "showRewardVideoJNI", "()V"));
+    EXPECT_EQ(bridge.showingVideo(), nullptr);
+    Director::instance().advance(DesktopJavaBridge::kVideoSeconds + 1.0);
+    EXPECT_EQ(take(), std::vector<std::string>{});
+}
+
+} // namespace
