@@ -166,8 +166,7 @@ TEST_F(CollectionAlbum, ATapDuringTheShrinkHasNoFurtherEffect) {
     advance(0.6);
     tap("10,10");
     advance(0.1);
-    // On the shrinking card itself, and on "close"; a restarted shrink would still be running
-    // when the first one has ended.
+    // On the shrinking card itself, and on "close".
     tap("@CollectionView:selectView");
     tap("@CollectionView:close");
     engine::Node* selected = find("CollectionView:selectView");
@@ -178,6 +177,17 @@ TEST_F(CollectionAlbum, ATapDuringTheShrinkHasNoFurtherEffect) {
     EXPECT_EQ(find("CollectionView:huiceng"), nullptr);
     EXPECT_TRUE(card(3)->isVisible());
     EXPECT_NE(find("%CollectionView:"), nullptr);
+
+    // Enlarged again at once, the card stays so: no second shrink was left pending to undo it.
+    tap("@CollectionView:card#3");
+    advance(0.6);
+    EXPECT_NE(find("CollectionView:selectView"), nullptr);
+    EXPECT_NE(find("CollectionView:huiceng"), nullptr);
+    EXPECT_FALSE(card(3)->isVisible());
+    tap("10,10");
+    advance(0.6);
+    EXPECT_EQ(find("CollectionView:selectView"), nullptr);
+    EXPECT_TRUE(card(3)->isVisible());
 }
 
 TEST_F(CollectionAlbum, ClosedCardsIgnoreTapsTheAlbumSwallowsTouchesAndCloseEndsIt) {
