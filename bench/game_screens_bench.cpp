@@ -1,0 +1,131 @@
+// The game's screens: building a screen view, one frame of the busiest screen (logic and
+// actions, headless), and resident memory after 10 and after 200 screen changes.
+#include "GameHost.h"
+#include "HeadlessDriver.h"
+#include "rewards/TrophyManager.h"
+#include "rewards/TrophyView.h"
+#include "shell/HomeView.h"
+#include "shell/MapView.h"
+#include "shell/ToviMainLayer.h"
+#include "shell/ToviScreenManager.h"
+#include "shell/ViewFactory.h"
+
+#include <engine/AudioEngine.h>
+#include <engine/Director.h>
+#include <engine/RecordingAudioBackend.h>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Boots the game once per process, headless, without a renderer (logic and actions only).
+tovi::GameHost& game() {
+    static std::unique_ptr<tovi::GameHost> host = [] {
+        tovi::DriverOptions options;
+        options.headless = true;
+        options.assetsDir = TOVI_ASSET_DIR;
+        options.dataDir =
+            std::filesystem::temp_directory_path() / ("tovi-bench-" + std::to_string(::getpid()));
+        tovi::setUpEngine(options);
+        engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingBackend>());
+        auto h = tovi::makeGameHost();
+        h->configure(options);
+        h->launch();
+        engine::Director::instance().advance(3.0);
+        return h;
+    }();
+    return *host;
+}
+
+void changeTo(CURRENTSCENE scene) {
+    TrophyManager::getInstance()->setNewOpenTrophy(0);
+    ToviScreenManager::getInstance()->changeScene(scene, true);
+    engine::Director::instance().advance(1.3);
+}
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+engine::RefPtr<engine::Node> buildView(CURRENTSCENE scene) {
+    switch (scene) {
+    case HOME_SCENE:
+        return HomeView::create();
+    case MAP_SCENE:
+        return MapView::create();
+    case TROPHY_SCENE:
+        return TrophyView::create();
+    default:
+        return createStepView(scene);
+    }
+}
+
+} // namespace
+
+static void BM_BuildScreenView(benchmark::State& state) {
+    game();
+    const auto scene = static_cast<CURRENTSCENE>(state.range(0));
+    state.SetLabel(sceneName(scene));
+    for (auto _ : state) {
+        auto view = buildView(scene);
+        benchmark::DoNotOptimize(view.get());
+    }
+}
+BENCHMARK(BM_BuildScreenView)
+    ->Arg(HOME_SCENE)
+    ->Arg(MAP_SCENE)
+    ->Arg(FEED_SCENE)
+    ->Arg(DENTAL_SCENE)
+    ->Arg(TROPHY_SCENE)
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_FrameOfTheFeedingScreen(benchmark::State& state) {
+    game();
+    changeTo(FEED_SCENE);
+    for (auto _ : state)
+        engine::Director::instance().step(1.0 / 60.0);
+}
+BENCHMARK(BM_FrameOfTheFeedingScreen)->Unit(benchmark::kMicrosecond);
+
+static void BM_FrameOfTheHomeScreenWithStars(benchmark::State& state) {
+    game();
+    changeTo(HOME_SCENE);
+    for (auto _ : state)
+        engine::Director::instance().step(1.0 / 60.0);
+}
+BENCHMARK(BM_FrameOfTheHomeScreenWithStars)->Unit(benchmark::kMicrosecond);
+
+static void BM_ResidentMemoryOver200ScreenChanges(benchmark::State& state) {
+    game();
+    const CURRENTSCENE tour[] = {MAP_SCENE, FEED_SCENE, DENTAL_SCENE, TROPHY_SCENE, HOME_SCENE};
+    long after10 = 0, after200 = 0;
+    for (auto _ : state) {
+        for (int i = 1; i <= 200; ++i) {
+            changeTo(tour[i % 5]);
+            if (i == 10)
+                after10 = residentKilobytes();
+        }
+        after200 = residentKilobytes();
+    }
+    state.counters["rss_after_10_kB"] = static_cast<double>(after10);
+    state.counters["rss_after_200_kB"] = static_cast<double>(after200);
+    state.counters["growth_percent"] =
+        after10 ? 100.0 * static_cast<double>(after200 - after10) / after10 : 0.0;
+}
+BENCHMARK(BM_ResidentMemoryOver200ScreenChanges)->Iterations(1)->Unit(benchmark::kSecond);
