@@ -167,12 +167,20 @@ void addRewardArt(Pack& pack) {
         paint(cr, darken(pal::wood, 0.2), 3);
     });
 
-    // Collection cards: 0 is the closed card's back.
-    pack.add("collect/card_0.png", 180, 240, "card",
-             [](cairo_t* cr, double w, double h) { cardBack(cr, w, h); });
+    // Collection cards: 0 is the closed card's back. They are drawn three times larger than
+    // they stand in the album's grid, so that an enlarged card stays sharp.
+    constexpr int kCardZoom = 3;
+    pack.add("collect/card_0.png", 180 * kCardZoom, 240 * kCardZoom, "card",
+             [](cairo_t* cr, double w, double h) {
+                 cairo_scale(cr, kCardZoom, kCardZoom);
+                 cardBack(cr, w / kCardZoom, h / kCardZoom);
+             });
     for (int id = 1; id <= 12; ++id)
-        pack.add("collect/card_" + std::to_string(id) + ".png", 180, 240, "card",
-                 [id](cairo_t* cr, double w, double h) { card(cr, w, h, id); });
+        pack.add("collect/card_" + std::to_string(id) + ".png", 180 * kCardZoom, 240 * kCardZoom, "card",
+                 [id](cairo_t* cr, double w, double h) {
+                     cairo_scale(cr, kCardZoom, kCardZoom);
+                     card(cr, w / kCardZoom, h / kCardZoom, id);
+                 });
     pack.series("collect/card_{n}.png", "n=0..12");
     pack.add("collect/album.png", 660, 980, "panel", [](cairo_t* cr, double w, double h) {
         drawPanel(cr, 8, 8, w - 16, h - 24, hex(0x7fc8ff));
