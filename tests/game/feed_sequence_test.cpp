@@ -449,3 +449,22 @@ TEST_F(FeedPlay, ASecondVisitStartsWithFreshFlagsAndReplaysFromTheWalnut) {
     const auto calls = javaCalls();
     EXPECT_EQ(count(calls, "showChartBoostJNI"), 1);
 }
+
+TEST_F(FeedPlay, TheWholeSequencePlaysToFreeFeedingOnA1280By720Window) {
+    options.width = 1280;
+    options.height = 720;
+    enter();
+    toStage4();
+    ASSERT_EQ(stage(), 4);
+    openSnacks();
+    tear();
+    snackTo("ren");
+    snackTo("mao");
+    EXPECT_EQ(stage(), -1);
+    advance(1.2);
+    run("down @ui:zhuomian/dangao/dangao#1\nmoves @ui:zhuomian/dangao/dangao#1 @ui:mao/qita 20\n"
+        "moves @ui:mao/qita @ui:ren/qita 20");
+    EXPECT_EQ(opacity("ren/qita"), 255);
+    EXPECT_EQ(opacity("mao/qita"), 255);
+    run("up @ui:ren/qita");
+}
