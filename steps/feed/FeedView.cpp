@@ -5,6 +5,7 @@
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviReaderManager.h"
+#include "shell/ToviScreenManager.h"
 #include "state/ToviData.h"
 #include "state/ToviSoundManager.h"
 
@@ -28,8 +29,9 @@ constexpr Vec2 kTearHintEnd{622.28f, 86.32f};
 constexpr Vec2 kKibbleInBubble{90.92f, 73.22f};
 // The walnut loses this much opacity at each of the hammer's three strikes.
 constexpr int kStrikeFade = 85;
-// The copies of a spoon of cat food and of the snacks. The pack draws both pictures at the
-// size they are meant to show (100 x 70 and 90 x 70 points), so they are shown at scale 1.
+// The copies of a spoon of cat food and of the snacks, relative to the small screen scale
+// that every drag copy has. The pack draws both pictures at the size they are meant to show
+// beside the mouths (100 x 70 and 90 x 70 points), so they keep it.
 constexpr float kSpoonScale = 1.0f;
 constexpr float kSnackScale = 1.0f;
 // How long a patient chews.
@@ -329,7 +331,7 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
         setDropNode(bowl);
         onDropBegin(touch, "1/guocheng/daomaoliang/maolaingchi.png", true, false);
         getDropingView()->setAnchorPoint({1.0f, 0.0f});
-        getDropingView()->setScale(kSpoonScale);
+        getDropingView()->setScale(kSpoonScale * ToviScreenManager::getScreenSmallScale());
         return true;
     }
 
@@ -366,7 +368,7 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
             setDropNode(snacks);
             onDropBegin(touch, "1/guocheng/kailingshi/lingshichi1.png", true, false);
             getDropingView()->setAnchorPoint({1.0f, 0.0f});
-            getDropingView()->setScale(kSnackScale);
+            getDropingView()->setScale(kSnackScale * ToviScreenManager::getScreenSmallScale());
             return true;
         }
     }

@@ -456,8 +456,24 @@ TEST_F(FeedPlay, TheWholeSequencePlaysToFreeFeedingOnA1280By720Window) {
     enter();
     toStage4();
     ASSERT_EQ(stage(), 4);
+    // The spoon and the snacks hang from the finger by their lower-right corner, at the small
+    // screen scale like every drag copy.
+    const float small = ToviScreenManager::getScreenSmallScale();
+    auto copyAt = [&](const std::string& point, const std::string& picture) {
+        run("down " + point);
+        auto* copy = dynamic_cast<engine::Sprite*>(find("effect:drop_view"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getFileName(), picture);
+        EXPECT_EQ(copy->getAnchorPoint(), (engine::Vec2{1.0f, 0.0f}));
+        EXPECT_FLOAT_EQ(copy->getScaleX(), small);
+        run("up " + point);
+        advance(0.35);
+    };
+    copyAt("@ui:zhuomian/maoliang/maoliang_", "1/guocheng/daomaoliang/maolaingchi.png");
+    EXPECT_TRUE(shown("zhuomian/maoliang/maoliang_"));
     openSnacks();
     tear();
+    copyAt("@ui:kailingshi/lingshi", "1/guocheng/kailingshi/lingshichi1.png");
     snackTo("ren");
     snackTo("mao");
     EXPECT_EQ(stage(), -1);
