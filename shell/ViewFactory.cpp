@@ -10,8 +10,7 @@ engine::RefPtr<engine::Node> createStepView(CURRENTSCENE scene) {
     case DENTAL_SCENE:
         return DentalView::create();
     default:
-        // Open seam: the feeding, dental, treatment, dress-up and show screens join here
-        // as they are built.
+        // Open seam: the treatment, dress-up and show screens join here as they are built.
         return nullptr;
     }
 }
