@@ -208,6 +208,7 @@ bool DentalTooLView::onTouchBegan(Touch* touch, Event*) {
         start(rinser, "2/shiyong/qingxipenqiang1.png");
         if (Sprite* copy = getDropingView()) {
             auto water = ParticleSystem::create("shuiqiang.plist");
+            water->setName("shuiqiang");
             water->setPosition(6.0f, 81.84f);
             copy->addChild(water, -1);
             copy->setAnchorPoint({1, 0});

@@ -101,6 +101,7 @@ void DentalView::addHanZhu() {
             drop->setScale(0.5f);
             // The drip is a child of its drop, so wiping the drop takes the drip with it.
             auto drip = Sprite::create("2/shiyong/hanshi.png");
+            drip->setName("hanshi");
             const Size s = drop->getContentSize();
             const Vec2 start{s.width / 2, s.height / 2};
             drip->setPosition(start);
