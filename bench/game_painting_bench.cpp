@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kWidth = 400, kHeight = 300;
 
-// A canvas and a source picture in a folder of their own, found through FileUtils.
+// A canvas and a source picture in a folder of their own, found through FileUtils while the
+// benchmark runs (the asset root is given back afterwards for the other benchmarks).
 struct Pictures {
-    Pictures() {
+    Pictures() : previous(engine::FileUtils::instance().defaultPath()) {
         std::string pattern = (fs::temp_directory_path() / "tovi-painting-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         engine::Image(kWidth, kHeight, 250, 250, 250, 255).savePng(dir / "canvas.png");
@@ -30,8 +31,11 @@ struct Pictures {
         sprite = engine::Sprite::createWithImage(engine::Image(kWidth, kHeight));
         sprite->setAnchorPoint({0, 0});
     }
-    ~Pictures() { fs::remove_all(dir); }
-    fs::path dir;
+    ~Pictures() {
+        engine::FileUtils::instance().setDefaultPath(previous);
+        fs::remove_all(dir);
+    }
+    fs::path previous, dir;
     engine::RefPtr<engine::Sprite> sprite;
 };
 
