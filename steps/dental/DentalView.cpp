@@ -130,6 +130,8 @@ void DentalView::addJinDuTiao2(Node* node, int target, int value) {
     if (!progressBar_) {
         if (!frame)
             return;
+        // A bar still scaling out after the previous cheek comes straight back instead.
+        frame->stopAllActions();
         WeakRef<DentalView> self(this);
         frame->runAction(seq(ScaleTo::create(0.5, 1.0f), call([self] {
                                  if (self)

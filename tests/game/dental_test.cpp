@@ -207,6 +207,21 @@ TEST_F(DentalStep, TheBarScalesInWithoutFadingTheCheekFillsAsItFadesAndLeavesPoi
     EXPECT_NEAR(tool("bingdai")->getPositionX(), 512, 0.01) << "the cat's cheek is still swollen";
 }
 
+TEST_F(DentalStep, TheBarComesStraightBackForTheOtherCheekWhileItIsStillLeaving) {
+    start();
+    wipeAll();
+    call(&DentalTooLView::addBingDai);
+    ui("ren/lianzhong")->setOpacity(10); // nearly cooled already
+    run("down @DentalTooLView:bingdai");
+    run("move @ui:ren_bao");
+    run("moves @ui:ren_bao @ui:ren_bao 40");
+    ASSERT_EQ(ui("ren/lianzhong")->getOpacity(), 0);
+    run("move @ui:mao_bao");
+    run("moves @ui:mao_bao @ui:mao_bao 50");
+    EXPECT_EQ(ui("jindutiao")->getScale(), 1);
+    EXPECT_LT(ui("mao/lianzhong")->getOpacity(), 255);
+}
+
 TEST_F(DentalStep, ALoadingBarChildThatIsNoProgressBarStopsTheCooling) {
     start();
     wipeAll();
