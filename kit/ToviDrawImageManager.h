@@ -61,8 +61,9 @@ protected:
         const long dx = x - stamp.centerX, dy = y - stamp.centerY;
         return static_cast<long>(radius) * radius > dx * dx + dy * dy;
     }
-    // Runs `apply(stamp, x, y)` on every covered pixel of every stamp, in order: x from left
-    // to right, within it y from bottom to top. Clears `changed` first.
+    // Runs `apply(stamp, x, y, canvasBytes, sourceBytes)` on every covered pixel of every
+    // stamp, stamp after stamp, and sets `changed` when it runs at least once (it clears it
+    // first). Pixels outside the canvas or the source are skipped.
     template <class Apply> void forEachStampPixel(Apply&& apply);
 
     std::vector<DrawRect> stamps_;
