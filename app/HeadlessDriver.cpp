@@ -34,6 +34,7 @@ public:
         runner_.frames(std::lround(seconds / ScriptRunner::kFrameSeconds));
     }
     bool screenshot(const std::filesystem::path& file) override {
+        engine::Director::instance().drawPendingFrame();
         return renderer_ && renderer_->saveScreenshot(file.string());
     }
 
@@ -57,12 +58,15 @@ HeadlessSession::HeadlessSession(const DriverOptions& options, std::unique_ptr<G
                                  std::ostream& out, std::ostream& err)
     : renderer_(makeRenderer(options)), host_(std::move(host)), runner_(*host_, out, err) {
     engine::Director::instance().setRenderer(renderer_.get());
+    // Nobody watches a headless run: frames are drawn only when a screenshot asks for one.
+    engine::Director::instance().setLazyDrawing(true);
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingBackend>());
     runner_.setScreenshotWriter([this](const std::filesystem::path& file, std::string& error) {
         if (!renderer_) {
             error = "the software renderer could not be made";
             return false;
         }
+        engine::Director::instance().drawPendingFrame();
         if (!renderer_->saveScreenshot(file.string())) {
             error = "the picture could not be written";
             return false;

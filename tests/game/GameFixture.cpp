@@ -37,6 +37,7 @@ void GameFixture::boot() {
     tovi::setUpEngine(options);
     renderer = engine::SdlRenderer::createHeadless(options.width, options.height);
     engine::Director::instance().setRenderer(renderer.get());
+    engine::Director::instance().setLazyDrawing(true);
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingBackend>());
     host = tovi::makeGameHost();
     host->configure(options);

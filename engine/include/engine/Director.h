@@ -51,6 +51,11 @@ public:
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    // With lazy drawing (runs that nobody watches), a step leaves its frame undrawn until
+    // someone asks for the picture with drawPendingFrame(); the picture is the same, since
+    // drawing changes no state.
+    void setLazyDrawing(bool lazy) { lazyDrawing_ = lazy; }
+    void drawPendingFrame();
     void runAfterFrame(std::function<void()> task);
 
     Scheduler& getScheduler() { return scheduler_; }
@@ -72,6 +77,8 @@ private:
     ActionManager actions_;
     EventDispatcher events_;
     Renderer* renderer_ = nullptr;
+    bool lazyDrawing_ = false;
+    bool framePending_ = false;
     std::vector<std::function<void()>> purgeHandlers_;
     std::vector<std::function<void()>> afterFrame_;
     struct QueuedInput {

@@ -32,6 +32,8 @@ void Director::reset() {
     d.totalTime_ = 0.0;
     d.frames_ = 0;
     d.renderer_ = nullptr;
+    d.lazyDrawing_ = false;
+    d.framePending_ = false;
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -69,7 +71,10 @@ void Director::step(double dt) {
     dispatchQueuedInput();
     actions_.update(dt);
     scheduler_.update(dt);
-    drawFrame();
+    if (lazyDrawing_)
+        framePending_ = true;
+    else
+        drawFrame();
     auto tasks = std::move(afterFrame_);
     afterFrame_.clear();
     for (auto& task : tasks)
@@ -80,6 +85,13 @@ void Director::advance(double seconds) {
     const long frames = std::lround(seconds / interval_);
     for (long i = 0; i < frames; ++i)
         step(interval_);
+}
+
+void Director::drawPendingFrame() {
+    if (!framePending_)
+        return;
+    framePending_ = false;
+    drawFrame();
 }
 
 void Director::drawFrame() {
