@@ -55,6 +55,16 @@ void ToviBaseView::updateEffect(float) {
     ++effectTick_;
 }
 
+Node* ToviBaseView::getUIPart(std::string_view path) const {
+    Node* node = getUINode();
+    while (node && !path.empty()) {
+        const size_t slash = path.find('/');
+        node = node->getChildByName(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return node;
+}
+
 Node* ToviBaseView::addUINode(RefPtr<Node> node) {
     setUINode(node);
     addChild(node);

@@ -10,6 +10,7 @@
 #include <engine/Node.h>
 
 #include <string>
+#include <string_view>
 
 class ToviBaseView : public engine::Node {
 public:
@@ -30,6 +31,10 @@ public:
 
     void onEnter() override;
     void onExit() override;
+
+    // The part of the loaded layout at a path of child names joined by '/' ("ren/face/biyan"),
+    // from the UI node; null when a name on the way is missing.
+    engine::Node* getUIPart(std::string_view path) const;
 
     // Adds a loaded layout as a child and records it as the UI node (or background node).
     engine::Node* addUINode(engine::RefPtr<engine::Node> node);

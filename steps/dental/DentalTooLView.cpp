@@ -55,7 +55,7 @@ Node* DentalTooLView::getTool(const std::string& name) const {
 
 Node* DentalTooLView::scene(const char* path) const {
     DentalView* dental = DentalView::DentalViewInstance.get();
-    return dental ? dental->getSceneNode(path) : nullptr;
+    return dental ? dental->getUIPart(path) : nullptr;
 }
 
 // ---- arrivals and departures
@@ -434,15 +434,15 @@ void DentalTooLView::onTouchEnded(Touch* touch, Event*) {
                     DentalView* dental = DentalView::DentalViewInstance.get();
                     if (!tray || !dental)
                         return;
-                    if (Node* s = dental->getSceneNode("tanceqi"))
+                    if (Node* s = dental->getUIPart("tanceqi"))
                         s->setPosition(dental->getProbeHome());
-                    Node* picture = dental->getSceneNode("tanceqi/yingxiang");
+                    Node* picture = dental->getUIPart("tanceqi/yingxiang");
                     if (picture) {
                         picture->setOpacity(1);
                         const char* mouth = picture->getTag() == -1   ? "ren/lianxiaozhong/zuizhengchang"
                                             : picture->getTag() == -2 ? "mao/zuiba"
                                                                       : nullptr;
-                        if (Node* m = mouth ? dental->getSceneNode(mouth) : nullptr)
+                        if (Node* m = mouth ? dental->getUIPart(mouth) : nullptr)
                             ToviEffectLayer::getInstance()->addClickHead(m, HEAD_CENTER);
                     }
                     if (Node* device = tray->getTool("tanceqi"))

@@ -32,23 +32,9 @@ bool allAt(const Node* parent, unsigned char opacity) {
 }
 } // namespace
 
-Node* DentalView::getSceneNode(std::string_view path) const {
-    Node* node = getUINode();
-    while (node && !path.empty()) {
-        const size_t slash = path.find('/');
-        node = node->getChildByName(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return node;
-}
-
 void DentalView::onRun() {
-    auto bg = ToviReaderManager::getNodeFromStudio("2_bj.csb", ALIGN_CENTER, SCALE_BIG);
-    setUIBgNode(bg);
-    addChild(bg);
-    auto ui = ToviReaderManager::getNodeFromStudio("2.csb", ALIGN_CENTER, SCALE_SMALL);
-    setUINode(ui);
-    addChild(ui);
+    addUIBgNode(ToviReaderManager::getNodeFromStudio("2_bj.csb", ALIGN_CENTER, SCALE_BIG));
+    addUINode(ToviReaderManager::getNodeFromStudio("2.csb", ALIGN_CENTER, SCALE_SMALL));
 
     // The tray lies above the content, so it is asked for every touch first.
     auto tray = createView<DentalTooLView>();
@@ -73,26 +59,26 @@ void DentalView::onInitSound() {
 void DentalView::onInit() {
     for (const char* path : {"ren/zhangzui", "mao/yachi", "tanceqi/yingxiang", "role_tiwenji", "mao_tiwenji",
                              "role_tiwenji/shuzi", "mao_tiwenji/shuzi", "yashua", "yagao_"})
-        if (Node* node = getSceneNode(path))
+        if (Node* node = getUIPart(path))
             node->setOpacity(1);
     for (const char* path : {"tanceqi", "jindutiao"})
-        if (Node* node = getSceneNode(path))
+        if (Node* node = getUIPart(path))
             node->setScale(0);
-    if (Node* n = getSceneNode("tanceqi"))
+    if (Node* n = getUIPart("tanceqi"))
         probeHome_ = n->getPosition();
-    if (Node* n = getSceneNode("yashua"))
+    if (Node* n = getUIPart("yashua"))
         brushHome_ = n->getPosition();
-    if (Node* n = getSceneNode("yagao_"))
+    if (Node* n = getUIPart("yagao_"))
         pasteHome_ = n->getPosition();
     for (const char* path : {"paopao", "paopao_"})
-        if (Node* foam = getSceneNode(path))
+        if (Node* foam = getUIPart(path))
             for (const auto& bubble : foam->getChildren())
                 bubble->setOpacity(1);
 }
 
 void DentalView::addHanZhu() {
     for (const char* path : {"ren/han", "mao/han"}) {
-        Node* sweat = getSceneNode(path);
+        Node* sweat = getUIPart(path);
         if (!sweat)
             continue;
         for (const auto& drop : sweat->getChildren()) {
@@ -126,7 +112,7 @@ void DentalView::addJinDuTiao2(Node* node, int target, int value) {
         node->setOpacity(goal);
         return;
     }
-    Node* frame = getSceneNode("jindutiao");
+    Node* frame = getUIPart("jindutiao");
     if (!progressBar_) {
         if (!frame)
             return;
@@ -185,13 +171,13 @@ void DentalView::addJinDuTiao2(Node* node, int target, int value) {
 
 bool DentalView::openMouth(Touch* touch, int scanTag, const char* target, const char* mouth,
                            const char* patient) {
-    Node* scan = getSceneNode("tanceqi/yingxiang");
-    if (!scan || scan->getTag() != scanTag || !getIsClickNode(getSceneNode(target), touch->getLocation()))
+    Node* scan = getUIPart("tanceqi/yingxiang");
+    if (!scan || scan->getTag() != scanTag || !getIsClickNode(getUIPart(target), touch->getLocation()))
         return false;
     ToviEffectLayer::getInstance()->removeClickHead();
-    if (Node* open = getSceneNode(mouth))
+    if (Node* open = getUIPart(mouth))
         open->setOpacity(255);
-    if (Node* who = getSceneNode(patient))
+    if (Node* who = getUIPart(patient))
         who->runAction(ScaleTo::create(0.2, 1.2f));
     if (DentalTooLView* tray = DentalTooLView::DentalTooLViewInstance.get())
         tray->addYaShua();
@@ -199,16 +185,16 @@ bool DentalView::openMouth(Touch* touch, int scanTag, const char* target, const 
 }
 
 bool DentalView::startBrushing(Touch* touch, const Patient& patient, const char* picture, Vec2 particle) {
-    Node* brush = getSceneNode("yashua");
-    Node* mouth = getSceneNode(patient.mouth);
-    Node* foam = getSceneNode(patient.foam);
+    Node* brush = getUIPart("yashua");
+    Node* mouth = getUIPart(patient.mouth);
+    Node* foam = getUIPart(patient.foam);
     if (!brush || !mouth || !foam || !getIsClickNode(brush, touch->getLocation()) ||
         mouth->getOpacity() != 255 || foam->getChildrenCount() == 0 || brush->getOpacity() != 255 ||
         !brushReady_)
         return false;
     setDropNode(brush);
     onDropBegin(touch, picture, false, false);
-    if (Node* paste = getSceneNode("yagao_"))
+    if (Node* paste = getUIPart("yagao_"))
         paste->setOpacity(1);
     if (Sprite* copy = getDropingView()) {
         auto bubbles = ParticleSystem::create("pao2.plist");
@@ -236,7 +222,7 @@ bool DentalView::onTouchBegan(Touch* touch, Event*) {
 }
 
 void DentalView::raiseFoam(const Patient& patient, Vec2 tip) {
-    Node* foam = getSceneNode(patient.foam);
+    Node* foam = getUIPart(patient.foam);
     if (!foam)
         return;
     for (const auto& bubble : foam->childrenSnapshot()) {
@@ -261,10 +247,10 @@ void DentalView::onTouchMoved(Touch* touch, Event*) {
         const Vec2 at = touch->getLocation();
         const Size s = copy ? copy->getContentSize() : Size{};
         const float sx = copy ? copy->getScaleX() : 0.0f, sy = copy ? copy->getScaleY() : 0.0f;
-        Node* childMouth = getSceneNode(kChild.mouth);
+        Node* childMouth = getUIPart(kChild.mouth);
         if (childMouth && childMouth->getOpacity() == 255 && brushReady_)
             raiseFoam(kChild, Vec2{at.x - 0.42f * s.width * sx, at.y});
-        Node* catMouth = getSceneNode(kCat.mouth);
+        Node* catMouth = getUIPart(kCat.mouth);
         if (catMouth && catMouth->getOpacity() == 255 && brushReady_)
             raiseFoam(kCat, Vec2{at.x - 0.39f * s.width * sx, at.y + 0.37f * s.height * sy});
     }
@@ -272,15 +258,15 @@ void DentalView::onTouchMoved(Touch* touch, Event*) {
 }
 
 void DentalView::finishBrushing(const Patient& patient) {
-    Node* brush = getSceneNode("yashua");
-    Node* paste = getSceneNode("yagao_");
+    Node* brush = getUIPart("yashua");
+    Node* paste = getUIPart("yagao_");
     WeakRef<DentalView> self(this);
     if (brush)
         brush->runAction(seq(delay(0.3), call([self] {
-                                 if (Node* p = self ? self->getSceneNode("yagao_") : nullptr)
+                                 if (Node* p = self ? self->getUIPart("yagao_") : nullptr)
                                      p->setOpacity(255);
                              })));
-    Node* foam = getSceneNode(patient.foam);
+    Node* foam = getUIPart(patient.foam);
     if (!foam || !allAt(foam, 255))
         return;
     // The whole mouth is foamy: the teeth are clean, brush and paste slide away, the rinser comes.
@@ -295,7 +281,7 @@ void DentalView::finishBrushing(const Patient& patient) {
                     }
                 })));
     }
-    if (auto* teeth = dynamic_cast<Sprite*>(getSceneNode(patient.teeth))) {
+    if (auto* teeth = dynamic_cast<Sprite*>(getUIPart(patient.teeth))) {
         teeth->setTexture(patient.cleanTeeth);
         teeth->setTag(-1);
     }
@@ -308,7 +294,7 @@ void DentalView::finishBrushing(const Patient& patient) {
                                      tray->addQingXiJi();
                                  }
                                  self->brushReady_ = false;
-                                 if (Node* b = self->getSceneNode("yashua")) {
+                                 if (Node* b = self->getUIPart("yashua")) {
                                      b->setOpacity(1);
                                      b->setPosition(self->brushHome_);
                                  }
@@ -322,8 +308,8 @@ void DentalView::onTouchEnded(Touch* touch, Event*) {
         return;
     if (dropped->getName() == "yashua") {
         for (const Patient* patient : {&kChild, &kCat}) {
-            Node* mouth = getSceneNode(patient->mouth);
-            Node* teeth = getSceneNode(patient->teeth);
+            Node* mouth = getUIPart(patient->mouth);
+            Node* teeth = getUIPart(patient->teeth);
             if (mouth && teeth && mouth->getOpacity() == 255 && teeth->getTag() != -1)
                 finishBrushing(*patient);
         }

@@ -33,9 +33,6 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    // A node of the scene by its names from the UI node joined by '/' ("ren/han"); null when
-    // a name is missing.
-    engine::Node* getSceneNode(std::string_view path) const;
     DentalTooLView* getToolView() const { return toolView_.get(); }
 
     engine::ProgressBar* getProgressBar() const { return progressBar_.get(); }

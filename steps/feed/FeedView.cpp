@@ -78,23 +78,9 @@ void run(Node* node, RefPtr<Action> action) {
 
 // ---- set-up
 
-Node* FeedView::getPart(std::string_view path) const {
-    Node* node = getUINode();
-    while (node && !path.empty()) {
-        const size_t slash = path.find('/');
-        node = node->getChildByName(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return node;
-}
-
 void FeedView::onRun() {
-    auto bg = ToviReaderManager::getNodeFromStudio("1_bj.csb", ALIGN_CENTER, SCALE_BIG);
-    setUIBgNode(bg);
-    addChild(bg);
-    auto ui = ToviReaderManager::getNodeFromStudio("1.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL);
-    setUINode(ui);
-    addChild(ui);
+    addUIBgNode(ToviReaderManager::getNodeFromStudio("1_bj.csb", ALIGN_CENTER, SCALE_BIG));
+    addUINode(ToviReaderManager::getNodeFromStudio("1.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL));
     onInitSound();
     onEye();
     onInit();
@@ -116,13 +102,13 @@ void FeedView::onInit() {
          {"zhuomian/maoliang/maoliangyingzi", "zhuomian/maoliang/maoliang_", "zhuomian/kailingshi_",
           "kailingshi/tishi", "ren/lingshi", "mao/lingshi", "ren/hetao", "mao/hetao", "ren/maoliang",
           "mao/maoliang", "ren/qita", "mao/qita", "zahetao/chuizi"})
-        setOpacityTo(getPart(path), 1);
+        setOpacityTo(getUIPart(path), 1);
     for (const char* path : {"kuangdi", "kailingshi", "maoxiangfa", "renxiangfa", "zahetao"})
-        if (Node* node = getPart(path))
+        if (Node* node = getUIPart(path))
             node->setScale(0.0f);
-    if (Node* tishi = getPart("kailingshi/tishi"))
+    if (Node* tishi = getUIPart("kailingshi/tishi"))
         hintHome_ = tishi->getPosition();
-    if (Node* bubble = getPart("renxiangfa")) {
+    if (Node* bubble = getUIPart("renxiangfa")) {
         WeakRef<Node> weak(bubble);
         bubble->runAction(seq(delay(0.5), call([weak] {
                                   addXiangFaPulse(weak.get());
@@ -136,20 +122,20 @@ void FeedView::addXiangFaPulse(Node* bubble) {
 }
 
 void FeedView::addHui() {
-    if (Node* hui = getPart("hui_")) {
+    if (Node* hui = getUIPart("hui_")) {
         hui->runAction(FadeTo::create(0.5, 255));
         hui->setScale(10000.0f, 10000.0f);
     }
 }
 
 void FeedView::removeHui() {
-    run(getPart("hui_"), FadeTo::create(0.5, 1));
+    run(getUIPart("hui_"), FadeTo::create(0.5, 1));
 }
 
 // ---- faces
 
 void FeedView::setFace(const char* patient, const char* shown) {
-    Node* face = getPart(std::string(patient) + "/face");
+    Node* face = getUIPart(std::string(patient) + "/face");
     if (!face)
         return;
     for (const char* name : {"zhengchang", "bukaixin", "chidongxi"})
@@ -157,13 +143,13 @@ void FeedView::setFace(const char* patient, const char* shown) {
 }
 
 void FeedView::addRoleZhengChang() {
-    if (Node* face = getPart("ren/face"))
+    if (Node* face = getUIPart("ren/face"))
         face->stopAllActions();
     setFace("ren", "zhengchang");
 }
 
 void FeedView::addRoleBuKaiXin() {
-    if (Node* face = getPart("ren/face"))
+    if (Node* face = getUIPart("ren/face"))
         face->stopAllActions();
     setFace("ren", "bukaixin");
 }
@@ -174,13 +160,13 @@ void FeedView::addRoleChiDongXi() {
 }
 
 void FeedView::addMaoZhengChang() {
-    if (Node* face = getPart("mao/face"))
+    if (Node* face = getUIPart("mao/face"))
         face->stopAllActions();
     setFace("mao", "zhengchang");
 }
 
 void FeedView::addMaoBuKaiXin() {
-    if (Node* face = getPart("mao/face"))
+    if (Node* face = getUIPart("mao/face"))
         face->stopAllActions();
     setFace("mao", "bukaixin");
 }
@@ -192,11 +178,11 @@ void FeedView::addMaoChiDongXi() {
 
 void FeedView::startChewing(const char* patient) {
     const std::string who(patient);
-    Node* face = getPart(who + "/face");
+    Node* face = getUIPart(who + "/face");
     if (!face)
         return;
-    WeakRef<Node> c1(getPart(who + "/face/chidongxi/zuiba_c1"));
-    WeakRef<Node> c2(getPart(who + "/face/chidongxi/zuiba_c2"));
+    WeakRef<Node> c1(getUIPart(who + "/face/chidongxi/zuiba_c1"));
+    WeakRef<Node> c2(getUIPart(who + "/face/chidongxi/zuiba_c2"));
     face->runAction(forever(seq(call([c1, c2] {
                                     setVisibleTo(c1.get(), false);
                                     setVisibleTo(c2.get(), true);
@@ -213,8 +199,8 @@ void FeedView::onEye() {
     runAction(forever(seq(call([self] {
                               if (!self)
                                   return;
-                              Node* ren = self->getPart("ren/face/biyan");
-                              Node* mao = self->getPart("mao/face/biyan");
+                              Node* ren = self->getUIPart("ren/face/biyan");
+                              Node* mao = self->getUIPart("mao/face/biyan");
                               self->blinkNode_ = std::rand() % 2 == 0 ? ren : mao;
                               setVisibleTo(ren, false);
                               setVisibleTo(mao, false);
@@ -228,7 +214,7 @@ void FeedView::onEye() {
 
 void FeedView::addChuiZi() {
     onPlayEffect("daojuchuxian.mp3");
-    Node* hammer = getPart("tool/chuizi");
+    Node* hammer = getUIPart("tool/chuizi");
     if (!hammer)
         return;
     WeakRef<Node> weak(hammer);
@@ -257,25 +243,25 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
     const int now = stage();
 
     // 2. The walnut on the table opens the walnut popup and calls the hammer in.
-    if (now == 1 && getIsClickNode(getPart("zhuomian/hetao/hetao"), p)) {
+    if (now == 1 && getIsClickNode(getUIPart("zhuomian/hetao/hetao"), p)) {
         addHui();
         addChuiZi();
-        run(getPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
-        run(getPart("zahetao"), seq(ScaleTo::create(0.5, 1.0f)));
+        run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
+        run(getUIPart("zahetao"), seq(ScaleTo::create(0.5, 1.0f)));
         return false;
     }
 
     // 3. The hammer.
-    if (Node* hammer = getPart("tool/chuizi"); getIsClickNode(hammer, p)) {
+    if (Node* hammer = getUIPart("tool/chuizi"); getIsClickNode(hammer, p)) {
         setDropNode(hammer);
         onDropBegin(touch, "", false, false);
         return true;
     }
 
     // 4. The cracked walnut: shells are knocked off one by one, then kernels are taken.
-    Node* walnut = getPart("zahetao/hetao1");
+    Node* walnut = getUIPart("zahetao/hetao1");
     if (now == 0 && walnut && walnut->getOpacity() == 0) {
-        if (Node* popup = getPart("zahetao")) {
+        if (Node* popup = getUIPart("zahetao")) {
             for (const auto& child : popup->childrenSnapshot()) {
                 if (child->getName() == "hetao" && getIsClickNode(child, p) && child->getOpacity() == 255) {
                     ToviEffectLayer::getInstance()->removeClickHead();
@@ -296,7 +282,7 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
     }
 
     // 5. The cat-food box pours into the bowl for 1.5 s; the hidden copy blocks other touches.
-    if (Node* box = getPart("zhuomian/maoliang/maoliang"); now == 2 && getIsClickNode(box, p)) {
+    if (Node* box = getUIPart("zhuomian/maoliang/maoliang"); now == 2 && getIsClickNode(box, p)) {
         setDropNode(box);
         onDropBegin(touch, "", false, false);
         getDropingView()->setVisible(false);
@@ -306,27 +292,27 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
         pour->setName("maoshi");
         addChild(pour);
         sound()->onPlayLoopEffect("daodongxi.mp3");
-        run(getPart("zhuomian/maoliang/maoliang_"),
+        run(getUIPart("zhuomian/maoliang/maoliang_"),
             seq(FadeTo::create(1.4, 255), call([] { sound()->onStopLoopEffect("daodongxi.mp3"); })));
-        run(getPart("zhuomian/maoliang/maoliangyingzi"), FadeTo::create(1.4, 255));
+        run(getUIPart("zhuomian/maoliang/maoliangyingzi"), FadeTo::create(1.4, 255));
         WeakRef<FeedView> self(this);
         WeakRef<Node> pouring(pour.get()), weakBox(box);
-        run(getUINode(),
-            seq(delay(1.5), call([self, pouring, weakBox] {
-                    if (Node* node = pouring.get())
-                        node->removeFromParent();
-                    setVisibleTo(weakBox.get(), true);
-                    if (!self)
-                        return;
-                    self->dropConsumed();
-                    ToviEffectLayer::getInstance()->addMoveHead(self->getPart("zhuomian/maoliang/maoliang_"),
-                                                                self->getPart("mao/maoliang"));
-                })));
+        run(getUINode(), seq(delay(1.5), call([self, pouring, weakBox] {
+                                 if (Node* node = pouring.get())
+                                     node->removeFromParent();
+                                 setVisibleTo(weakBox.get(), true);
+                                 if (!self)
+                                     return;
+                                 self->dropConsumed();
+                                 ToviEffectLayer::getInstance()->addMoveHead(
+                                     self->getUIPart("zhuomian/maoliang/maoliang_"),
+                                     self->getUIPart("mao/maoliang"));
+                             })));
         return false;
     }
 
     // 6. A spoon of cat food from the full bowl; the bowl stays on the table.
-    if (Node* bowl = getPart("zhuomian/maoliang/maoliang_");
+    if (Node* bowl = getUIPart("zhuomian/maoliang/maoliang_");
         getIsClickNode(bowl, p) && bowl->getOpacity() == 255) {
         setDropNode(bowl);
         onDropBegin(touch, "1/guocheng/daomaoliang/maolaingchi.png", true, false);
@@ -337,12 +323,12 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
 
     // 7. The snacks: open the popup, tear the bag, take the snacks.
     if (now == 4) {
-        if (getIsClickNode(getPart("zhuomian/kailingshi_/lingshikai_"), p) &&
-            scaleOf(getPart("kuangdi")) < 1.0f) {
+        if (getIsClickNode(getUIPart("zhuomian/kailingshi_/lingshikai_"), p) &&
+            scaleOf(getUIPart("kuangdi")) < 1.0f) {
             addHui();
-            run(getPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
-            run(getPart("kailingshi"), seq(delay(0.5), EaseBackOut::create(ScaleTo::create(0.5, 1.0f))));
-            if (Node* hint = getPart("kailingshi/tishi")) {
+            run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
+            run(getUIPart("kailingshi"), seq(delay(0.5), EaseBackOut::create(ScaleTo::create(0.5, 1.0f))));
+            if (Node* hint = getUIPart("kailingshi/tishi")) {
                 WeakRef<Node> weak(hint);
                 const Vec2 home = hintHome_;
                 hint->runAction(
@@ -355,7 +341,7 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
             }
             return false;
         }
-        Node* tear = getPart("kailingshi/xuxian");
+        Node* tear = getUIPart("kailingshi/xuxian");
         if (getIsClickNode(tear, p)) {
             setDropNode(tear);
             onDropBegin(touch, "touming.png", true, false);
@@ -363,7 +349,7 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
             tearStartY_ = p.y;
             return true;
         }
-        if (Node* snacks = getPart("kailingshi/lingshi");
+        if (Node* snacks = getUIPart("kailingshi/lingshi");
             getIsClickNodeRect(snacks, p, 100.0f) && tear && !tear->isVisible()) {
             setDropNode(snacks);
             onDropBegin(touch, "1/guocheng/kailingshi/lingshichi1.png", true, false);
@@ -374,14 +360,14 @@ bool FeedView::onTouchBegan(Touch* touch, Event*) {
     }
 
     // 8. Strawberries, cakes and apples, whenever no popup is fully open.
-    if (scaleOf(getPart("kuangdi")) < 1.0f)
+    if (scaleOf(getUIPart("kuangdi")) < 1.0f)
         return onPickTableFood(touch);
     return false;
 }
 
 bool FeedView::onPickTableFood(Touch* touch) {
     for (const char* group : {"caomei", "dangao", "pingguo"}) {
-        Node* plate = getPart(std::string("zhuomian/") + group);
+        Node* plate = getUIPart(std::string("zhuomian/") + group);
         if (!plate)
             continue;
         for (const auto& child : plate->childrenSnapshot()) {
@@ -405,7 +391,7 @@ void FeedView::onTouchMoved(Touch* touch, Event*) {
     const std::string& name = drop->getName();
 
     if (name == "chuizi") {
-        Node* place = getPart("zahetao/chuizi");
+        Node* place = getUIPart("zahetao/chuizi");
         if (getIsClickNode(place, p) && place->getOpacity() == 1 && copyShown) {
             place->setOpacity(255);
             copy->setVisible(false);
@@ -417,7 +403,7 @@ void FeedView::onTouchMoved(Touch* touch, Event*) {
             bool* had;
         };
         for (const Mouth& mouth : {Mouth{"ren/hetao", &roleHasWalnut_}, Mouth{"mao/hetao", &maoHasWalnut_}}) {
-            Node* at = getPart(mouth.path);
+            Node* at = getUIPart(mouth.path);
             if (getIsClickNode(at, c) && at->getOpacity() == 1 && copy && copy->isVisible() && !*mouth.had) {
                 drop->setOpacity(254);
                 ToviEffectLayer::getInstance()->removeMoveHead();
@@ -428,7 +414,7 @@ void FeedView::onTouchMoved(Touch* touch, Event*) {
         }
     } else if (name == "maoliang_") {
         const Vec2 c = getDropCentre(touch);
-        Node* child = getPart("ren/maoliang");
+        Node* child = getUIPart("ren/maoliang");
         const bool childTakes =
             getIsClickNodeRect(child, c, 50.0f) && child->getOpacity() == 1 && copyShown && stage() == 3;
         if (childTakes) {
@@ -436,7 +422,7 @@ void FeedView::onTouchMoved(Touch* touch, Event*) {
             child->setOpacity(255);
             copy->setVisible(false);
         }
-        Node* cat = getPart("mao/maoliang");
+        Node* cat = getUIPart("mao/maoliang");
         if (getIsClickNodeRect(cat, c, 50.0f) && cat->getOpacity() == 1 && copy && copy->isVisible()) {
             ToviEffectLayer::getInstance()->removeMoveHead();
             cat->setOpacity(255);
@@ -445,7 +431,7 @@ void FeedView::onTouchMoved(Touch* touch, Event*) {
     } else if (name == "lingshi") {
         const Vec2 c = getDropCentre(touch);
         for (const char* path : {"ren/lingshi", "mao/lingshi"}) {
-            Node* at = getPart(path);
+            Node* at = getUIPart(path);
             if (getIsClickNode(at, c) && at->getOpacity() == 1 && copy && copy->isVisible()) {
                 ToviEffectLayer::getInstance()->removeMoveHead();
                 at->setOpacity(255);
@@ -454,7 +440,7 @@ void FeedView::onTouchMoved(Touch* touch, Event*) {
         }
     } else if (name == "caomei" || name == "dangao" || name == "pingguo") {
         for (const char* path : {"ren/qita", "mao/qita"}) {
-            auto* at = dynamic_cast<Sprite*>(getPart(path));
+            auto* at = dynamic_cast<Sprite*>(getUIPart(path));
             if (copy && getIsClickNode(at, p) && at->getOpacity() == 1) {
                 at->setTexture(copy->getTexture());
                 at->setOpacity(255);
@@ -484,33 +470,33 @@ void FeedView::chewFor(Node* runner, std::function<void()> done) {
 
 void FeedView::onStrike() {
     onPlayEffect("dingzi.mp3");
-    if (Node* walnut = getPart("zahetao/hetao1")) {
+    if (Node* walnut = getUIPart("zahetao/hetao1")) {
         const int left = walnut->getOpacity() - kStrikeFade;
         walnut->setOpacity(static_cast<unsigned char>(left < 0 ? 0 : left));
     }
 }
 
 void FeedView::onStrikesDone() {
-    if (Node* place = getPart("zahetao/chuizi")) {
+    if (Node* place = getUIPart("zahetao/chuizi")) {
         place->runAction(MoveBy::create(0.5, {1000.0f, 0.0f}));
         place->setVisible(false);
     }
     setStage(0);
-    if (Node* popup = getPart("zahetao"))
+    if (Node* popup = getUIPart("zahetao"))
         if (Node* shell = popup->getChildByName("hetao"))
             ToviEffectLayer::getInstance()->addClickHead(shell, HEAD_CENTER);
 }
 
 void FeedView::onCatFinished() {
     addMaoZhengChang();
-    if (Node* bubble = getPart("maoxiangfa")) {
+    if (Node* bubble = getUIPart("maoxiangfa")) {
         bubble->stopAllActions();
         bubble->runAction(ScaleTo::create(0.5, 0.0f));
     }
     if (maoFedCatFood_)
         return;
     maoFedCatFood_ = true;
-    if (auto* food = dynamic_cast<Sprite*>(getPart("renxiangfa/food"))) {
+    if (auto* food = dynamic_cast<Sprite*>(getUIPart("renxiangfa/food"))) {
         food->setScale(0.5f);
         food->setTexture("1/zhuomian/maolianghezi1.png");
         auto kibble = Sprite::create("1/zhuomian/maoxiangdaochu1.png");
@@ -518,7 +504,7 @@ void FeedView::onCatFinished() {
         kibble->setPosition(kKibbleInBubble);
         food->addChild(kibble);
     }
-    addXiangFaPulse(getPart("renxiangfa"));
+    addXiangFaPulse(getUIPart("renxiangfa"));
     setStage(3);
 }
 
@@ -527,19 +513,19 @@ void FeedView::onChildFinished() {
     if (roleFedCatFood_)
         return;
     roleFedCatFood_ = true;
-    if (auto* food = dynamic_cast<Sprite*>(getPart("renxiangfa/food"))) {
+    if (auto* food = dynamic_cast<Sprite*>(getUIPart("renxiangfa/food"))) {
         food->setScale(1.0f);
         food->removeAllChildren();
         food->setTexture("1/guocheng/xiangfa_ren/renxiangfa3.png");
     }
-    addXiangFaPulse(getPart("renxiangfa"));
+    addXiangFaPulse(getUIPart("renxiangfa"));
     setStage(4);
 }
 
 void FeedView::onTouchEnded(Touch* touch, Event*) {
     WeakRef<FeedView> self(this);
-    Node* popup = getPart("zahetao");
-    Node* walnut = getPart("zahetao/hetao1");
+    Node* popup = getUIPart("zahetao");
+    Node* walnut = getUIPart("zahetao/hetao1");
 
     // 1. The fourth shell knocked off: the kernels are free.
     if (stage() == 0 && opacityOf(walnut) == 0 && !shellsCleared_ && popup) {
@@ -552,9 +538,9 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
             ToviEffectManager::getInstance()->addFinishedPar(popup);
             shellsCleared_ = true;
             if (!roleHasWalnut_)
-                ToviEffectLayer::getInstance()->addMoveHead(popup, getPart("ren/hetao"));
+                ToviEffectLayer::getInstance()->addMoveHead(popup, getUIPart("ren/hetao"));
             else if (!maoHasWalnut_)
-                ToviEffectLayer::getInstance()->addMoveHead(popup, getPart("mao/hetao"));
+                ToviEffectLayer::getInstance()->addMoveHead(popup, getUIPart("mao/hetao"));
         }
     }
 
@@ -568,7 +554,7 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
 
     // 3. The hammer put into the popup strikes three times and slides away.
     if (name == "chuizi") {
-        Node* place = getPart("zahetao/chuizi");
+        Node* place = getUIPart("zahetao/chuizi");
         if (opacityOf(place) == 255 && copyHidden) {
             place->runAction(seq(
                 Repeat::create(seq(RotateTo::create(0.5, 3.77f), RotateTo::create(0.3, -11.11f), call([self] {
@@ -587,10 +573,10 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
 
     // 4. A kernel at a mouth is eaten; when both have eaten the popup closes (stage 2).
     if (name == "hetaoren" && copyHidden) {
-        Node* renAt = getPart("ren/hetao");
-        Node* maoAt = getPart("mao/hetao");
+        Node* renAt = getUIPart("ren/hetao");
+        Node* maoAt = getUIPart("mao/hetao");
         if (opacityOf(renAt) == 255) {
-            if (Node* bubble = getPart("renxiangfa")) {
+            if (Node* bubble = getUIPart("renxiangfa")) {
                 bubble->stopAllActions();
                 bubble->runAction(ScaleTo::create(0.5, 0.0f));
             }
@@ -614,9 +600,9 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
         if (renAt && maoAt && renAt->getTag() == -1 && maoAt->getTag() == -1) {
             renAt->setTag(0);
             maoAt->setTag(0);
-            run(getPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
+            run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
             run(popup, seq(ScaleTo::create(0.5, 0.0f)));
-            if (Node* bubble = getPart("maoxiangfa")) {
+            if (Node* bubble = getUIPart("maoxiangfa")) {
                 bubble->setScale(1.0f);
                 addXiangFaPulse(bubble);
             }
@@ -628,7 +614,7 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
 
     // 5. Cat food at a mouth is eaten; the first bowls move the stage on (3, then 4).
     if (name == "maoliang_" && copyHidden) {
-        if (Node* cat = getPart("mao/maoliang"); opacityOf(cat) == 255) {
+        if (Node* cat = getUIPart("mao/maoliang"); opacityOf(cat) == 255) {
             cat->setOpacity(1);
             addMaoChiDongXi();
             chewFor(getUINode(), [self] {
@@ -636,7 +622,7 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
                     self->onCatFinished();
             });
         }
-        if (Node* child = getPart("ren/maoliang"); opacityOf(child) == 255) {
+        if (Node* child = getUIPart("ren/maoliang"); opacityOf(child) == 255) {
             child->setOpacity(1);
             addRoleChiDongXi();
             chewFor(getUINode(), [self] {
@@ -650,26 +636,26 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
     if (name == "xuxian") {
         const Vec2 end = touch->getLocation();
         if (end.x > tearStartX_ && end.y < tearStartY_) {
-            setVisibleTo(getPart("kailingshi/lingshikai_"), false);
+            setVisibleTo(getUIPart("kailingshi/lingshikai_"), false);
             setVisibleTo(drop, false);
             dropConsumed();
-            if (Node* hint = getPart("kailingshi/tishi")) {
+            if (Node* hint = getUIPart("kailingshi/tishi")) {
                 hint->stopAllActions();
                 hint->setPosition(hintHome_);
                 hint->setOpacity(1);
             }
             removeHui();
-            ToviEffectLayer::getInstance()->addMoveHead(getPart("kailingshi/lingshi"),
-                                                        getPart("ren/lingshi"));
+            ToviEffectLayer::getInstance()->addMoveHead(getUIPart("kailingshi/lingshi"),
+                                                        getUIPart("ren/lingshi"));
             return;
         }
     }
 
     // 7. Snacks at a mouth are eaten; when both have eaten the popup closes (stage -1).
     if (name == "lingshi" && copyHidden) {
-        Node* renAt = getPart("ren/lingshi");
-        Node* maoAt = getPart("mao/lingshi");
-        Node* snacks = getPart("kailingshi/lingshi");
+        Node* renAt = getUIPart("ren/lingshi");
+        Node* maoAt = getUIPart("mao/lingshi");
+        Node* snacks = getUIPart("kailingshi/lingshi");
         if (opacityOf(renAt) == 255) {
             renAt->setOpacity(1);
             renAt->setTag(-1);
@@ -679,7 +665,7 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
                 if (!self)
                     return;
                 self->addRoleZhengChang();
-                if (Node* bubble = self->getPart("renxiangfa")) {
+                if (Node* bubble = self->getUIPart("renxiangfa")) {
                     bubble->stopAllActions();
                     bubble->runAction(ScaleTo::create(0.5, 0.0f));
                 }
@@ -698,10 +684,10 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
         if (renAt && maoAt && renAt->getTag() == -1 && maoAt->getTag() == -1) {
             renAt->setTag(0);
             maoAt->setTag(0);
-            run(getPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
-            run(getPart("kailingshi"), seq(ScaleTo::create(0.5, 0.0f)));
-            setVisibleTo(getPart("zhuomian/lingshi/lingshidai1"), false);
-            if (Node* opened = getPart("zhuomian/kailingshi_")) {
+            run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
+            run(getUIPart("kailingshi"), seq(ScaleTo::create(0.5, 0.0f)));
+            setVisibleTo(getUIPart("zhuomian/lingshi/lingshidai1"), false);
+            if (Node* opened = getUIPart("zhuomian/kailingshi_")) {
                 opened->setOpacity(255);
                 setVisibleTo(opened->getChildByName("lingshikai_"), false);
             }
@@ -720,7 +706,7 @@ void FeedView::onTouchEnded(Touch* touch, Event*) {
         for (const Patient& who :
              {Patient{"ren/qita", &FeedView::addRoleChiDongXi, &FeedView::addRoleZhengChang},
               Patient{"mao/qita", &FeedView::addMaoChiDongXi, &FeedView::addMaoZhengChang}}) {
-            Node* at = getPart(who.mouth);
+            Node* at = getUIPart(who.mouth);
             if (opacityOf(at) != 255)
                 continue;
             WeakRef<Node> weak(at);

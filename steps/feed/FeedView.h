@@ -56,9 +56,6 @@ public:
     // A thought bubble breathes between scales 0.8 and 0.6, forever.
     static void addXiangFaPulse(engine::Node* bubble);
 
-    // The part of the layout at a path from the UI node, or null.
-    engine::Node* getPart(std::string_view path) const;
-
     bool getShellsCleared() const { return shellsCleared_; }
     bool getRoleHasWalnut() const { return roleHasWalnut_; }
     bool getMaoHasWalnut() const { return maoHasWalnut_; }

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/RecordingAudioBackend.h"
 
+#include "TestLog.h"
 #include "TestTempDir.h"
 #include <gmock/gmock.h>
 
@@ -25,24 +26,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::vector<std::string>& logLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void captureLog(engine::LogLevel, std::string_view tag, std::string_view message) {
-    logLines().push_back(std::string(tag) + ": " + std::string(message));
-}
-
-struct LogCapture {
-    LogCapture() {
-        logLines().clear();
-        engine::setLogSink(captureLog);
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    const std::vector<std::string>& lines() const { return logLines(); }
-};
 
 fs::path makeTempDir() {
     return makeTestTempDir("tovi-audio");

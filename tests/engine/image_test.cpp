@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "TestLog.h"
 #include "TestTempDir.h"
 #include <gmock/gmock.h>
 
@@ -19,24 +20,6 @@ using engine::Image;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::vector<std::string>& logLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void captureLog(engine::LogLevel, std::string_view tag, std::string_view message) {
-    logLines().push_back(std::string(tag) + ": " + std::string(message));
-}
-
-struct LogCapture {
-    LogCapture() {
-        logLines().clear();
-        engine::setLogSink(captureLog);
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    const std::vector<std::string>& lines() const { return logLines(); }
-};
 
 std::vector<unsigned char> pixel(const Image& image, int x, int y) {
     auto at = image.pixels.begin() + (static_cast<size_t>(y) * image.width + x) * 4;

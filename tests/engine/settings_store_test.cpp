@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "TestLog.h"
 #include "TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,25 +27,6 @@ namespace fs = std::filesystem;
 using engine::SettingsStore;
 
 namespace {
-
-std::vector<std::string>& logLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void captureLog(engine::LogLevel, std::string_view tag, std::string_view message) {
-    logLines().push_back(std::string(tag) + ": " + std::string(message));
-}
-
-// Collects the log lines written while it lives.
-struct LogCapture {
-    LogCapture() {
-        logLines().clear();
-        engine::setLogSink(captureLog);
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    const std::vector<std::string>& lines() const { return logLines(); }
-};
 
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "TestLog.h"
 #include "TestTempDir.h"
 #include <gmock/gmock.h>
 
@@ -24,24 +25,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::vector<std::string>& logLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void captureLog(engine::LogLevel, std::string_view tag, std::string_view message) {
-    logLines().push_back(std::string(tag) + ": " + std::string(message));
-}
-
-struct LogCapture {
-    LogCapture() {
-        logLines().clear();
-        engine::setLogSink(captureLog);
-    }
-    ~LogCapture() { engine::setLogSink(nullptr); }
-    const std::vector<std::string>& lines() const { return logLines(); }
-};
 
 std::vector<void*>& released() {
     static std::vector<void*> handles;

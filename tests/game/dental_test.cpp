@@ -41,7 +41,7 @@ protected:
     }
     static DentalView* dental() { return DentalView::DentalViewInstance.get(); }
     static DentalTooLView* tray() { return DentalTooLView::DentalTooLViewInstance.get(); }
-    Node* ui(const std::string& path) { return dental()->getSceneNode(path); }
+    Node* ui(const std::string& path) { return dental()->getUIPart(path); }
     Node* tool(const std::string& name) { return tray()->getTool(name); }
     bool loops(const std::string& name) {
         for (const auto& loop : ToviSoundManager::getInstance()->getLoopEffects())
