@@ -1,6 +1,7 @@
 // ToviSDKManager: native side effects, then the Java helper call.
 #include "state/ToviSDKManager.h"
 
+#include "economy/ToviLockManager.h"
 #include "platform/JavaBridge.h"
 #include "state/ToviData.h"
 #include "state/ToviSoundManager.h"
@@ -48,11 +49,10 @@ bool ToviSDKManager::isRewardVideoLoader() {
 
 void ToviSDKManager::onRewardVideoSuccess() {
     ToviData::getInstance()->setRewardVideoSuccess(true);
-    // Open seam: the lock manager refreshes its badges here (changeLockIcon) once locks exist.
+    ToviLockManager::changeLockIcon();
 }
 
 void ToviSDKManager::onRewardVideoClose() {
     ToviSoundManager::getInstance()->onPlayBgSoundAD();
-    // Open seam: the lock manager removes its waiting cover and opens the pending item here
-    // (onRewardVideoClose) once locks exist.
+    ToviLockManager::getInstance()->onRewardVideoClose();
 }

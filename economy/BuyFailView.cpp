@@ -1,0 +1,36 @@
+// BuyFailView: the way from an empty purse to the mini-games.
+#include "economy/BuyFailView.h"
+
+#include "shell/ToviReaderManager.h"
+
+using namespace engine;
+
+void BuyFailView::onRun() {
+    addGrayLayer();
+    addUINode(
+        ToviReaderManager::getNodeFromStudio680_1024("ministore/buyfail.csb", ALIGN_CENTER, SCALE_SMALL));
+}
+
+bool BuyFailView::onTouchBegan(Touch* touch, Event*) {
+    setClickNode(nullptr);
+    for (const char* name : {"close", "minigame"}) {
+        if (Node* button = getUIPart(name); getIsClickNode(button, touch->getLocation())) {
+            setClickNode(button);
+            break;
+        }
+    }
+    return true;
+}
+
+void BuyFailView::onTouchEnded(Touch*, Event*) {
+    Node* click = getClickNode();
+    if (!click)
+        return;
+    const std::string name = click->getName();
+    if (name == "minigame") {
+        // Open seam: the mini-game chooser (SelectGameView) is added to the UI layer here once
+        // it exists.
+    }
+    if (name == "close" || name == "minigame")
+        removeFromParent();
+}

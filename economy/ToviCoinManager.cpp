@@ -1,0 +1,36 @@
+// ToviCoinManager: the balance check, the confirmation and the payment.
+#include "economy/ToviCoinManager.h"
+
+#include "economy/BuyConfimView.h"
+#include "economy/BuyFailView.h"
+#include "shell/ToviUiLayer.h"
+#include "state/ToviData.h"
+#include "state/ToviLocalManager.h"
+
+ToviCoinManager* ToviCoinManager::getInstance() {
+    static ToviCoinManager* instance = new ToviCoinManager();
+    return instance;
+}
+
+void ToviCoinManager::onBuy(int price) {
+    if (ToviData::getInstance()->getCoinNum() < price) {
+        ToviUiLayer::getInstance()->addChild(BuyFailView::create());
+        onBought_ = nullptr;
+        return;
+    }
+    auto confirm = BuyConfimView::create();
+    confirm->setOnConfirm([this, price] { onConfirm(price); });
+    ToviUiLayer::getInstance()->addChild(confirm);
+}
+
+void ToviCoinManager::onConfirm(int price) {
+    ToviData* data = ToviData::getInstance();
+    data->setCoinNum(data->getCoinNum() - price);
+    // Stored before delivery: an interruption can lose the coins but never give the item free.
+    ToviLocalManager::getInstance()->onWriteLocal();
+    // Moved out first: the delivery may start another purchase that sets a new call-back.
+    auto onBought = std::move(onBought_);
+    onBought_ = nullptr;
+    if (onBought)
+        onBought();
+}
