@@ -161,11 +161,16 @@ void ToviEffectLayer::addMoveHead(Vec2 from, Vec2 to) {
     addChild(hand, kHeadZ);
 }
 
+// Without a node there is nothing to point from (or at): no hand is added.
 void ToviEffectLayer::addMoveHead(Node* node, Vec2 to) {
+    if (!node)
+        return;
     addMoveHead(worldPositionOf(node), to);
 }
 
 void ToviEffectLayer::addMoveHead(Node* from, Node* to) {
+    if (!from || !to)
+        return;
     addMoveHead(worldPositionOf(from), worldPositionOf(to));
 }
 
@@ -176,6 +181,8 @@ void ToviEffectLayer::removeMoveHead() {
 // ---- circle head: a hand circling a spot
 
 void ToviEffectLayer::addCricleHead(Node* node) {
+    if (!node)
+        return;
     const Vec2 p = convertToNodeSpace(worldPositionOf(node));
     auto hand = Sprite::create("head.png");
     hand->setName("circle_head");
@@ -201,6 +208,8 @@ void ToviEffectLayer::addParticle(const std::string& fileName, Vec2 position) {
 }
 
 void ToviEffectLayer::addParticle(const std::string& fileName, Node* node) {
+    if (!node)
+        return;
     addParticle(fileName, worldPositionOf(node));
 }
 

@@ -8,6 +8,8 @@
 #include <engine/Director.h>
 #include <engine/Sprite.h>
 
+#include <functional>
+
 using Effects = GameFixture;
 
 namespace {
@@ -50,6 +52,32 @@ TEST_F(Effects, ReplacingHeadsLeaveOneAndCircleHeadsAddUp) {
     fx->removeClickHead();
     fx->removeClickHead();
     EXPECT_EQ(childrenNamed(fx, "click_head"), 0u);
+}
+
+TEST_F(Effects, HeadsAndParticlesAskedForWithoutANodeAddNothing) {
+    boot();
+    ToviEffectLayer* fx = ToviEffectLayer::getInstance();
+    auto node = target({300, 200}, {100, 80});
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"circle head", [&] { fx->addCricleHead(nullptr); }},
+        {"move head from no node",
+         [&] {
+             fx->addMoveHead(nullptr, engine::Vec2{10, 10});
+         }},
+        {"move head from no node to a node", [&] { fx->addMoveHead(nullptr, node.get()); }},
+        {"move head from a node to no node",
+         [&] { fx->addMoveHead(node.get(), static_cast<engine::Node*>(nullptr)); }},
+        {"particle", [&] { fx->addParticle("xiaoxing.plist", static_cast<engine::Node*>(nullptr)); }},
+    };
+    for (const Case& c : cases) {
+        const size_t before = fx->getChildren().size();
+        c.call();
+        EXPECT_EQ(fx->getChildren().size(), before) << c.what;
+    }
 }
 
 TEST_F(Effects, InstructHeadSitsAndTurnsByItsPosition) {
