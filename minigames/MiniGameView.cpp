@@ -1,7 +1,9 @@
 // MiniGameView: the coin count and the way to the mini-games.
 #include "minigames/MiniGameView.h"
 
+#include "minigames/SelectGameView.h"
 #include "shell/ToviReaderManager.h"
+#include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
 
 #include <engine/Label.h>
@@ -42,8 +44,7 @@ bool MiniGameView::onTouchBegan(Touch* touch, Event*) {
 void MiniGameView::onTouchEnded(Touch*, Event*) {
     Node* click = getClickNode();
     if (click && click->getName() == "minigame") {
-        // Open seam: the mini-game chooser (SelectGameView) is added to the UI layer here once
-        // the mini-games exist.
+        ToviUiLayer::getInstance()->addChild(SelectGameView::create().get());
     }
     setClickNode(nullptr);
 }

@@ -1,0 +1,61 @@
+// SelectGameView: the chooser's buttons and the start of a game.
+#include "minigames/SelectGameView.h"
+
+#include "shell/ToviEffectLayer.h"
+#include "shell/ToviMiniGameLayer.h"
+#include "shell/ToviReaderManager.h"
+#include "state/ToviSDKManager.h"
+
+using namespace engine;
+
+void SelectGameView::onRun() {
+    addGrayLayer();
+    addUINode(
+        ToviReaderManager::getNodeFromStudio680_1024("minigame/selectgame.csb", ALIGN_CENTER, SCALE_SMALL));
+    ToviSDKManager::showCBInterstial();
+}
+
+void SelectGameView::onEnter() {
+    ToviEffectLayer::getInstance()->setVisible(false);
+    ToviUIView::onEnter();
+}
+
+void SelectGameView::onExit() {
+    ToviEffectLayer::getInstance()->setVisible(true);
+    ToviUIView::onExit();
+}
+
+bool SelectGameView::onTouchBegan(Touch* touch, Event*) {
+    setClickNode(nullptr);
+    for (const char* name : {"close", "jieshuiguo", "dadishu", "rongpingzi"}) {
+        Node* button = getUIPart(name);
+        if (getIsClickNode(button, touch->getLocation())) {
+            setClickNode(button);
+            break;
+        }
+    }
+    return true;
+}
+
+void SelectGameView::onTouchEnded(Touch*, Event*) {
+    Node* click = getClickNode();
+    if (!click)
+        return;
+    const std::string name = click->getName();
+    setClickNode(nullptr);
+    RefPtr<Node> game;
+    if (name == "jieshuiguo") {
+        // Open seam: the catch-the-fruit game (JieShuiGuoView) starts here.
+    } else if (name == "dadishu") {
+        // Open seam: the whack-a-mole game (DaDiShuView) starts here.
+    } else if (name == "rongpingzi") {
+        // Open seam: the bottle game (RongPingZiView::create()) starts here.
+    } else if (name != "close") {
+        return;
+    }
+    // The chooser may hold the last reference to itself: keep it alive until this handler ends.
+    RefPtr<Node> keep(this);
+    if (game)
+        ToviMiniGameLayer::getInstance()->addMiniGame(game.get());
+    removeFromParent();
+}
