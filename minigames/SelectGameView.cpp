@@ -1,6 +1,9 @@
 // SelectGameView: the chooser's buttons and the start of a game.
 #include "minigames/SelectGameView.h"
 
+#include "minigames/dishu/DaDiShuView.h"
+#include "minigames/jieshuiguo/JieShuiGuoView.h"
+#include "minigames/rongpingzi/RongPingZiView.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviMiniGameLayer.h"
 #include "shell/ToviReaderManager.h"
@@ -45,11 +48,11 @@ void SelectGameView::onTouchEnded(Touch*, Event*) {
     setClickNode(nullptr);
     RefPtr<Node> game;
     if (name == "jieshuiguo") {
-        // Open seam: the catch-the-fruit game (JieShuiGuoView) starts here.
+        game = JieShuiGuoView::create();
     } else if (name == "dadishu") {
-        // Open seam: the whack-a-mole game (DaDiShuView) starts here.
+        game = DaDiShuView::create();
     } else if (name == "rongpingzi") {
-        // Open seam: the bottle game (RongPingZiView::create()) starts here.
+        game = RongPingZiView::create();
     } else if (name != "close") {
         return;
     }

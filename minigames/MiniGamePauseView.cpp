@@ -1,0 +1,43 @@
+// MiniGamePauseView: "back" and "goon".
+#include "minigames/MiniGamePauseView.h"
+
+#include "shell/ToviMiniGameLayer.h"
+#include "shell/ToviReaderManager.h"
+
+using namespace engine;
+
+void MiniGamePauseView::onRun() {
+    addGrayLayer();
+    addUINode(ToviReaderManager::getNodeFromStudio680_1024(getLayoutFile(), ALIGN_CENTER, SCALE_SMALL));
+}
+
+bool MiniGamePauseView::onTouchBegan(Touch* touch, Event*) {
+    setClickNode(nullptr);
+    for (const char* name : {"back", "goon"}) {
+        Node* button = getUIPart(name);
+        if (getIsClickNode(button, touch->getLocation())) {
+            setClickNode(button);
+            break;
+        }
+    }
+    return true;
+}
+
+void MiniGamePauseView::onTouchEnded(Touch*, Event*) {
+    Node* click = getClickNode();
+    if (!click)
+        return;
+    const std::string name = click->getName();
+    setClickNode(nullptr);
+    // Leaving the game removes this dialog with it: keep it alive until the handler ends.
+    RefPtr<Node> keep(this);
+    for (const auto& node : pausedNodes_)
+        if (node)
+            node->resume();
+    if (name == "back") {
+        if (Node* game = gameView_.get())
+            ToviMiniGameLayer::getInstance()->removeMiniGame(game);
+    } else if (name == "goon") {
+        removeFromParent();
+    }
+}
