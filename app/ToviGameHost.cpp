@@ -134,8 +134,9 @@ ordered_json ToviGameHost::state() {
     s["view"] = view ? ordered_json(view->className()) : ordered_json(nullptr);
     s["dialogs"] = classesOf(ToviUiLayer::getInstance());
     s["effect"] = viewClassesOf(ToviEffectLayer::getInstance());
-    const auto& games = ToviMiniGameLayer::getInstance()->getChildren();
-    s["minigame"] = games.empty() ? ordered_json(nullptr) : ordered_json(games.front()->className());
+    // The running game is the layer's view; particles of earlier games may lie beside it.
+    const ordered_json games = viewClassesOf(ToviMiniGameLayer::getInstance());
+    s["minigame"] = games.empty() ? ordered_json(nullptr) : games.front();
     s["coins"] = data->getCoinNum();
     s["reward_video_step"] = data->getRewardVideoStepNum();
     s["feed_stage"] = data->getRoleXiangFa();
