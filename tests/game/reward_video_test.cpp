@@ -1,0 +1,171 @@
+// The reward-video unlock: the cover that takes every touch while the video plays, its
+// removal on the close report, and the waiting item opening 0.2 s later.
+#include "GameFixture.h"
+
+#include "economy/LockableIcon.h"
+#include "economy/ToviLockManager.h"
+#include "shell/ToviUiLayer.h"
+#include "state/ToviData.h"
+#include "state/ToviSDKManager.h"
+
+using namespace engine;
+
+namespace {
+
+class FakeIcon : public Node, public LockableIcon {
+public:
+    std::string getIconName() const override { return "girl_xie_icon"; }
+    int getIconNum() const override { return 8; }
+    bool getIsLock() const override { return lock_; }
+    void setIsLock(bool lock) override { lock_ = lock; }
+
+private:
+    bool lock_ = false;
+};
+
+// A locked toy on the UI layer, where its actions run while the home screen shows.
+Node* addToy(int tag) {
+    auto node = Node::create();
+    node->setName("wanju");
+    node->setTag(tag);
+    node->setContentSize({80, 80});
+    node->setPosition(100, 100);
+    ToviUiLayer::getInstance()->addChild(node);
+    ToviLockManager::getInstance()->addNodeLock(node.get());
+    return node.get();
+}
+
+bool has(const nlohmann::ordered_json& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+} // namespace
+
+class RewardVideo : public GameFixture {
+protected:
+    void atHome() {
+        boot();
+        advance(4.0);
+        ASSERT_EQ(state()["scene"], "HOME_SCENE");
+        state();
+        effects();
+    }
+    ToviLockManager* locks() { return ToviLockManager::getInstance(); }
+};
+
+TEST_F(RewardVideo, AReadyVideoPlaysBehindACoverThatTakesEveryTouch) {
+    atHome();
+    Node* toy = addToy(2);
+    run("java onRewardVideoSuccess");
+    locks()->onClickNodeLock(toy);
+    auto s = state();
+    EXPECT_TRUE(has(s["dialogs"], "VideoLoadingView"));
+    EXPECT_FALSE(has(s["dialogs"], "BuyView"));
+    EXPECT_TRUE(has(s["java"], "showRewardVideoJNI"));
+    EXPECT_FALSE(s["reward_video_ready"].get<bool>());
+    EXPECT_EQ(ToviData::getInstance()->getOpenLock(), toy);
+    ASSERT_NE(ToviUiLayer::getInstance()->getChildByName("video_loading"), nullptr);
+
+    // The start button beneath does not react.
+    run("tap @ui:start");
+    advance(1.5);
+    EXPECT_EQ(state()["scene"], "HOME_SCENE");
+    EXPECT_TRUE(effects().empty());
+    EXPECT_TRUE(locks()->getNodeIsLock(toy));
+}
+
+TEST_F(RewardVideo, TheCloseReportRemovesTheCoverAndOpensTheItemAfterAFifthOfASecond) {
+    atHome();
+    Node* toy = addToy(4);
+    run("java onRewardVideoSuccess");
+    locks()->onClickNodeLock(toy);
+    run("java onRewardVideoClose");
+    EXPECT_EQ(ToviUiLayer::getInstance()->getChildByName("video_loading"), nullptr);
+    advance(0.15);
+    EXPECT_TRUE(locks()->getNodeIsLock(toy));
+    EXPECT_NE(toy->getChildByName("lock_ad_buy"), nullptr);
+    advance(0.1);
+    EXPECT_FALSE(locks()->getNodeIsLock(toy));
+    EXPECT_EQ(toy->getChildByName("lock_ad_buy"), nullptr);
+    EXPECT_EQ(effects(), (std::vector<std::string>{"lingling.mp3"}));
+    EXPECT_EQ(ToviData::getInstance()->getOpenLock(), nullptr);
+    // Touches reach the screen again.
+    run("tap @ui:start");
+    advance(0.2);
+    EXPECT_EQ(state()["scene"], "MAP_SCENE");
+}
+
+TEST_F(RewardVideo, AnIconOpenedByAVideoLosesItsLockFlag) {
+    atHome();
+    auto icon = make<FakeIcon>();
+    icon->setContentSize({100, 100});
+    ToviUiLayer::getInstance()->addChild(icon.get());
+    locks()->addIconLock(icon.get());
+    ASSERT_TRUE(icon->getIsLock());
+    run("java onRewardVideoSuccess");
+    locks()->onClickIconLock(icon.get());
+    run("java onRewardVideoClose");
+    advance(0.3);
+    EXPECT_FALSE(icon->getIsLock());
+    EXPECT_EQ(icon->getChildByName("lock_ad_buy"), nullptr);
+}
+
+TEST_F(RewardVideo, TheItemThatOpensIsTheOneWaitingWhenTheDelayEnds) {
+    atHome();
+    Node* first = addToy(2);
+    Node* second = addToy(4);
+    run("java onRewardVideoSuccess");
+    locks()->onClickNodeLock(first);
+    run("java onRewardVideoClose");
+    ToviData::getInstance()->setOpenLock(second);
+    advance(0.3);
+    EXPECT_TRUE(locks()->getNodeIsLock(first));
+    EXPECT_FALSE(locks()->getNodeIsLock(second));
+
+    // Nothing waiting by then: nothing opens.
+    run("java onRewardVideoSuccess");
+    locks()->onClickNodeLock(first);
+    run("java onRewardVideoClose");
+    ToviData::getInstance()->setOpenLock(nullptr);
+    advance(0.3);
+    EXPECT_TRUE(locks()->getNodeIsLock(first));
+    EXPECT_TRUE(effects() == std::vector<std::string>{"lingling.mp3"});
+}
+
+TEST_F(RewardVideo, AWaitingItemThatIsGoneOpensNothing) {
+    atHome();
+    Node* toy = addToy(2);
+    run("java onRewardVideoSuccess");
+    locks()->onClickNodeLock(toy);
+    toy->removeFromParent();
+    run("java onRewardVideoClose");
+    advance(0.3);
+    EXPECT_EQ(ToviData::getInstance()->getOpenLock(), nullptr);
+    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(locks()->getLockList().size(), 159u);
+}
+
+TEST_F(RewardVideo, ACloseWithNothingWaitingOnlyRemovesTheCover) {
+    atHome();
+    run("java onRewardVideoClose");
+    advance(0.3);
+    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(locks()->getLockList().size(), 159u);
+}
+
+TEST_F(RewardVideo, TheSpinnerTurnsOnceEveryTwoSecondsAndComesBackToZero) {
+    atHome();
+    run("java onRewardVideoSuccess");
+    locks()->onClickNodeLock(addToy(2));
+    Node* spinner = find("dialog:video_loading/video_loading");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->describeTexture(), "ministore/video_loading.png");
+    advance(0.5);
+    EXPECT_NEAR(spinner->getRotation(), 90, 3);
+    advance(1.0);
+    EXPECT_NEAR(spinner->getRotation(), 270, 3);
+    advance(0.52);
+    EXPECT_LT(spinner->getRotation(), 10);
+    advance(1.0);
+    EXPECT_NEAR(spinner->getRotation(), 180, 7);
+}
