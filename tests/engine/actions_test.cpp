@@ -2,37 +2,13 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 
+#include "RunningSceneTest.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
 
-namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-
-class ActionsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Director::reset();
-        scene = Scene::create();
-        Director::instance().runWithScene(scene);
-        node = Node::create();
-        scene->addChild(node);
-    }
-    void TearDown() override {
-        node = nullptr;
-        scene = nullptr;
-        Director::reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Director::instance().step(kFrame);
-    }
-    RefPtr<Scene> scene;
-    RefPtr<Node> node;
-};
-
-} // namespace
+using ActionsTest = RunningSceneTest;
 
 TEST_F(ActionsTest, MoveToArrivesExactlyAfterItsDuration) {
     node->runAction(MoveTo::create(0.5, {100, 50}));

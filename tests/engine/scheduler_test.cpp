@@ -1,37 +1,13 @@
 // Timers: intervals, elapsed time, delays, repeats, order and self-rescheduling.
 #include "engine/Director.h"
 
+#include "RunningSceneTest.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
 
-namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-
-class SchedulerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Director::reset();
-        scene = Scene::create();
-        Director::instance().runWithScene(scene);
-        node = Node::create();
-        scene->addChild(node);
-    }
-    void TearDown() override {
-        node = nullptr;
-        scene = nullptr;
-        Director::reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Director::instance().step(kFrame);
-    }
-    RefPtr<Scene> scene;
-    RefPtr<Node> node;
-};
-
-} // namespace
+using SchedulerTest = RunningSceneTest;
 
 TEST_F(SchedulerTest, ThreeFramesReachAnIntervalOfFiftyMilliseconds) {
     std::vector<float> elapsed;
