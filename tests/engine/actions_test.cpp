@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace engine;
 
 using ActionsTest = RunningSceneTest;
@@ -148,6 +151,44 @@ TEST_F(ActionsTest, PausedTargetKeepsItsActionsWhereTheyAre) {
     node->resume();
     frames(30);
     EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
+}
+
+TEST_F(ActionsTest, PausedTargetKeepsActionsAddedLaterPausedUntilResumed) {
+    // However the node came to have no running action when it was paused, an action run on
+    // it afterwards waits for the resume.
+    struct Case {
+        const char* how;
+        std::function<void(Node&)> beforePause;
+        std::function<void(Node&)> whilePaused;
+    };
+    const std::vector<Case> cases{
+        {"never ran an action", [](Node&) {}, [](Node&) {}},
+        {"its action finished before the pause",
+         [this](Node& n) {
+             n.runAction(delay(0.05));
+             frames(5);
+         },
+         [](Node&) {}},
+        {"its actions were stopped while paused", [](Node& n) { n.runAction(delay(1.0)); },
+         [this](Node& n) {
+             n.stopAllActions();
+             frames(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto target = Node::create();
+        scene->addChild(target);
+        c.beforePause(*target);
+        target->pause();
+        c.whilePaused(*target);
+        target->runAction(MoveBy::create(0.1, {10, 0}));
+        frames(30);
+        EXPECT_FLOAT_EQ(target->getPositionX(), 0);
+        target->resume();
+        frames(6);
+        EXPECT_FLOAT_EQ(target->getPositionX(), 10);
+    }
 }
 
 TEST_F(ActionsTest, SpawnRunsItsPartsTogetherAndEndsWithTheLongest) {

@@ -1,6 +1,8 @@
 // ActionManager: runs the actions of every target once a frame. It stays sound when a
 // call-back removes its own target or other nodes, or stops or adds actions: each pass
 // works on a snapshot, holds a reference to the target it steps, and skips stopped actions.
+// A target's pause is kept apart from its action list: actions added to a paused target
+// while it has none running wait with it until it is resumed.
 #pragma once
 
 #include "engine/Action.h"
@@ -8,6 +10,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -35,12 +38,12 @@ private:
         const Node* key = nullptr;
         WeakRef<Node> target;
         std::vector<RefPtr<Action>> actions;
-        bool paused = false;
     };
     std::shared_ptr<Entry> find(const Node* target) const;
 
     std::unordered_map<const Node*, std::shared_ptr<Entry>> byTarget_;
     std::vector<std::shared_ptr<Entry>> order_;
+    std::unordered_set<const Node*> paused_;
 };
 
 } // namespace engine

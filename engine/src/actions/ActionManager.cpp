@@ -21,10 +21,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry = std::make_shared<Entry>();
         entry->key = target;
         entry->target = target;
-        entry->paused = paused;
         byTarget_[target] = entry;
         order_.push_back(entry);
     }
+    if (paused)
+        paused_.insert(target);
     entry->actions.emplace_back(action);
     action->startWithTarget(target);
 }
@@ -39,6 +40,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 }
 
 void ActionManager::forgetTarget(const Node* target) {
+    paused_.erase(target);
     auto it = byTarget_.find(target);
     if (it == byTarget_.end())
         return;
@@ -92,31 +94,28 @@ size_t ActionManager::numberOfRunningActions(const Node* target) const {
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (auto entry = find(target))
-        entry->paused = true;
+    paused_.insert(target);
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (auto entry = find(target))
-        entry->paused = false;
+    paused_.erase(target);
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-    auto entry = find(target);
-    return entry && entry->paused;
+    return paused_.count(target) != 0;
 }
 
 void ActionManager::update(double dt) {
     const auto entries = order_;
     for (const auto& entry : entries) {
-        if (entry->paused || entry->actions.empty())
+        if (entry->actions.empty() || isTargetPaused(entry->key))
             continue;
         RefPtr<Node> target(entry->target.get());
         if (!target)
             continue;
         const auto actions = entry->actions;
         for (const auto& action : actions) {
-            if (action->isStopped() || entry->paused)
+            if (action->isStopped() || isTargetPaused(entry->key))
                 continue;
             action->step(dt);
             if (action->isDone() && !action->isStopped()) {
@@ -145,6 +144,7 @@ void ActionManager::clear() {
             a->markStopped();
     order_.clear();
     byTarget_.clear();
+    paused_.clear();
 }
 
 } // namespace engine
