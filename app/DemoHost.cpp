@@ -2,8 +2,8 @@
 #include "DemoHost.h"
 
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Image.h"
-#include "engine/Input.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"

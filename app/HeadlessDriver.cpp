@@ -4,7 +4,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/RecordingAudioBackend.h"
+#include "engine/RecordingBackend.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SettingsStore.h"
 

@@ -6,7 +6,7 @@
 #include "NodePath.h"
 #include "StatePath.h"
 
-#include "engine/Input.h"
+#include "engine/EventDispatcher.h"
 
 #include <optional>
 #include <string>

@@ -21,7 +21,7 @@
 
 #include <engine/AudioEngine.h>
 #include <engine/Director.h>
-#include <engine/RecordingAudioBackend.h>
+#include <engine/RecordingBackend.h>
 #include <engine/SettingsStore.h>
 
 #include <iostream>

@@ -6,6 +6,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SdlMixerBackend.h"
 #include "engine/SdlRenderer.h"
 
 #include <SDL.h>

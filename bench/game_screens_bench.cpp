@@ -12,7 +12,7 @@
 
 #include <engine/AudioEngine.h>
 #include <engine/Director.h>
-#include <engine/RecordingAudioBackend.h>
+#include <engine/RecordingBackend.h>
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 
 #include "platform/JavaBridge.h"
 
-#include <engine/Input.h>
+#include <engine/EventDispatcher.h>
 #include <engine/Node.h>
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 // once their node is gone. ToviUIView is the popup variant, asked before everyone else.
 #pragma once
 
-#include <engine/Input.h>
+#include <engine/EventDispatcher.h>
 #include <engine/Node.h>
 
 #include <string>

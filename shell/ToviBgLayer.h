@@ -3,7 +3,7 @@
 // common panel, every later press for the exit dialog.
 #pragma once
 
-#include <engine/Input.h>
+#include <engine/EventDispatcher.h>
 #include <engine/Node.h>
 
 class ToviBgLayer : public engine::Layer {

@@ -4,7 +4,7 @@
 // more-games and coin buttons that slide with the panel. Hidden on the logo and home screens.
 #pragma once
 
-#include <engine/Input.h>
+#include <engine/EventDispatcher.h>
 #include <engine/Menu.h>
 #include <engine/Node.h>
 

@@ -4,7 +4,7 @@
 // every new touch, so one drag runs at a time.
 #pragma once
 
-#include <engine/Input.h>
+#include <engine/EventDispatcher.h>
 #include <engine/Node.h>
 
 #include <string>

@@ -88,31 +88,31 @@ void applyAlign(Node& node, int align, const Design& design) {
     }
 }
 
-RefPtr<Node> load(const std::string& fileName, int align, int scale, const Design& design) {
-    RefPtr<Node> node = LayoutReader::load(fileName);
+RefPtr<Node> fit(RefPtr<Node> node, int align, int scale, const Design& design) {
     applyScale(*node, scale, design.portrait);
     applyAlign(*node, align, design);
     return node;
 }
 
+constexpr Design kLandscape{1024, 680, false};
+constexpr Design kPortrait{680, 1024, true};
+
 } // namespace
 
 RefPtr<Node> ToviReaderManager::getNodeFromStudio(const std::string& fileName, int align, int scale) {
-    return load(fileName, align, scale, {1024, 680, false});
+    return fit(LayoutReader::load(fileName), align, scale, kLandscape);
 }
 
 RefPtr<Node> ToviReaderManager::getNodeFromStudio680_1024(const std::string& fileName, int align, int scale) {
-    return load(fileName, align, scale, {680, 1024, true});
+    return fit(LayoutReader::load(fileName), align, scale, kPortrait);
 }
 
 RefPtr<Node> ToviReaderManager::getActionNodeFromStudio(const std::string& fileName, int align, int scale,
                                                         bool loop) {
-    RefPtr<Node> node = getNodeFromStudio(fileName, align, scale);
-    RefPtr<Timeline> timeline = LayoutReader::loadTimeline(fileName);
-    if (timeline) {
-        timeline->playOn(node, loop);
-        if (!loop)
-            node->runAction(seq(delay(timeline->durationSeconds()), RemoveSelf::create()));
-    }
+    auto [root, timeline] = LayoutReader::loadWithTimeline(fileName);
+    RefPtr<Node> node = fit(std::move(root), align, scale, kLandscape);
+    timeline->playOn(node, loop);
+    if (!loop)
+        node->runAction(seq(delay(timeline->durationSeconds()), RemoveSelf::create()));
     return node;
 }

@@ -1,7 +1,7 @@
 // Time: how many frames each command runs, and on which frame each touch arrives.
 #include "TestHost.h"
 
-#include "engine/Input.h"
+#include "engine/EventDispatcher.h"
 
 using namespace tovi;
 using namespace tovi::test;

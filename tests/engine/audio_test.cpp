@@ -4,7 +4,8 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/RecordingAudioBackend.h"
+#include "engine/RecordingBackend.h"
+#include "engine/SdlMixerBackend.h"
 
 #include "TestLog.h"
 #include "TestTempDir.h"

@@ -290,3 +290,32 @@ TEST_F(TimelineTest, TrackPathsNameChildrenFromTheRoot) {
     for (const Case& c : cases)
         EXPECT_EQ(Timeline::findNode(root, c.path), c.found) << "'" << c.path << "'";
 }
+
+TEST_F(TimelineTest, OneReadOfALayoutGivesItsTreeAndItsTimeline) {
+    write("anim.json", kAnimated);
+    auto [root, timeline] = LayoutReader::loadWithTimeline("anim.csb");
+    scene->addChild(root);
+    timeline->playOn(root, false);
+    frames(30);
+    check(root, kFrames[5], "30 frames in");
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(TimelineTest, ALayoutReadOnceReportsABrokenFileOnce) {
+    const struct {
+        const char* what;
+        const char* content; // null: no file
+    } cases[] = {{"a missing file", nullptr}, {"bad JSON", R"({"root": {)"}};
+    for (const auto& c : cases) {
+        fs::remove(dir / "broken.json");
+        if (c.content)
+            write("broken.json", c.content);
+        logged.clear();
+        auto [root, timeline] = LayoutReader::loadWithTimeline("broken.csb");
+        EXPECT_EQ(root->getChildrenCount(), 0u) << c.what;
+        EXPECT_EQ(root->getContentSize(), LayoutReader::kDefaultSize) << c.what;
+        EXPECT_TRUE(timeline->isEmpty()) << c.what;
+        ASSERT_EQ(logged.size(), 1u) << c.what;
+        EXPECT_NE(logged[0].find("broken.json"), std::string::npos) << c.what << ": " << logged[0];
+    }
+}

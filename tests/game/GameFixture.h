@@ -6,7 +6,7 @@
 #include "GameHost.h"
 #include "ScriptRunner.h"
 
-#include <engine/RecordingAudioBackend.h>
+#include <engine/RecordingBackend.h>
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "state/ToviData.h"
 #include "steps/feed/FeedView.h"
 
-#include <engine/RecordingAudioBackend.h>
+#include <engine/RecordingBackend.h>
 
 #include <algorithm>
 

@@ -19,18 +19,32 @@ class Node;
 
 class ActionManager {
 public:
+    // Starts `action` on `target` now (its startWithTarget runs) and holds a reference until it
+    // ends or is removed; `paused` says the target is paused (a node outside the running scene).
     void addAction(Action* action, Node* target, bool paused);
+    // Stops every action of `target`; safe during a pass, and for a target with none.
     void removeAllActionsFromTarget(const Node* target);
     // Drops everything known about a target that is being destroyed.
     void forgetTarget(const Node* target);
+    // Stops that one action wherever it runs; an unknown or finished action is ignored.
     void removeAction(Action* action);
+    // Stops the first running action of `target` carrying `tag`, if there is one.
     void removeActionByTag(int tag, const Node* target);
+    // The first running action of `target` carrying `tag`; null when there is none. Do not keep
+    // the pointer past the frame: the action is released once it ends.
     Action* getActionByTag(int tag, const Node* target) const;
+    // The actions of `target` that have not finished or been stopped.
     size_t numberOfRunningActions(const Node* target) const;
+    // A paused target's actions keep their progress and do not step until it is resumed.
     void pauseTarget(const Node* target);
+    // Lets a paused target's actions step again from where they stopped.
     void resumeTarget(const Node* target);
+    // True while `target` is paused; false for a target the manager does not know.
     bool isTargetPaused(const Node* target) const;
+    // Steps every running action of every unpaused target by `dt` seconds, in the order the
+    // targets first got an action; actions added during the pass first step in the next one.
     void update(double dt);
+    // Stops and forgets every action of every target.
     void clear();
 
 private:

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// Moves its target by `delta` over `d` seconds, as a change each frame, so other moves add up.
 class MoveBy : public IntervalAction {
 public:
     MoveBy(double d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
@@ -23,7 +24,7 @@ protected:
     float previousT_ = 0.0f;
 };
 
-// Captures the distance to the target point when it starts, then moves by it.
+// Moves its target to `to`: the distance is taken when it starts, then moved by as MoveBy does.
 class MoveTo : public MoveBy {
 public:
     MoveTo(double d, Vec2 to) : MoveBy(d, {}), to_(to) {}
@@ -34,7 +35,8 @@ private:
     Vec2 to_;
 };
 
-// A parabolic hop; a negative height jumps under the straight line.
+// `jumps` parabolic hops of `height` that move the target by `delta` (a change each frame);
+// a negative height jumps under the straight line.
 class JumpBy : public IntervalAction {
 public:
     JumpBy(double d, Vec2 delta, float height, int jumps)
@@ -53,6 +55,7 @@ protected:
     Vec2 previousOffset_;
 };
 
+// Jumps to `to`: the distance is taken when it starts, then jumped as JumpBy does.
 class JumpTo : public JumpBy {
 public:
     JumpTo(double d, Vec2 to, float height, int jumps) : JumpBy(d, {}, height, jumps), to_(to) {}
@@ -65,6 +68,7 @@ private:
     Vec2 to_;
 };
 
+// Scales its target from its scale at the start to `s` (or `sx`, `sy`) over `d` seconds.
 class ScaleTo : public IntervalAction {
 public:
     ScaleTo(double d, float s) : ScaleTo(d, s, s) {}
@@ -78,6 +82,7 @@ protected:
     float startX_ = 1, startY_ = 1, endX_, endY_;
 };
 
+// Multiplies its target's scale at the start by `sx`, `sy` over `d` seconds.
 class ScaleBy : public ScaleTo {
 public:
     ScaleBy(double d, float sx, float sy) : ScaleTo(d, sx, sy), byX_(sx), byY_(sy) {}
@@ -89,8 +94,8 @@ private:
     float byX_, byY_;
 };
 
-// Takes the short way: the difference from the start angle (taken modulo 360) is
-// brought into (-180, 180].
+// Turns its target to `angle` degrees the short way: the difference from the start angle
+// (taken modulo 360) is brought into (-180, 180].
 class RotateTo : public IntervalAction {
 public:
     RotateTo(double d, float angle) : IntervalAction(d), to_(angle) {}
@@ -104,6 +109,7 @@ private:
     float diff_ = 0;
 };
 
+// Turns its target by `angle` degrees (clockwise when positive) from its rotation at the start.
 class RotateBy : public IntervalAction {
 public:
     RotateBy(double d, float angle) : IntervalAction(d), by_(angle) {}
@@ -116,6 +122,7 @@ private:
     float start_ = 0;
 };
 
+// Changes its target's own opacity from its value at the start to `opacity` over `d` seconds.
 class FadeTo : public IntervalAction {
 public:
     FadeTo(double d, unsigned char opacity) : IntervalAction(d), to_(opacity) {}
@@ -128,6 +135,7 @@ private:
     unsigned char from_ = 255;
 };
 
+// Does nothing for `d` seconds; in a sequence it holds back what follows.
 class DelayTime : public IntervalAction {
 public:
     explicit DelayTime(double d) : IntervalAction(d) {}
@@ -135,7 +143,7 @@ public:
     void update(float) override {}
 };
 
-// The call-back may remove its own target, stop or add actions, or change screens.
+// Calls `fn` once; it may remove its own target, stop or add actions, or change screens.
 class CallFunc : public InstantAction {
 public:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
@@ -146,18 +154,21 @@ private:
     std::function<void()> fn_;
 };
 
+// Makes its target visible.
 class Show : public InstantAction {
 public:
     static RefPtr<Show> create() { return make<Show>(); }
     void execute() override;
 };
 
+// Hides its target.
 class Hide : public InstantAction {
 public:
     static RefPtr<Hide> create() { return make<Hide>(); }
     void execute() override;
 };
 
+// Sets its target's position to `p`.
 class Place : public InstantAction {
 public:
     explicit Place(Vec2 p) : p_(p) {}
@@ -168,12 +179,15 @@ private:
     Vec2 p_;
 };
 
+// Removes its target from its parent with clean-up (its subtree's actions and timers stop).
 class RemoveSelf : public InstantAction {
 public:
     static RefPtr<RemoveSelf> create() { return make<RemoveSelf>(); }
     void execute() override;
 };
 
+// Runs its actions one after the other; time one leaves over goes to the next, so several
+// short ones can end in one frame. Its duration is the sum of theirs.
 class Sequence : public Action {
 public:
     explicit Sequence(std::vector<RefPtr<Action>> actions) : actions_(std::move(actions)) {}
@@ -190,6 +204,7 @@ private:
     size_t current_ = 0;
 };
 
+// Runs its actions together; it ends when the longest does.
 class Spawn : public Action {
 public:
     explicit Spawn(std::vector<RefPtr<Action>> actions) : actions_(std::move(actions)) {}
@@ -205,7 +220,7 @@ private:
     std::vector<RefPtr<Action>> actions_;
 };
 
-// Runs its inner action exactly `times` times, whatever the frame length.
+// Runs its inner action exactly `times` times, whatever the frame length (0: ends at once).
 class Repeat : public Action {
 public:
     Repeat(RefPtr<Action> inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
@@ -223,7 +238,8 @@ private:
     unsigned count_ = 0;
 };
 
-// Runs its inner action again and again. An inner action that takes no time runs once a frame.
+// Runs its inner action again and again, never ending by itself (its duration is infinite).
+// An inner action that takes no time runs once a frame.
 class RepeatForever : public Action {
 public:
     explicit RepeatForever(RefPtr<Action> inner) : inner_(std::move(inner)) {}
@@ -239,7 +255,8 @@ private:
     RefPtr<Action> inner_;
 };
 
-// Back easing (overshoot 1.70158) of an interval action.
+// Runs an interval action with back-in easing (overshoot 1.70158): it first pulls back, then
+// goes to its end.
 class EaseBackIn : public IntervalAction {
 public:
     explicit EaseBackIn(RefPtr<IntervalAction> inner)
@@ -255,6 +272,8 @@ private:
     RefPtr<IntervalAction> inner_;
 };
 
+// Runs an interval action with back-out easing (overshoot 1.70158): it overshoots its end, then
+// settles on it.
 class EaseBackOut : public IntervalAction {
 public:
     explicit EaseBackOut(RefPtr<IntervalAction> inner)
@@ -271,6 +290,7 @@ private:
 };
 
 // Short forms for building sequences: seq(MoveTo::create(...), CallFunc::create(...)).
+// seq and spawn take any actions; forever, call and delay wrap RepeatForever, CallFunc, DelayTime.
 template <class... A> RefPtr<Sequence> seq(A&&... actions) {
     return make<Sequence>(std::vector<RefPtr<Action>>{RefPtr<Action>(std::forward<A>(actions))...});
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/ActionManager.h"
-#include "engine/Input.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"

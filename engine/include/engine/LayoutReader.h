@@ -30,6 +30,14 @@ public:
     // A missing file or a malformed timeline gives one error line and an empty timeline.
     static RefPtr<Timeline> loadTimeline(std::string_view name);
 
+    // A layout's tree and timeline from one read of its file, each as load and loadTimeline
+    // give them; a missing or unparsable file is reported once.
+    struct Layout {
+        RefPtr<Node> root;
+        RefPtr<Timeline> timeline;
+    };
+    static Layout loadWithTimeline(std::string_view name);
+
     // The file the reader reads for a name: its extension replaced by ".json"
     // ("minigame/dishu/dadishu.csb" → "minigame/dishu/dadishu.json").
     static std::string fileNameFor(std::string_view name);

@@ -9,7 +9,7 @@
 // Depends on: Node, Sprite/TextureCache (pictures), Input (listener), Director.
 #pragma once
 
-#include "engine/Input.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"

@@ -7,7 +7,7 @@
 // Depends on: Node, Actions, Input (Touch, Event).
 #pragma once
 
-#include "engine/Input.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 

@@ -2,7 +2,7 @@
 #include "engine/AudioEngine.h"
 
 #include "engine/FileUtils.h"
-#include "engine/RecordingAudioBackend.h"
+#include "engine/RecordingBackend.h"
 
 namespace engine {
 

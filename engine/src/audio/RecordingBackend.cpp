@@ -1,5 +1,5 @@
 // RecordingBackend: the call log and the playing state of the headless audio backend.
-#include "engine/RecordingAudioBackend.h"
+#include "engine/RecordingBackend.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SdlMixerBackend: effects on SDL_mixer channels, music on its music stream. The only source
 // that includes SDL_mixer.h. An effect id names the channel it was started on for as long as
 // that channel plays it; once the channel is reused the old id simply stops nothing.
-#include "engine/AudioEngine.h"
+#include "engine/SdlMixerBackend.h"
 
 #include "engine/Log.h"
 

@@ -1,6 +1,6 @@
 // EventDispatcher: touch and key routing. Listener lists are copied before each pass, so
 // listeners added or removed by a handler are safe; a removed listener is never called.
-#include "engine/Input.h"
+#include "engine/EventDispatcher.h"
 
 #include "engine/Director.h"
 #include "engine/Node.h"

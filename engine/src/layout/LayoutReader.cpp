@@ -8,6 +8,7 @@
 #include "engine/ProgressBar.h"
 #include "engine/Sprite.h"
 #include "layout/LayoutFile.h"
+#include "layout/TimelineReader.h"
 
 #include <algorithm>
 #include <array>
@@ -205,23 +206,12 @@ RefPtr<Node> standIn(Size size) {
     return node;
 }
 
-} // namespace
-
-std::string LayoutReader::fileNameFor(std::string_view name) {
-    std::string file(name);
-    const size_t slash = file.find_last_of('/');
-    const size_t dot = file.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        file.erase(dot);
-    return file + ".json";
-}
-
-RefPtr<Node> LayoutReader::load(std::string_view name) {
-    auto doc = layout::readDocument(name);
+// The node tree of a parsed file; a stand-in when `doc` is null (the file could not be read).
+RefPtr<Node> buildTree(const layout::Document* doc) {
     if (!doc)
-        return standIn(kDefaultSize);
+        return standIn(LayoutReader::kDefaultSize);
     const Json& top = doc->json;
-    Size layoutSize = kDefaultSize;
+    Size layoutSize = LayoutReader::kDefaultSize;
     try {
         if (auto it = top.find("size"); it != top.end())
             layoutSize = layout::size(*it, "layout", "size");
@@ -241,6 +231,33 @@ RefPtr<Node> LayoutReader::load(std::string_view name) {
         layout::report(doc->file, Fault{"layout", e.what()});
         return standIn(layoutSize);
     }
+}
+
+} // namespace
+
+std::string LayoutReader::fileNameFor(std::string_view name) {
+    std::string file(name);
+    const size_t slash = file.find_last_of('/');
+    const size_t dot = file.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        file.erase(dot);
+    return file + ".json";
+}
+
+RefPtr<Node> LayoutReader::load(std::string_view name) {
+    auto doc = layout::readDocument(name);
+    return buildTree(doc ? &*doc : nullptr);
+}
+
+RefPtr<Timeline> LayoutReader::loadTimeline(std::string_view name) {
+    auto doc = layout::readDocument(name);
+    return layout::readTimeline(doc ? &*doc : nullptr);
+}
+
+LayoutReader::Layout LayoutReader::loadWithTimeline(std::string_view name) {
+    auto doc = layout::readDocument(name);
+    const layout::Document* read = doc ? &*doc : nullptr;
+    return {buildTree(read), layout::readTimeline(read)};
 }
 
 } // namespace engine

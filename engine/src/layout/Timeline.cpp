@@ -4,6 +4,7 @@
 #include "engine/Timeline.h"
 
 #include "engine/Actions.h"
+#include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -173,6 +174,10 @@ void Timeline::playOn(Node* root, bool loop) const {
         action->setTag(kActionTag);
         node->runAction(action);
     }
+}
+
+RefPtr<Timeline> Timeline::load(std::string_view name) {
+    return LayoutReader::loadTimeline(name);
 }
 
 } // namespace engine

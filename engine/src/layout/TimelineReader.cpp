@@ -1,9 +1,9 @@
 // TimelineReader: reads the "timeline" section of a layout file into a Timeline. The first
 // fault gives one error line and an empty timeline; the node tree is not looked at (the node
 // reader reports its own faults).
-#include "engine/LayoutReader.h"
+#include "layout/TimelineReader.h"
+
 #include "engine/Timeline.h"
-#include "layout/LayoutFile.h"
 
 #include <array>
 #include <cmath>
@@ -86,7 +86,7 @@ Timeline::Key readKey(const Json& j, const std::string& place, Timeline::Propert
     return key;
 }
 
-RefPtr<Timeline> readTimeline(const Json& j, const std::string& file, layout::UnknownKeys& unknown) {
+RefPtr<Timeline> readSection(const Json& j, const std::string& file, layout::UnknownKeys& unknown) {
     const std::string place = "timeline";
     layout::object(j, place);
     unknown.check(j, place, kTimelineKeys);
@@ -127,8 +127,7 @@ RefPtr<Timeline> readTimeline(const Json& j, const std::string& file, layout::Un
 
 } // namespace
 
-RefPtr<Timeline> LayoutReader::loadTimeline(std::string_view name) {
-    auto doc = layout::readDocument(name);
+RefPtr<Timeline> layout::readTimeline(const Document* doc) {
     if (!doc)
         return make<Timeline>();
     auto section = doc->json.find("timeline");
@@ -136,7 +135,7 @@ RefPtr<Timeline> LayoutReader::loadTimeline(std::string_view name) {
         return make<Timeline>(doc->file, 0.0, std::vector<Timeline::Track>{});
     try {
         layout::UnknownKeys unknown;
-        RefPtr<Timeline> timeline = readTimeline(*section, doc->file, unknown);
+        RefPtr<Timeline> timeline = readSection(*section, doc->file, unknown);
         unknown.warn(doc->file);
         return timeline;
     } catch (const Fault& fault) {
@@ -145,10 +144,6 @@ RefPtr<Timeline> LayoutReader::loadTimeline(std::string_view name) {
         layout::report(doc->file, Fault{"timeline", e.what()});
     }
     return make<Timeline>(doc->file, 0.0, std::vector<Timeline::Track>{});
-}
-
-RefPtr<Timeline> Timeline::load(std::string_view name) {
-    return LayoutReader::loadTimeline(name);
 }
 
 } // namespace engine

@@ -2,8 +2,8 @@
 // with pugixml into a ParticleDef. Unknown keys are ignored; missing or unreadable values
 // keep their defaults.
 // Depends on: FileUtils, pugixml.
+#include "engine/ParticleFile.h"
 #include "engine/FileUtils.h"
-#include "engine/ParticleSystem.h"
 
 #include <pugixml.hpp>
 

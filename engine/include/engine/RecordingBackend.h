@@ -4,7 +4,7 @@
 // once), and whether music plays, is paused, and which track it is.
 #pragma once
 
-#include "engine/AudioEngine.h"
+#include "engine/AudioBackend.h"
 
 #include <string>
 #include <vector>

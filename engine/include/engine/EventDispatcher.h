@@ -1,4 +1,4 @@
-// Input: touches and keys. One-by-one touch listeners, ordered as follows: fixed
+// EventDispatcher: touches and keys. One-by-one touch listeners, ordered as follows: fixed
 // priorities below zero (lowest first), then scene-graph listeners from the node drawn
 // last to the node drawn first (only while their node is in the running scene), then
 // positive fixed priorities. The first began-handler that returns true claims the touch;

@@ -1,0 +1,36 @@
+// SdlMixerBackend: the audio backend that plays through SDL2_mixer; SDL stays inside its source.
+#pragma once
+
+#include "engine/AudioBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Plays through SDL2_mixer. The audio device is opened on the first call that needs it. A file
+// that is missing or cannot be decoded is reported once (one warning naming it) and plays
+// nothing; effects are decoded once and kept. SDL_mixer has no pitch control: pitch is ignored.
+class SdlMixerBackend : public AudioBackend {
+public:
+    SdlMixerBackend();
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void preloadEffect(const std::string& path) override;
+    void playMusic(const std::string& path, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic(bool releaseData) override;
+    bool isMusicPlaying() const override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace engine
