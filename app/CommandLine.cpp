@@ -3,8 +3,10 @@
 
 #include "NodePath.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace tovi {
 
@@ -15,6 +17,23 @@ std::filesystem::path userPicturesDir() {
         return std::filesystem::path(home) / "Pictures";
     return "Pictures";
 }
+
+namespace {
+
+// Why a --store value that is neither a bool nor an int is refused.
+std::string storeValueProblem(const std::string& value) {
+    long long wide = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), wide);
+    const bool wholeNumber = !value.empty() && end == value.data() + value.size() &&
+                             (ec == std::errc() || ec == std::errc::result_out_of_range);
+    if (wholeNumber)
+        return value + " is out of range: the store keeps whole numbers from " +
+               std::to_string(std::numeric_limits<int>::min()) + " to " +
+               std::to_string(std::numeric_limits<int>::max());
+    return "the value must be true, false or a whole number, got \"" + value + "\"";
+}
+
+} // namespace
 
 std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector<std::string>& args,
                                                                const std::filesystem::path& defaultAssets) {
@@ -53,9 +72,7 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
                     return CommandLineError{"--store needs KEY=VALUE, got \"" + *v + "\""};
                 const std::string key = v->substr(0, eq), val = v->substr(eq + 1);
                 if (val != "true" && val != "false" && !parseInteger(val))
-                    return CommandLineError{"--store " + key +
-                                            ": the value must be true, false or a whole number, got \"" +
-                                            val + "\""};
+                    return CommandLineError{"--store " + key + ": " + storeValueProblem(val)};
                 o.storeSeeds.emplace_back(key, val);
             } else if (a == "--size") {
                 const auto x = v->find('x');

@@ -66,6 +66,8 @@ TEST(DriverCommandLine, RefusesLinesItCannotRun) {
         {"--headless --store coin", "--store needs KEY=VALUE"},
         {"--headless --store =3", "--store needs KEY=VALUE"},
         {"--headless --store coin=many", "true, false or a whole number"},
+        {"--headless --store coin=99999999999", "coin: 99999999999 is out of range"},
+        {"--headless --store trophy1_x=-2147483649", "from -2147483648 to 2147483647"},
         {"--headless --seconds -1", "--seconds needs a number"},
         {"--headless --seconds soon", "--seconds needs a number"},
         {"--script s.txt", "--script needs --headless"},

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <climits>
 #include <fstream>
@@ -102,6 +104,35 @@ TEST_F(SettingsStoreTest, AValueReadAsTheOtherTypeReadsAsTheDefault) {
     store.setBool("coin", true);
     EXPECT_TRUE(store.getBool("coin", false));
     EXPECT_EQ(store.getInt("coin", 9), 9);
+}
+
+// Another writer of the file (an older build, a hand edit) may leave 64-bit integers in it.
+TEST_F(SettingsStoreTest, AValueThatDoesNotFitAnIntReadsAsTheDefaultAndNamesTheKey) {
+    SettingsStore(file).setInt("coin", 1);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const char* rows = "INSERT OR REPLACE INTO settings(key, type, value) VALUES"
+                           "('coin', 1, 99999999999), ('trophy1_x', 1, -2147483649),"
+                           "('trophy1_open', 0, 4294967296), ('trophy2_x', 1, 2147483647)";
+        EXPECT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    LogCapture log;
+    SettingsStore store(file);
+    const std::pair<const char*, int> outOfRange[] = {{"coin", 5}, {"trophy1_x", -1}};
+    for (const auto& [k, def] : outOfRange) {
+        const size_t before = log.lines().size();
+        EXPECT_EQ(store.getInt(k, def), def) << k;
+        ASSERT_EQ(log.lines().size(), before + 1) << k;
+        EXPECT_NE(log.lines().back().find(std::string("'") + k + "'"), std::string::npos)
+            << log.lines().back();
+        EXPECT_NE(log.lines().back().find("out of range"), std::string::npos) << log.lines().back();
+    }
+    EXPECT_TRUE(store.getBool("trophy1_open", true));
+    EXPECT_FALSE(store.getBool("trophy1_open", false));
+    EXPECT_EQ(store.getInt("trophy2_x", 0), INT_MAX);
+    EXPECT_EQ(log.lines().size(), 4u);
 }
 
 TEST_F(SettingsStoreTest, TheGameStoreLivesInTheWritableDirectoryAndCanBeReopened) {

@@ -2,7 +2,9 @@
 //
 // Each set is its own transaction, committed before the call returns, so a process killed at
 // any moment leaves the store as it was after some complete set. A missing key reads as the
-// caller's default; so does a key holding a value of the other type (a bool read of an int).
+// caller's default; so does a key holding a value of the other type (a bool read of an int),
+// and one holding an integer that does not fit an int (written by another program), which
+// is reported in one log line naming the key.
 // A file that is not a sound database is moved aside, reported in one log line and replaced
 // by an empty store; write errors are reported once and the game goes on.
 #pragma once

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -49,6 +50,10 @@ std::string quickCheck(sqlite3* db) {
     }
     sqlite3_finalize(stmt);
     return result;
+}
+
+bool fitsInt(sqlite3_int64 value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 } // namespace
@@ -208,8 +213,14 @@ bool SettingsStore::read(std::string_view key, Type type, int& value) {
     bool found = false;
     if (rc == SQLITE_ROW) {
         if (sqlite3_column_int(select_, 0) == static_cast<int>(type)) {
-            value = sqlite3_column_int(select_, 1);
-            found = true;
+            // Read whole: a 64-bit value cut to an int would be a different number.
+            const sqlite3_int64 stored = sqlite3_column_int64(select_, 1);
+            found = fitsInt(stored);
+            if (found)
+                value = static_cast<int>(stored);
+            else
+                logError(kTag, "'" + std::string(key) + "' in settings store " + file_.string() + " holds " +
+                                   std::to_string(stored) + ", out of range for an int; reading the default");
         }
         readFailing_ = false;
     } else if (rc == SQLITE_DONE) {
