@@ -25,7 +25,7 @@ void ToviCoinManager::onBuy(int price) {
 
 void ToviCoinManager::onConfirm(int price) {
     ToviData* data = ToviData::getInstance();
-    data->setCoinNum(data->getCoinNum() - price);
+    data->changeCoinNum(-price);
     // Stored before delivery: an interruption can lose the coins but never give the item free.
     ToviLocalManager::getInstance()->onWriteLocal();
     // Moved out first: the delivery may start another purchase that sets a new call-back.

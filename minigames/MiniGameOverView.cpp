@@ -20,7 +20,7 @@ void MiniGameOverView::onChangeScore(int score) {
         text->setString(std::to_string(score));
     const int coins = getCoinsForScore(score);
     ToviData* data = ToviData::getInstance();
-    data->setCoinNum(data->getCoinNum() + coins);
+    data->changeCoinNum(coins);
     ToviLocalManager::getInstance()->onWriteLocal();
     if (auto* text = dynamic_cast<Label*>(getUIPart("coin")))
         text->setString(std::to_string(coins));

@@ -17,6 +17,13 @@ public:
     virtual void setIsCommon(bool v) { isCommon_ = v; }
     virtual int getCoinNum() const { return coinNum_; }
     virtual void setCoinNum(int v) { coinNum_ = v; }
+    // Every change of the balance goes through here: it saturates within 0 and the largest int,
+    // so a win at the top or a price above the balance never wraps it round.
+    void changeCoinNum(int delta) {
+        setCoinNum(boundedCoinNum(static_cast<long long>(getCoinNum()) + delta));
+    }
+    // The balance nearest to `coins` that lies within 0 and the largest int.
+    static int boundedCoinNum(long long coins);
     // The game data holds one reference to each captured face; a new capture releases the old.
     virtual engine::RenderTexture* getSaveFace() const { return saveFace_.get(); }
     virtual void setSaveFace(engine::RenderTexture* v) { saveFace_ = v; }

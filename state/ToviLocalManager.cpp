@@ -6,8 +6,10 @@
 #include "shell/MapManager.h"
 #include "state/ToviData.h"
 
+#include <engine/Log.h>
 #include <engine/SettingsStore.h>
 
+#include <climits>
 #include <sstream>
 
 using engine::SettingsStore;
@@ -23,10 +25,26 @@ std::string ToviLocalManager::key(const char* prefix, int id, const char* suffix
     return out.str();
 }
 
+namespace {
+
+// A balance outside 0 and the largest int (an older build's wrap-around, a hand edit) reads
+// as the nearest bound.
+int readCoinNum(SettingsStore& store) {
+    const int stored = store.getInt("coin", 0);
+    const int coins = ToviData::boundedCoinNum(stored);
+    if (coins != stored)
+        engine::logError("storage", "the stored \"coin\" " + std::to_string(stored) + " is outside 0 to " +
+                                        std::to_string(INT_MAX) + "; the balance reads " +
+                                        std::to_string(coins));
+    return coins;
+}
+
+} // namespace
+
 void ToviLocalManager::onReadLocal() {
     SettingsStore& store = SettingsStore::instance();
     ToviData* data = ToviData::getInstance();
-    data->setCoinNum(store.getInt("coin", 0));
+    data->setCoinNum(readCoinNum(store));
     data->setRewardVideoStepNum(store.getInt("rewardVideoStepNum", 0));
 
     for (MapInfo& entry : MapManager::getInstance()->entries()) {

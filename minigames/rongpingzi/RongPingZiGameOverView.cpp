@@ -26,7 +26,7 @@ void RongPingZiGameOverView::onChangeScore(int score) {
     if (auto* text = dynamic_cast<Label*>(getUIPart("score")))
         text->setString(std::to_string(score));
     ToviData* data = ToviData::getInstance();
-    data->setCoinNum(data->getCoinNum() + coins);
+    data->changeCoinNum(coins);
     ToviLocalManager::getInstance()->onWriteLocal();
     if (auto* text = dynamic_cast<Label*>(getUIPart("coin")))
         text->setString(std::to_string(coins));
