@@ -9,8 +9,6 @@
 #include <engine/Actions.h>
 #include <engine/Director.h>
 
-#include <filesystem>
-
 using namespace engine;
 
 ToviPrintScreenManager* ToviPrintScreenManager::getInstance() {
@@ -54,30 +52,40 @@ void ToviPrintScreenManager::beginSavePrintScreen() {
     if (!saved_) {
         // nullopt: the Java side has no such method; the action is still asked for below.
         const std::optional<std::string> path = callJavaString("getSDPictures");
-        if (path) {
-            if (path->empty())
-                return;
-            if (canvas_ && canvas_->saveToFile(*path)) {
-                // Queued after the canvas's own write, so it sees the file once it exists.
-                const std::string written = *path;
-                Director::instance().runAfterFrame([this, written] {
-                    std::error_code ec;
-                    if (std::filesystem::exists(written, ec))
-                        written_.push_back(written);
-                });
-            }
-        }
+        if (path && path->empty())
+            return;
+        saved_ = true;
+        write_ = std::make_shared<Write>(path ? Write::Pending : Write::None);
+        if (path)
+            writePicture(*path);
     }
-    if (Scene* scene = Director::instance().getRunningScene())
-        scene->runAction(
-            seq(delay(0.3), call([] { ToviPrintScreenManager::getInstance()->savePrintScreening(); })));
-    saved_ = true;
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene)
+        return;
+    // The action of this request, not of whichever is current when the delay ends.
+    scene->runAction(seq(delay(0.3), call([write = write_, action = action_] {
+                             if (*write != Write::Failed)
+                                 ToviPrintScreenManager::getInstance()->savePrintScreening(action);
+                         })));
 }
 
-void ToviPrintScreenManager::savePrintScreening() {
-    if (action_ == ACTION_SAVE)
+void ToviPrintScreenManager::writePicture(const std::string& path) {
+    auto write = write_;
+    auto written = [this, write, path](bool ok) {
+        *write = ok ? Write::Done : Write::Failed;
+        if (ok)
+            written_.push_back(path);
+        else if (write == write_)
+            saved_ = false; // the next request of this capture writes again
+    };
+    if (!canvas_ || !canvas_->saveToFile(path, written))
+        written(false);
+}
+
+void ToviPrintScreenManager::savePrintScreening(int action) {
+    if (action == ACTION_SAVE)
         callJavaVoid("savePrintScreen");
-    else if (action_ == ACTION_EMAIL)
+    else if (action == ACTION_EMAIL)
         callJavaVoid("sendEmailPrintScreen");
 }
 

@@ -226,6 +226,21 @@ TEST_F(RenderTextureTest, TheFileTypeComesFromTheExtension) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(RenderTextureTest, TheWriterIsToldAfterTheFrameWhetherTheFileWasWritten) {
+    auto canvas = RenderTexture::create(8, 8);
+    const auto dir = makeTestTempDir("tovi-canvas-told");
+    std::filesystem::create_directories(dir);
+    std::vector<std::pair<std::string, bool>> told;
+    for (const auto& path : {dir / "shot.png", dir / "missing" / "shot.png", dir / "shot.jpg"})
+        ASSERT_TRUE(canvas->saveToFile(
+            path.string(), [&told, path](bool written) { told.emplace_back(path.filename(), written); }));
+    EXPECT_TRUE(told.empty()) << "told only once the frame has been drawn";
+    Director::instance().step(1.0 / 60.0);
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{
+                        {"shot.png", true}, {"shot.png", false}, {"shot.jpg", true}}));
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(RenderTextureTest, WithoutARendererDrawingIntoACanvasDoesNothing) {
     Director::instance().setRenderer(nullptr);
     auto canvas = RenderTexture::create(16, 16);

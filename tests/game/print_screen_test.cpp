@@ -2,6 +2,9 @@
 // path, the delayed Java actions, the panel's touch priority, the banner and the effect layer.
 #include "GameFixture.h"
 
+#include "platform/DesktopJavaBridge.h"
+#include "platform/JavaBridge.h"
+
 #include "rewards/PrintScreenView.h"
 #include "rewards/ToviPrintScreenManager.h"
 #include "shell/ToviBgLayer.h"
@@ -165,6 +168,41 @@ TEST_F(PrintScreenPanel, PhotoThenEmailWritesOneFileAndAsksForEachActionAfterATh
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(state()["pictures"],
               (nlohmann::ordered_json{std::filesystem::path(files[0]).filename().string()}));
+}
+
+TEST_F(PrintScreenPanel, PressesCloserThanTheDelayEachAskForTheirOwnAction) {
+    bootWithPanelOpen();
+    pressSave();
+    javaCalls();
+    press("photo");
+    advance(0.1);
+    press("email");
+    advance(0.5);
+    EXPECT_EQ(javaCalls(), (Strings{"getSDPictures", "savePrintScreen", "sendEmailPrintScreen"}));
+    EXPECT_EQ(picturesOnDisk().size(), 1u);
+}
+
+TEST_F(PrintScreenPanel, AFailedWriteAsksForNoActionAndTheNextPressWritesAgain) {
+    options.picturesDir = "/dev/null";
+    bootWithPanelOpen();
+    pressSave();
+    javaCalls();
+    for (const char* button : {"photo", "email"}) {
+        press(button);
+        advance(0.5);
+        EXPECT_EQ(javaCalls(), (Strings{"getSDPictures"})) << button;
+        EXPECT_FALSE(ToviPrintScreenManager::getInstance()->getSaved()) << button;
+    }
+    EXPECT_TRUE(state()["pictures"].empty());
+
+    // Once the folder can be written, the next press writes and asks.
+    options.picturesDir = dataDir / "pictures";
+    dynamic_cast<DesktopJavaBridge&>(javaBridge()).setPicturesDir(options.picturesDir);
+    press("photo");
+    advance(0.5);
+    EXPECT_EQ(javaCalls(), (Strings{"getSDPictures", "savePrintScreen"}));
+    EXPECT_EQ(picturesOnDisk().size(), 1u);
+    EXPECT_TRUE(ToviPrintScreenManager::getInstance()->getSaved());
 }
 
 TEST_F(PrintScreenPanel, AnEmptyPathWritesNothingCallsNothingAndTheNextPressAsksAgain) {

@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -50,8 +51,9 @@ public:
     // Writes the pixels (alpha included for PNG) to an absolute path after the current frame
     // has been drawn; the file type comes from the extension (.png, .jpg, .jpeg, any case).
     // False at once, with one error line, for another extension; true once the write is queued
-    // (a failed write reports its own error line when it happens).
-    bool saveToFile(const std::string& absolutePath);
+    // (a failed write reports its own error line when it happens). `onWritten`, when given, is
+    // called after the write with whether the file was written.
+    bool saveToFile(const std::string& absolutePath, std::function<void(bool written)> onWritten = {});
 
     std::string describeTexture() const override { return texture_->name(); }
 

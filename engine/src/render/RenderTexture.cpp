@@ -64,7 +64,7 @@ void RenderTexture::clear(Color4B c) {
     texture_->setImage(Image(old.width, old.height, c.r, c.g, c.b, c.a));
 }
 
-bool RenderTexture::saveToFile(const std::string& absolutePath) {
+bool RenderTexture::saveToFile(const std::string& absolutePath, std::function<void(bool written)> onWritten) {
     std::string ext = std::filesystem::path(absolutePath).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
     const bool png = ext == ".png";
@@ -74,12 +74,11 @@ bool RenderTexture::saveToFile(const std::string& absolutePath) {
         return false;
     }
     RefPtr<RenderTexture> self(this);
-    Director::instance().runAfterFrame([self, absolutePath, png] {
+    Director::instance().runAfterFrame([self, absolutePath, png, onWritten = std::move(onWritten)] {
         const Image& pixels = self->image();
-        if (png)
-            pixels.savePng(absolutePath);
-        else
-            pixels.saveJpeg(absolutePath);
+        const bool written = png ? pixels.savePng(absolutePath) : pixels.saveJpeg(absolutePath);
+        if (onWritten)
+            onWritten(written);
     });
     return true;
 }
