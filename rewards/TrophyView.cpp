@@ -12,6 +12,26 @@
 
 using namespace engine;
 
+namespace {
+
+// The place nearest to `p` (in the trophy's parent) that keeps the trophy's centre at least half
+// its content size inside the window. Checked in this order, so the right and top limits win
+// for a node wider than the window.
+Vec2 insideWindow(const Node& trophy, Vec2 p) {
+    const Node* parent = trophy.getParent();
+    const Size win = Director::instance().getWinSize();
+    const Vec2 lowCorner = parent->convertToNodeSpace({0, 0});
+    const Vec2 highCorner = parent->convertToNodeSpace({win.width, win.height});
+    const Size size = trophy.getContentSize();
+    p.x = std::max(p.x, lowCorner.x + size.width * 0.5f);
+    p.x = std::min(p.x, highCorner.x - size.width * 0.5f);
+    p.y = std::max(p.y, lowCorner.y + size.height * 0.5f);
+    p.y = std::min(p.y, highCorner.y - size.height * 0.5f);
+    return p;
+}
+
+} // namespace
+
 void TrophyView::onRun() {
     addUIBgNode(ToviReaderManager::getNodeFromStudio("jiangbei_bj.csb", ALIGN_CENTER, SCALE_BIG));
     addUINode(ToviReaderManager::getNodeFromStudio("jiangbei.csb", ALIGN_CENTER, SCALE_SMALL));
@@ -51,7 +71,10 @@ void TrophyView::placeTrophies() {
             trophies->changeTrophyPosition(child->getTag(), static_cast<int>(child->getPositionX()),
                                            static_cast<int>(child->getPositionY()));
         } else {
-            child->setPosition(static_cast<float>(info.x), static_cast<float>(info.y));
+            // A place stored on a larger window (or edited by hand) may lie outside this one;
+            // the stored value changes only when the player drags the trophy.
+            child->setPosition(
+                insideWindow(*child, {static_cast<float>(info.x), static_cast<float>(info.y)}));
         }
     }
 }
@@ -80,17 +103,7 @@ void TrophyView::onTouchMoved(Touch* touch, Event*) {
     const Vec2 now = touch->getLocation();
     const Vec2 a = parent->convertToNodeSpace(last_);
     const Vec2 b = parent->convertToNodeSpace(now);
-    Vec2 p = trophy->getPosition() + (b - a);
-    const Size win = Director::instance().getWinSize();
-    const Vec2 lowCorner = parent->convertToNodeSpace({0, 0});
-    const Vec2 highCorner = parent->convertToNodeSpace({win.width, win.height});
-    const Size size = trophy->getContentSize();
-    // Checked in this order, so the right and top limits win for a node wider than the window.
-    p.x = std::max(p.x, lowCorner.x + size.width * 0.5f);
-    p.x = std::min(p.x, highCorner.x - size.width * 0.5f);
-    p.y = std::max(p.y, lowCorner.y + size.height * 0.5f);
-    p.y = std::min(p.y, highCorner.y - size.height * 0.5f);
-    trophy->setPosition(p);
+    trophy->setPosition(insideWindow(*trophy, trophy->getPosition() + (b - a)));
     last_ = now;
 }
 

@@ -155,3 +155,36 @@ TEST_F(MapAndTrophies, ADraggedTrophyIsClampedToTheWindowAndItsPlaceStored) {
     drag("@ui:jiangbei#4", "600,300");
     EXPECT_EQ(locked->getPosition(), before);
 }
+
+// Places stored on another window (or by hand) may lie outside this one.
+TEST_F(MapAndTrophies, AStoredPlaceOutsideTheWindowShowsInsideItAndIsKeptUntilADrag) {
+    options.width = 1024;
+    options.height = 768;
+    options.storeSeeds = {{"trophy1_open", "true"},    {"trophy1_x", "-139"},
+                          {"trophy1_y", "300"},        {"trophy5_open", "true"},
+                          {"trophy5_x", "2147483647"}, {"trophy5_y", "-2147483648"}};
+    boot();
+    advance(3.0);
+    go(*this, TROPHY_SCENE);
+    for (const int id : {1, 5}) {
+        engine::Node* trophy = find("ui:jiangbei#" + std::to_string(id));
+        const engine::Vec2 half{trophy->getContentSize().width * 0.5f,
+                                trophy->getContentSize().height * 0.5f};
+        const engine::Vec2 low = trophy->getParent()->convertToWorldSpace(trophy->getPosition() - half);
+        const engine::Vec2 high = trophy->getParent()->convertToWorldSpace(trophy->getPosition() + half);
+        EXPECT_GE(low.x, -0.5f) << id;
+        EXPECT_GE(low.y, -0.5f) << id;
+        EXPECT_LE(high.x, 1024.5f) << id;
+        EXPECT_LE(high.y, 768.5f) << id;
+    }
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    EXPECT_EQ(TrophyManager::getInstance()->getTrophy(1).x, -139);
+    EXPECT_EQ(store.getInt("trophy1_x"), -139);
+    EXPECT_EQ(store.getInt("trophy5_x"), 2147483647);
+    EXPECT_EQ(store.getInt("trophy5_y"), -2147483648);
+
+    drag("@ui:jiangbei#5", "512,384");
+    engine::Node* dragged = find("ui:jiangbei#5");
+    EXPECT_EQ(store.getInt("trophy5_x"), static_cast<int>(dragged->getPositionX()));
+    EXPECT_EQ(store.getInt("trophy5_y"), static_cast<int>(dragged->getPositionY()));
+}
