@@ -1,6 +1,7 @@
 // BuyFailView: the way from an empty purse to the mini-games.
 #include "economy/BuyFailView.h"
 
+#include "economy/GameChooserHook.h"
 #include "shell/ToviReaderManager.h"
 
 using namespace engine;
@@ -27,10 +28,8 @@ void BuyFailView::onTouchEnded(Touch*, Event*) {
     if (!click)
         return;
     const std::string name = click->getName();
-    if (name == "minigame") {
-        // Open seam: the mini-game chooser (SelectGameView) is added to the UI layer here once
-        // it exists.
-    }
+    if (name == "minigame")
+        GameChooserHook::openChooser();
     if (name == "close" || name == "minigame")
         removeFromParent();
 }

@@ -1,6 +1,7 @@
 // BuyView: price, balance, progress and the three buttons.
 #include "economy/BuyView.h"
 
+#include "economy/GameChooserHook.h"
 #include "economy/ToviCoinManager.h"
 #include "shell/ToviReaderManager.h"
 #include "state/ToviData.h"
@@ -54,8 +55,7 @@ void BuyView::onTouchEnded(Touch*, Event*) {
         ToviCoinManager::getInstance()->setOnBought(onBought_);
         ToviCoinManager::getInstance()->onBuy(coinNum_);
     } else if (name == "minigame") {
-        // Open seam: the mini-game chooser (SelectGameView) is added to the UI layer here once
-        // it exists.
+        GameChooserHook::openChooser();
     } else if (name != "close") {
         return;
     }

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "economy/LOCK_TYPE.h"
-#include "economy/LockableIcon.h"
+#include "kit/LockableIcon.h"
 
 #include <engine/Node.h>
 
@@ -21,6 +21,8 @@ public:
 
     // Created with the full lock list on the first call; never destroyed.
     static ToviLockManager* getInstance();
+    // Lets the tool box and the icon list (LockHooks) reach the lock manager.
+    static void installHooks();
 
     // Appends the lock table (159 entries) to the list.
     void onInitLock();

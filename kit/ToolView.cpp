@@ -2,6 +2,7 @@
 // dragged tool, putting tools back, and opening and closing the boxes.
 #include "kit/ToolView.h"
 
+#include "kit/LockHooks.h"
 #include "rewards/CollectionManager.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviScreenManager.h"
@@ -38,17 +39,6 @@ void ToolView::onToolDropMoved(Touch*) {}
 void ToolView::onToolDropEnded(Touch*) {}
 void ToolView::onToolClick(Touch*) {}
 void ToolView::onCloseHeZi(std::string) {}
-
-// ---- locks
-
-// Open seam: node locks belong to the lock manager (economy/ToviLockManager::getNodeIsLock),
-// which is not in the tree yet; until it is, no tool is locked.
-bool ToolView::getToolIsLock(Node*) {
-    return false;
-}
-
-// Open seam: ToviLockManager::onClickNodeLock(node) offers the unlock once it exists.
-void ToolView::onClickToolLock(Node*) {}
 
 // ---- layout
 
@@ -165,7 +155,7 @@ void ToolView::onTouchMoved(Touch* touch, Event*) {
     }
     if (click->getName() == "bg" || !getIsPulledOut(touch->getLocation()))
         return;
-    if (getToolIsLock(click))
+    if (LockHooks::getNodeIsLock(*click))
         return;
     if (!onToolDropBegan(touch))
         return;
@@ -189,8 +179,8 @@ void ToolView::onTouchEnded(Touch* touch, Event*) {
     const float dy = std::fabs(std::trunc(end.y - touchStart_.y));
     if (dx <= kClickSlop && dy <= kClickSlop && click->getName() != "bg") {
         ToviSoundManager::getInstance()->onPlayEffect("click_btn.mp3");
-        if (getToolIsLock(click)) {
-            onClickToolLock(click);
+        if (LockHooks::getNodeIsLock(*click)) {
+            LockHooks::onClickNodeLock(*click);
         } else {
             CollectionManager::getInstance()->onOpenCollect();
             onToolClick(touch);

@@ -1,8 +1,8 @@
 // ToolView: a box of care tools laid out by a layout file. The player taps a tool (a click)
 // or pulls it out of the box and drags it (a drop); when the drag ends every tool goes back
 // exactly where the layout had it. A care step derives from it and fills in four hooks: drop
-// began, drop moved, drop ended, click. Depends on the drag view, the lock manager, the effect
-// manager and the sound manager.
+// began, drop moved, drop ended, click. Depends on the drag view, the lock manager (through
+// LockHooks), the effect manager and the sound manager.
 //
 // Layout contract of the UI node: a child "tool" whose children are groups; each child of a
 // group is a tool (a tag unique in its group), a shadow "yingzi" (the tool's tag), a
@@ -73,9 +73,6 @@ private:
     engine::Node* getToolRoot() const;
     // Whether the gesture has moved far enough for a drag of the click node to start.
     bool getIsPulledOut(engine::Vec2 location) const;
-    // Open seam: the lock manager's node locks; see the definitions.
-    static bool getToolIsLock(engine::Node* node);
-    static void onClickToolLock(engine::Node* node);
 
     engine::Vec2 touchStart_;
     std::vector<TOOLPOSITION> toolPositions_;

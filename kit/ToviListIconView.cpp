@@ -2,6 +2,7 @@
 // its registration with the lock manager.
 #include "kit/ToviListIconView.h"
 
+#include "kit/LockHooks.h"
 #include "kit/ToviListView.h"
 #include "shell/ToviScreenManager.h"
 
@@ -44,12 +45,10 @@ void ToviListIconView::addFile(const std::string& file, Texture* texture) {
         setContentSize({size.width * kTextureShare, size.height * kTextureShare});
         sprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     }
-    addIconLock();
+    LockHooks::addIconLock(*this);
 }
 
 void ToviListIconView::onClickEffect(bool chosen) {
     if (Node* icon = getChildByName("icon"))
         icon->setColor(chosen ? kChosenColor : Color3B::white());
 }
-
-void ToviListIconView::addIconLock() {}

@@ -2,9 +2,11 @@
 // its picture in a child "icon", carries its number and kind in the list and its lock-family
 // name, and wears the lock badge "lock_ad_buy" while locked. It takes no touches itself: the
 // list routes them and calls onClick() when the icon is chosen. A step derives from it and
-// acts in onClick(). Depends on the drag view, the screen manager and the lock manager.
+// acts in onClick(). Depends on the drag view, the screen manager and, through LockHooks, the
+// lock manager.
 #pragma once
 
+#include "kit/LockableIcon.h"
 #include "kit/ToviDropView.h"
 
 #include <engine/Texture.h>
@@ -14,14 +16,14 @@
 
 class ToviListView;
 
-class ToviListIconView : public ToviDropView {
+class ToviListIconView : public ToviDropView, public LockableIcon {
 public:
     static engine::RefPtr<ToviListIconView> create() { return createView<ToviListIconView>(); }
     std::string className() const override { return "ToviListIconView"; }
 
     // The icon has been chosen (tapped, or pulled out and let go); nothing here.
     virtual void onClick() {}
-    virtual int getIconNum() const { return iconNum_; }
+    int getIconNum() const override { return iconNum_; }
     virtual void setIconNum(int num) { iconNum_ = num; }
     virtual int getIconStyle() const { return iconStyle_; }
     virtual void setIconStyle(int style) { iconStyle_ = style; }
@@ -30,10 +32,10 @@ public:
     virtual void setListView(ToviListView* list);
     virtual std::string getFileName() const { return fileName_; }
     virtual void setFileName(std::string file) { fileName_ = std::move(file); }
-    virtual std::string getIconName() const { return iconName_; }
+    std::string getIconName() const override { return iconName_; }
     virtual void setIconName(std::string name) { iconName_ = std::move(name); }
-    virtual bool getIsLock() const { return isLock_; }
-    virtual void setIsLock(bool lock) { isLock_ = lock; }
+    bool getIsLock() const override { return isLock_; }
+    void setIsLock(bool lock) override { isLock_ = lock; }
 
     // Sets the picture: from the file, or from a picture made at run time (a saved face) when
     // `texture` is given; then registers the icon with the lock manager, which badges it when
@@ -49,9 +51,6 @@ public:
     static constexpr engine::Color3B kChosenColor{166, 166, 166};
 
 private:
-    // Open seam: ToviLockManager::addIconLock(this) once the lock manager is in the tree.
-    void addIconLock();
-
     int32_t iconNum_ = 0;
     int32_t iconStyle_ = 0;
     engine::WeakRef<ToviListView> listView_;

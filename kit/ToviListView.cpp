@@ -2,6 +2,7 @@
 // between scrolling, tapping and pulling an icon out, and the panel's slide.
 #include "kit/ToviListView.h"
 
+#include "kit/LockHooks.h"
 #include "rewards/CollectionManager.h"
 
 #include <engine/Actions.h>
@@ -118,8 +119,9 @@ RefPtr<TableViewCell> ToviListView::tableCellAtIndex(TableView& table, size_t id
             icon->removeFromParentAndCleanup(false);
         icon->setPosition(size.width / 2, size.height / 2);
         cell->addChild(icon);
+        // The badge follows the video state each time its row comes into view.
         if (Node* badge = icon->getChildByName("lock_ad_buy"))
-            onChangeLockPng(badge);
+            LockHooks::changeLockPng(*badge);
     }
     return cell;
 }
@@ -131,7 +133,7 @@ void ToviListView::tableCellTouched(TableView&, TableViewCell* cell) {
     if (!icon)
         return;
     if (icon->getIsLock()) {
-        onClickIconLock(icon);
+        LockHooks::onClickIconLock(*icon);
         return;
     }
     CollectionManager::getInstance()->onOpenCollect();
@@ -139,16 +141,6 @@ void ToviListView::tableCellTouched(TableView&, TableViewCell* cell) {
     for (const auto& each : std::vector(icons_))
         each->onClickEffect(each.get() == icon.get());
 }
-
-// ---- locks
-
-// Open seam: ToviLockManager::onClickIconLock(icon) offers the unlock once the lock manager is
-// in the tree.
-void ToviListView::onClickIconLock(ToviListIconView*) {}
-
-// Open seam: LockView::changeLockPng() refreshes the badge for the current video state once
-// the lock view is in the tree.
-void ToviListView::onChangeLockPng(Node*) {}
 
 // ---- scene
 

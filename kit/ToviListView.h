@@ -2,7 +2,8 @@
 // taps an icon to choose it, or pulls an icon out of the strip and lets it go anywhere, which
 // also chooses it; a locked icon offers its unlock instead. The panel slides in and out. A
 // step derives from it, loads the panel layout as the UI node in onRun() and fills the strip.
-// Depends on the drag view, the engine's table view, the collection and the lock manager.
+// Depends on the drag view, the engine's table view, the collection and, through LockHooks, the
+// lock manager.
 //
 // Layout contract of the UI node: a child "quyu" (the strip area; its content size is the
 // strip's size) and a child "bg" (the panel background; its size sets how far the panel
@@ -78,9 +79,6 @@ private:
     engine::Node* getQuYu() const;
     ToviListIconView* iconAt(size_t idx) const;
     bool getIsPulledOut(engine::Vec2 location) const;
-    // Open seam: the lock manager's tap on a locked icon; see the definition.
-    void onClickIconLock(ToviListIconView* icon);
-    void onChangeLockPng(engine::Node* badge);
 
     engine::WeakRef<engine::TableView> table_;
     std::vector<engine::RefPtr<ToviListIconView>> icons_;

@@ -3,7 +3,6 @@
 
 #include "minigames/SelectGameView.h"
 #include "shell/ToviReaderManager.h"
-#include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
 
 #include <engine/Label.h>
@@ -43,8 +42,7 @@ bool MiniGameView::onTouchBegan(Touch* touch, Event*) {
 
 void MiniGameView::onTouchEnded(Touch*, Event*) {
     Node* click = getClickNode();
-    if (click && click->getName() == "minigame") {
-        ToviUiLayer::getInstance()->addChild(SelectGameView::create().get());
-    }
+    if (click && click->getName() == "minigame")
+        SelectGameView::open();
     setClickNode(nullptr);
 }

@@ -1,15 +1,25 @@
 // SelectGameView: the chooser's buttons and the start of a game.
 #include "minigames/SelectGameView.h"
 
+#include "economy/GameChooserHook.h"
 #include "minigames/dishu/DaDiShuView.h"
 #include "minigames/jieshuiguo/JieShuiGuoView.h"
 #include "minigames/rongpingzi/RongPingZiView.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviMiniGameLayer.h"
 #include "shell/ToviReaderManager.h"
+#include "shell/ToviUiLayer.h"
 #include "state/ToviSDKManager.h"
 
 using namespace engine;
+
+void SelectGameView::open() {
+    ToviUiLayer::getInstance()->addChild(create().get());
+}
+
+void SelectGameView::installHooks() {
+    GameChooserHook::install(open);
+}
 
 void SelectGameView::onRun() {
     addGrayLayer();

@@ -9,6 +9,10 @@ class SelectGameView : public ToviUIView {
 public:
     static engine::RefPtr<SelectGameView> create() { return createView<SelectGameView>(); }
     std::string className() const override { return "SelectGameView"; }
+    // Adds a new chooser to the UI layer.
+    static void open();
+    // Lets the buy dialogs' "minigame" buttons open the chooser.
+    static void installHooks();
     void onRun() override;
     void onEnter() override;
     void onExit() override;
