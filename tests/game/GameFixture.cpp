@@ -70,6 +70,15 @@ nlohmann::ordered_json GameFixture::state() {
     return host->state();
 }
 
+std::vector<std::string> GameFixture::dialogs() {
+    std::vector<std::string> out;
+    const auto now = state();
+    for (const auto& c : now["dialogs"])
+        if (c != "Node")
+            out.push_back(c);
+    return out;
+}
+
 std::vector<std::string> GameFixture::javaCalls() {
     auto* java = dynamic_cast<DesktopJavaBridge*>(&javaBridge());
     return java ? java->takeCalls() : std::vector<std::string>{};

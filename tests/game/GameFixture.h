@@ -32,6 +32,8 @@ public:
     void drag(const std::string& from, const std::string& to, int steps = 20, double seconds = 0.5);
     engine::Node* find(const std::string& path);
     nlohmann::ordered_json state();
+    // Classes of the views on the UI layer (the open dialogs), bottom first; plain nodes left out.
+    std::vector<std::string> dialogs();
 
     // Java methods called since the last look, in order.
     std::vector<std::string> javaCalls();

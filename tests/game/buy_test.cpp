@@ -35,14 +35,6 @@ protected:
         ASSERT_EQ(state()["scene"], "HOME_SCENE");
         effects();
     }
-    std::vector<std::string> dialogs() {
-        std::vector<std::string> out;
-        const auto now = state();
-        for (const auto& c : now["dialogs"])
-            if (c != "Node")
-                out.push_back(c);
-        return out;
-    }
     int coins() { return ToviData::getInstance()->getCoinNum(); }
     int storedCoins() { return SettingsStore::instance().getInt("coin", -1); }
     bool locked(Node* toy) { return ToviLockManager::getInstance()->getNodeIsLock(toy); }

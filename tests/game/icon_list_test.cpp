@@ -3,6 +3,7 @@
 // scroll. A small panel of its own (tests/game/data/kit_test) stands in for the dress-up
 // step's list.
 #include "GameFixture.h"
+#include "TestIconList.h"
 
 #include "kit/ToviListView.h"
 #include "shell/ToviEffectLayer.h"
@@ -24,24 +25,6 @@ using engine::Vec2;
 using engine::WeakRef;
 
 namespace {
-
-class TestList : public ToviListView {
-public:
-    static RefPtr<TestList> create() { return createView<TestList>(); }
-    void onRun() override {
-        addUINode(ToviReaderManager::getNodeFromStudio("kit_test/icon_list.csb", ALIGN_NONE, SCALE_NONE));
-    }
-    std::vector<int> chosen; // the numbers of the icons whose onClick ran, in order
-};
-
-class TestIcon : public ToviListIconView {
-public:
-    static RefPtr<TestIcon> create() { return createView<TestIcon>(); }
-    void onClick() override {
-        if (auto* list = dynamic_cast<TestList*>(getListView()))
-            list->chosen.push_back(getIconNum());
-    }
-};
 
 std::string point(Vec2 p) {
     std::ostringstream out;

@@ -2,8 +2,8 @@
 // removal on the close report, and the waiting item opening 0.2 s later.
 #include "GameFixture.h"
 
-#include "economy/LockableIcon.h"
 #include "economy/ToviLockManager.h"
+#include "kit/LockableIcon.h"
 #include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
 #include "state/ToviSDKManager.h"

@@ -1,11 +1,12 @@
 // The tool box: the recorded layout and putting tools back, the click and its slop, the
 // pull-out rules of rows and columns, a refused drag, the picked-up look of a dragged tool,
-// and opening and closing the boxes. A small box of its own (tests/game/data/kit_test)
-// stands in for the dress-up step's.
+// opening and closing the boxes, and a locked tool. A small box of its own
+// (tests/game/data/kit_test) stands in for the dress-up step's.
 #include "GameFixture.h"
 
 #include <gmock/gmock.h>
 
+#include "economy/ToviLockManager.h"
 #include "kit/ToolView.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviReaderManager.h"
@@ -360,4 +361,33 @@ TEST_F(ToolBox, PassingAClosedPictureOpensItsBoxAndEverythingElseShowsBoxesClose
         EXPECT_TRUE(part("tool/you/guan")->isVisible());
     }
     EXPECT_EQ(box->getOpenedHeZi(), "hezi") << "the last closed picture passed";
+}
+
+TEST_F(ToolBox, ALockedToolIsNeverDraggedAndItsTapOffersItsUnlockInsteadOfTheClick) {
+    options.storeSeeds = {{"coin", "10"}};
+    start();
+    Node* toy = part("tool/you/wanju");
+    ASSERT_TRUE(ToviLockManager::getInstance()->getNodeIsLock(toy));
+    effects();
+    for (TOOL_DROP_TYPE type : {TOOL_DROP_OUT, TOOL_DROP_MOVE}) {
+        SCOPED_TRACE(type);
+        box->setDropType(type);
+        gesture(toy, {0, 100});
+        EXPECT_FALSE(dragging());
+        EXPECT_TRUE(box->events.empty()) << "the drop hook is never asked";
+    }
+    EXPECT_TRUE(effects().empty());
+
+    box->setDropType(TOOL_DROP_OUT);
+    gesture(toy, {0, 0}, 0);
+    EXPECT_TRUE(box->events.empty()) << "the click hook is not called";
+    EXPECT_EQ(effects(), (std::vector<std::string>{"click_btn.mp3"}));
+    tap("@BuyView:buy/buy");
+    tap("@BuyConfimView:yes");
+    EXPECT_FALSE(ToviLockManager::getInstance()->getNodeIsLock(toy));
+
+    // Opened, it is a tool like the others.
+    gesture(toy, {0, 0}, 0);
+    gesture(toy, {0, 100});
+    EXPECT_EQ(box->events, (std::vector<std::string>{"click wanju#2", "began wanju#2", "moved", "ended"}));
 }

@@ -1,0 +1,316 @@
+// Locked icons of an icon list, played through: the icons carry the lock table's family names
+// and their numbers in the list, get their badges when their pictures are set, and are opened
+// by coins or by a reward video through the real dialogs. The panel is the icon list tests'
+// own (tests/game/data/kit_test), laid on the main layer like a screen's list.
+#include "GameFixture.h"
+#include "TestIconList.h"
+
+#include "economy/ToviLockManager.h"
+#include "shell/ToviMainLayer.h"
+#include "shell/ToviScreenManager.h"
+#include "state/ToviData.h"
+
+#include <engine/FileUtils.h>
+#include <engine/SettingsStore.h>
+
+#include <cstdlib>
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+using engine::Node;
+using engine::RefPtr;
+using engine::Vec2;
+
+namespace {
+
+std::string badgePicture(const Node* icon) {
+    const Node* badge = icon->getChildByName("lock_ad_buy");
+    const Node* lock = badge ? badge->getChildByName("lock") : nullptr;
+    return lock ? lock->describeTexture() : "";
+}
+
+bool has(const nlohmann::ordered_json& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+} // namespace
+
+class LockedIcons : public GameFixture {
+protected:
+    void atHomeWithCoins(int coins) {
+        options.storeSeeds = {{"coin", std::to_string(coins)}};
+        atHome();
+    }
+    void atHome() {
+        boot();
+        advance(4.0);
+        ASSERT_EQ(state()["scene"], "HOME_SCENE");
+        engine::FileUtils::instance().addSearchPath(TOVI_SOURCE_DIR "/tests/game/data");
+        state();
+        effects();
+    }
+    // A vertical list of the family's icons with these numbers, the way a step fills one: name
+    // and number first, then the picture, which registers the icon with the lock manager.
+    TestList* showList(const std::string& family, const std::vector<int>& numbers) {
+        auto made = TestList::create();
+        std::vector<RefPtr<ToviListIconView>> icons;
+        for (int number : numbers) {
+            auto icon = TestIcon::create();
+            icon->setIconName(family);
+            icon->setIconNum(number);
+            icon->setListView(made);
+            icon->addFile("4/ui/yachixingzhuang_ui" + std::to_string(number % 7) + ".png", nullptr);
+            icons.push_back(icon);
+        }
+        made->addIconView(std::move(icons), LIST_VERTICAL);
+        made->setIsDroped(true);
+        ToviMainLayer::getInstance()->addChild(made);
+        list = made;
+        advance(0.1);
+        return made.get();
+    }
+    ToviListIconView* icon(size_t i) const { return list->getIcons().at(i).get(); }
+    std::string at(size_t i) const {
+        const Node* node = icon(i);
+        const Vec2 p = node->getParent()->convertToWorldSpace(node->getPosition());
+        std::ostringstream out;
+        out << p.x << "," << p.y;
+        return out.str();
+    }
+    bool open(size_t i) const { return !icon(i)->getIsLock() && !icon(i)->getChildByName("lock_ad_buy"); }
+    int coins() { return ToviData::getInstance()->getCoinNum(); }
+
+    RefPtr<TestList> list;
+};
+
+TEST_F(LockedIcons, TheTableLocksEverySecondIconFromTheThirdUpToTheFamilysLimit) {
+    atHomeWithCoins(0);
+    struct Case {
+        const char* family;
+        int count;
+        std::vector<int> locked;
+    };
+    for (const Case& c :
+         {Case{"girl_toufa_icon", 14, {2, 4, 6, 8, 10, 12}},
+          Case{"dressup_yachixingzhuang_icon", 11, {2, 4, 6, 8}}, Case{"Girl_toufa_icon", 4, {}}}) {
+        SCOPED_TRACE(c.family);
+        std::vector<int> numbers(c.count);
+        for (int i = 0; i < c.count; ++i)
+            numbers[i] = i;
+        showList(c.family, numbers);
+        std::vector<int> locked;
+        for (int i = 0; i < c.count; ++i) {
+            SCOPED_TRACE(i);
+            ToviListIconView* each = icon(i);
+            Node* badge = each->getChildByName("lock_ad_buy");
+            ASSERT_EQ(badge != nullptr, each->getIsLock());
+            if (!badge)
+                continue;
+            locked.push_back(i);
+            const engine::Size size = each->getContentSize();
+            EXPECT_FLOAT_EQ(badge->getPositionX(), size.width * 0.5f);
+            EXPECT_FLOAT_EQ(badge->getPositionY(), size.height * 0.4f);
+            EXPECT_EQ(badgePicture(each), "lock_coin.png") << "no video is ready";
+        }
+        EXPECT_EQ(locked, c.locked);
+        list->removeFromParent();
+    }
+}
+
+TEST_F(LockedIcons, ALockedIconIsNeitherPulledOutNorChosenAndItsTapOffersItForTenCoins) {
+    atHomeWithCoins(9);
+    showList("girl_toufa_icon", {11, 12, 13});
+    ASSERT_FALSE(icon(0)->getIsLock());
+    ASSERT_TRUE(icon(1)->getIsLock());
+    ASSERT_FALSE(icon(2)->getIsLock());
+
+    run("down " + at(1));
+    for (int dx = 20; dx <= 100; dx += 20)
+        run("move " + at(1) + "+-" + std::to_string(dx) + ",0");
+    EXPECT_EQ(find("effect:drop_view"), nullptr) << "a locked icon is not pulled out";
+    EXPECT_TRUE(icon(1)->isVisible());
+    run("up " + at(1) + "+-100,0");
+    EXPECT_TRUE(dialogs().empty());
+
+    tap(at(1));
+    EXPECT_TRUE(list->chosen.empty());
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"BuyView"}));
+    EXPECT_EQ(find("BuyView:buy/num")->describeText(), "9");
+    EXPECT_EQ(find("BuyView:buy/max")->describeText(), "10");
+    EXPECT_FLOAT_EQ(find("BuyView:buy/progress")->describePercent(), 90);
+    tap("@BuyView:buy/close");
+    EXPECT_TRUE(dialogs().empty());
+
+    // The icons beside it are chosen as usual.
+    tap(at(0));
+    tap(at(2));
+    EXPECT_EQ(list->chosen, (std::vector<int>{11, 13}));
+}
+
+TEST_F(LockedIcons, CoinsOpenALockedIconOnlyWhenTheBalanceCoversThePrice) {
+    atHomeWithCoins(0);
+    showList("girl_toufa_icon", {2, 4, 6});
+    struct Case {
+        int coins;
+        float bar;
+        size_t index;
+        bool bought;
+        int left;
+    };
+    for (const Case& c : {Case{9, 90, 0, false, 9}, Case{10, 100, 0, true, 0}, Case{25, 100, 1, true, 15}}) {
+        SCOPED_TRACE(c.coins);
+        ToviData::getInstance()->setCoinNum(c.coins);
+        tap(at(c.index));
+        EXPECT_EQ(find("BuyView:buy/num")->describeText(), std::to_string(c.coins));
+        EXPECT_EQ(find("BuyView:buy/max")->describeText(), "10");
+        EXPECT_FLOAT_EQ(find("BuyView:buy/progress")->describePercent(), c.bar);
+        tap("@BuyView:buy/buy");
+        if (c.bought) {
+            ASSERT_EQ(dialogs(), (std::vector<std::string>{"BuyConfimView"}));
+            tap("@BuyConfimView:yes");
+            EXPECT_EQ(effects(), (std::vector<std::string>{"lingling.mp3"}));
+            EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", -1), c.left);
+        } else {
+            ASSERT_EQ(dialogs(), (std::vector<std::string>{"BuyFailView"}));
+            tap("@BuyFailView:close");
+        }
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_EQ(coins(), c.left);
+        EXPECT_EQ(open(c.index), c.bought);
+    }
+    EXPECT_FALSE(open(2));
+    EXPECT_EQ(ToviLockManager::getInstance()->getLockList().size(), 157u);
+    // An opened icon is chosen by a tap, and can be pulled out.
+    tap(at(1));
+    EXPECT_EQ(list->chosen, (std::vector<int>{4}));
+    run("down " + at(0) + "\nmove " + at(0) + "+-40,0\nmove " + at(0) + "+-80,0");
+    EXPECT_NE(find("effect:drop_view"), nullptr);
+    run("up " + at(0) + "+-80,0");
+    EXPECT_EQ(list->chosen, (std::vector<int>{4, 2}));
+}
+
+TEST_F(LockedIcons, NoThenBuyingAnotherIconDeliversOnlyTheSecond) {
+    atHomeWithCoins(30);
+    showList("girl_toufa_icon", {2, 3, 4});
+    tap(at(0));
+    tap("@BuyView:buy/buy");
+    tap("@BuyConfimView:no");
+    EXPECT_EQ(coins(), 30);
+    tap(at(2));
+    tap("@BuyView:buy/buy");
+    tap("@BuyConfimView:yes");
+    EXPECT_EQ(coins(), 20);
+    EXPECT_FALSE(open(0));
+    EXPECT_TRUE(open(2));
+}
+
+TEST_F(LockedIcons, TheMinigameButtonsOfTheOfferAndOfTheEmptyPurseOpenTheChooser) {
+    atHomeWithCoins(3);
+    showList("girl_toufa_icon", {2});
+    tap(at(0));
+    tap("@BuyView:buy/minigame");
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"SelectGameView"}));
+    tap("@SelectGameView:close");
+
+    tap(at(0));
+    tap("@BuyView:buy/buy");
+    tap("@BuyFailView:minigame");
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"SelectGameView"}));
+    tap("@SelectGameView:dadishu");
+    EXPECT_EQ(state()["minigame"], "DaDiShuView");
+    EXPECT_EQ(coins(), 3);
+    EXPECT_FALSE(open(0));
+}
+
+TEST_F(LockedIcons, AVideoOpensTheTappedIconAndTheNextTapOffersCoins) {
+    atHomeWithCoins(30);
+    run("java onRewardVideoSuccess");
+    showList("girl_toufa_icon", {2, 3, 4});
+    EXPECT_EQ(badgePicture(icon(0)), "lock_ad.png");
+    EXPECT_EQ(badgePicture(icon(2)), "lock_ad.png");
+
+    tap(at(0));
+    auto s = state();
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"VideoLoadingView"}));
+    EXPECT_TRUE(has(s["java"], "showRewardVideoJNI"));
+    EXPECT_EQ(ToviData::getInstance()->getOpenLock(), icon(0));
+    // While the video plays, the list takes no taps.
+    tap(at(1));
+    EXPECT_TRUE(list->chosen.empty());
+
+    run("java onRewardVideoClose");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_FALSE(open(0));
+    advance(0.25);
+    EXPECT_TRUE(open(0));
+    EXPECT_EQ(ToviData::getInstance()->getOpenLock(), nullptr);
+    EXPECT_EQ(ToviLockManager::getInstance()->getLockList().size(), 158u);
+    EXPECT_EQ(coins(), 30);
+
+    // The video is used up: the other badge switches when its row is bound again, and its tap
+    // offers the coins.
+    EXPECT_EQ(badgePicture(icon(2)), "lock_ad.png");
+    list->getTable()->reloadData();
+    EXPECT_EQ(badgePicture(icon(2)), "lock_coin.png");
+    EXPECT_EQ(icon(2)->getChildByName("lock_ad_buy")->getChildrenCount(), 1u);
+    tap(at(2));
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"BuyView"}));
+    tap("@BuyView:buy/close");
+    tap(at(0));
+    EXPECT_EQ(list->chosen, (std::vector<int>{2}));
+}
+
+TEST_F(LockedIcons, AVideoClosedWithNoIconWaitingOpensNothing) {
+    atHomeWithCoins(0);
+    run("java onRewardVideoSuccess");
+    showList("girl_toufa_icon", {2, 4});
+    run("java onRewardVideoClose");
+    advance(0.3);
+    EXPECT_FALSE(open(0));
+    EXPECT_FALSE(open(1));
+    EXPECT_TRUE(effects().empty());
+    tap(at(1));
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"VideoLoadingView"})) << "the ready video is still there";
+}
+
+// The first run (a process of its own) buys icon 12, leaves the screen and comes back; the
+// restart with the same data finds the icon locked again and the coins still spent.
+TEST_F(LockedIcons, AnUnlockLastsAcrossScreensButNotARestartWhileTheCoinsStaySpent) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const auto firstRun = [this] {
+        auto fail = [](const std::string& why) {
+            std::cerr << why << std::endl;
+            std::_Exit(1);
+        };
+        atHomeWithCoins(25);
+        showList("girl_toufa_icon", {11, 12});
+        tap(at(1));
+        tap("@BuyView:buy/buy");
+        tap("@BuyConfimView:yes");
+        if (!open(1) || coins() != 15)
+            fail("the purchase did not open the icon for 10 coins");
+        ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+        advance(1.5);
+        if (list->getParent())
+            fail("the list outlived its screen");
+        ToviScreenManager::getInstance()->changeScene(HOME_SCENE, true);
+        advance(1.5);
+        showList("girl_toufa_icon", {11, 12});
+        if (!open(1))
+            fail("the icon is locked again on the screen's return");
+        tap(at(1));
+        if (list->chosen != std::vector<int>{12})
+            fail("the opened icon is not chosen by a tap");
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(firstRun(), testing::ExitedWithCode(0), "");
+    options.storeSeeds.clear();
+
+    atHome();
+    EXPECT_EQ(coins(), 15);
+    showList("girl_toufa_icon", {11, 12});
+    EXPECT_FALSE(open(1));
+    EXPECT_EQ(ToviLockManager::getInstance()->getLockList().size(), 159u);
+}
