@@ -4,6 +4,7 @@
 #include "economy/ToviLockManager.h"
 #include "minigames/SelectGameView.h"
 #include "platform/DesktopJavaBridge.h"
+#include "platform/WallClock.h"
 #include "rewards/CollectionManager.h"
 #include "rewards/ToviPrintScreenManager.h"
 #include "rewards/TrophyManager.h"
@@ -48,6 +49,8 @@ void ToviGameHost::configure(const DriverOptions& options) {
         java->playRewardVideos({ToviSDKManager::onRewardVideoSuccess, ToviSDKManager::onRewardVideoClose});
     java_ = java.get();
     setJavaBridge(std::move(java));
+    // Headless, the bottle game's held time is counted in the driver's frames, not in real time.
+    WallClock::setSource(options.headless ? WallClock::Source(WallClock::engineClock) : WallClock::Source());
 
     engine::SettingsStore& store = engine::SettingsStore::instance();
     for (const auto& [key, value] : options.storeSeeds) {

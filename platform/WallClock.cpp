@@ -1,31 +1,37 @@
-// WallClock: gettimeofday, or the time a test has fixed.
+// WallClock: the installed source of the time of day.
 #include "platform/WallClock.h"
+
+#include <engine/Director.h>
 
 #include <sys/time.h>
 
-#include <optional>
+#include <cmath>
 
 namespace {
-std::optional<WallClock::Time>& fixedTime() {
-    static std::optional<WallClock::Time> fixed;
-    return fixed;
+WallClock::Source& installed() {
+    static WallClock::Source source;
+    return source;
 }
 } // namespace
 
 WallClock::Time WallClock::now() {
-    if (fixedTime())
-        return *fixedTime();
+    return installed() ? installed()() : timeOfDay();
+}
+
+void WallClock::setSource(Source source) {
+    installed() = std::move(source);
+}
+
+WallClock::Time WallClock::timeOfDay() {
     timeval tv{};
     ::gettimeofday(&tv, nullptr);
     return {static_cast<std::int64_t>(tv.tv_sec), static_cast<std::int64_t>(tv.tv_usec)};
 }
 
-void WallClock::set(Time time) {
-    fixedTime() = time;
-}
-
-void WallClock::clear() {
-    fixedTime().reset();
+WallClock::Time WallClock::engineClock() {
+    // Rounded, so that 30 frames of 1/60 s are 500000 µs whatever the float sum's last bit.
+    const std::int64_t micros = std::llround(engine::Director::instance().getTotalTime() * 1e6);
+    return {micros / 1000000, micros % 1000000};
 }
 
 std::int64_t WallClock::millisecondsBetween(Time from, Time to) {
