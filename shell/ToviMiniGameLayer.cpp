@@ -31,16 +31,23 @@ void setOtherLayersVisible(bool visible) {
 } // namespace
 
 void ToviMiniGameLayer::addMiniGame(Node* node) {
-    bannerWasVisible_ = ToviData::getInstance()->getBannerVisible();
-    if (bannerWasVisible_)
-        ToviSDKManager::hideBanner();
-    setOtherLayersVisible(false);
+    // "again" puts a new game in place of the old one without leaving: the banner was hidden
+    // by the first game, and what it was before that is what leaving must bring back.
+    if (!gameShown_) {
+        bannerWasVisible_ = ToviData::getInstance()->getBannerVisible();
+        if (bannerWasVisible_)
+            ToviSDKManager::hideBanner();
+        setOtherLayersVisible(false);
+        gameShown_ = true;
+    }
     addChild(node);
 }
 
 void ToviMiniGameLayer::removeMiniGame(Node* node) {
     if (bannerWasVisible_)
         ToviSDKManager::showBanner();
+    bannerWasVisible_ = false;
+    gameShown_ = false;
     setOtherLayersVisible(true);
     removeChild(node, true);
 }
@@ -49,6 +56,14 @@ void ToviMiniGameLayer::addParticle(const std::string& fileName, Vec2 position) 
     auto particle = ParticleSystem::create(fileName);
     particle->setPosition(position);
     particle->setScale(ToviScreenManager::getScreenSmallScale());
+    // A burst that has run out goes, so bursts do not pile up on the layer game after game.
+    ParticleSystem* burst = particle.get();
+    burst->schedule(
+        [burst](float) {
+            if (burst->isFinished())
+                burst->removeFromParent();
+        },
+        "removeWhenFinished", kFinishedCheckSeconds);
     addChild(particle);
 }
 

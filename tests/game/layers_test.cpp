@@ -87,3 +87,37 @@ TEST_F(Layers, AddUINodeIgnoresNullAndForgetsARemovedView) {
     main->removeAllChildren();
     EXPECT_EQ(main->getUINode(), nullptr);
 }
+
+TEST_F(Layers, ANewGameInPlaceOfTheOldOneStillBringsTheBannerBackOnLeaving) {
+    boot();
+    advance(3.0);
+    ASSERT_TRUE(ToviData::getInstance()->getBannerVisible());
+    ToviMiniGameLayer* layer = ToviMiniGameLayer::getInstance();
+    auto first = engine::Node::create();
+    layer->addMiniGame(first);
+    // "again": the old game goes straight from the layer and a new one comes.
+    first->removeFromParent();
+    auto second = engine::Node::create();
+    layer->addMiniGame(second);
+    EXPECT_FALSE(ToviData::getInstance()->getBannerVisible());
+    EXPECT_FALSE(ToviMainLayer::getInstance()->isVisible());
+    javaCalls();
+    layer->removeMiniGame(second);
+    EXPECT_TRUE(ToviData::getInstance()->getBannerVisible());
+    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showAdmobJNI"}));
+    EXPECT_TRUE(ToviMainLayer::getInstance()->isVisible());
+}
+
+TEST_F(Layers, AMiniGameBurstLeavesTheLayerOnceItHasRunOut) {
+    boot();
+    advance(1.0);
+    ToviMiniGameLayer* layer = ToviMiniGameLayer::getInstance();
+    const size_t before = layer->getChildrenCount();
+    for (int i = 0; i < 4; ++i)
+        layer->addParticle("minigame/dishu/jida.plist", engine::Vec2{100.0f * i, 300});
+    EXPECT_EQ(layer->getChildrenCount(), before + 4);
+    advance(0.3);
+    EXPECT_EQ(layer->getChildrenCount(), before + 4);
+    advance(2.0);
+    EXPECT_EQ(layer->getChildrenCount(), before);
+}
