@@ -9,7 +9,7 @@
 #include "state/ToviData.h"
 
 #include <engine/Director.h>
-#include <engine/Input.h>
+#include <engine/EventDispatcher.h>
 
 #include <cstdint>
 #include <cstdlib>
