@@ -132,6 +132,30 @@ TEST_F(ActionsTest, CallBackMayStopOtherActionsAndAddNewOnes) {
     EXPECT_LT(other->getPositionX(), 10.0f);
 }
 
+// The finished call-back holds the last reference to a node with actions of its own: dropping
+// it destroys that node while the manager tidies its lists, and the targets after it run on.
+TEST_F(ActionsTest, FinishedActionThatDestroysANodeLeavesTheOtherTargetsRunning) {
+    auto keeper = Node::create();
+    WeakRef<Node> weak(keeper.get());
+    auto after = Node::create();
+    scene->addChild(after);
+    node->runAction(MoveBy::create(1.0, {60, 0}));
+    auto holder = Node::create();
+    scene->addChild(holder);
+    holder->runAction(call([kept = keeper] { (void)kept; }));
+    keeper->runAction(MoveBy::create(1.0, {10, 0}));
+    keeper = nullptr;
+    after->runAction(MoveBy::create(1.0, {0, 60}));
+    frames(30);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_NEAR(node->getPositionX(), 30.0f, 0.01f);
+    EXPECT_NEAR(after->getPositionY(), 30.0f, 0.01f);
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 60.0f, 0.01f);
+    EXPECT_NEAR(after->getPositionY(), 60.0f, 0.01f);
+    EXPECT_EQ(after->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionsTest, ActionsOfANodeOutsideTheSceneWaitUntilItEnters) {
     auto outside = Node::create();
     outside->runAction(MoveBy::create(0.1, {10, 0}));

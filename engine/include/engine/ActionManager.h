@@ -1,6 +1,8 @@
 // ActionManager: runs the actions of every target once a frame. It stays sound when a
-// call-back removes its own target or other nodes, or stops or adds actions: each pass
-// works on a snapshot, holds a reference to the target it steps, and skips stopped actions.
+// call-back removes its own target or other nodes, or stops or adds actions: during a pass
+// the lists only grow (stopping marks an action, forgetting marks a target), the pass steps
+// what was there when it began and holds a reference to the target it steps, and the marked
+// actions and targets are dropped after it. A frame allocates nothing.
 // A target's pause is kept apart from its action list: actions added to a paused target
 // while it has none running wait with it until it is resumed.
 #pragma once
@@ -8,7 +10,6 @@
 #include "engine/Action.h"
 #include "engine/Ref.h"
 
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -48,16 +49,30 @@ public:
     void clear();
 
 private:
+    // A target's actions. Entries lie side by side in the order targets first received an
+    // action, so that a pass walks them in one sweep of memory.
     struct Entry {
-        const Node* key = nullptr;
-        WeakRef<Node> target;
+        Node* target = nullptr; // null once forgotten: a target forgets itself as it is destroyed
         std::vector<RefPtr<Action>> actions;
+        bool paused = false; // mirrors paused_, read once a frame without a look-up
+        bool stale = false;  // holds stopped actions that are still to be dropped
     };
-    std::shared_ptr<Entry> find(const Node* target) const;
+    // The target's entry; valid until an entry is added or the entries are swept.
+    Entry* find(const Node* target);
+    const Entry* find(const Node* target) const;
+    // Stops one action of the entry, and drops it unless a pass is running.
+    void stop(Entry& entry, size_t index);
+    // Stops every action of the entry (see stop).
+    void stopAll(Entry& entry);
+    // Drops the stopped actions, and the entries that are forgotten or idle.
+    void sweep();
 
-    std::unordered_map<const Node*, std::shared_ptr<Entry>> byTarget_;
-    std::vector<std::shared_ptr<Entry>> order_;
+    std::vector<Entry> order_;
+    std::unordered_map<const Node*, size_t> byTarget_; // index into order_
     std::unordered_set<const Node*> paused_;
+    bool updating_ = false;
+    bool dirty_ = false;                  // something for sweep() to drop
+    std::vector<RefPtr<Action>> dropped_; // sweep()'s actions to destroy; keeps its capacity
 };
 
 } // namespace engine

@@ -8,35 +8,67 @@
 
 namespace engine {
 
-std::shared_ptr<ActionManager::Entry> ActionManager::find(const Node* target) const {
+namespace {
+// How far ahead of the target being stepped the pass asks for the next targets' actions:
+// with thousands of targets they no longer sit in the cache, and stepping is mostly waiting.
+constexpr size_t kPrefetchDistance = 4;
+} // namespace
+
+ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    return it == byTarget_.end() ? nullptr : &order_[it->second];
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : &order_[it->second];
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target)
         return;
-    auto entry = find(target);
-    if (!entry) {
-        entry = std::make_shared<Entry>();
-        entry->key = target;
-        entry->target = target;
-        byTarget_[target] = entry;
-        order_.push_back(entry);
-    }
     if (paused)
         paused_.insert(target);
+    Entry* entry = find(target);
+    if (!entry) {
+        byTarget_[target] = order_.size();
+        entry = &order_.emplace_back();
+        entry->target = target;
+    }
+    entry->paused = paused_.count(target) != 0;
     entry->actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    auto it = byTarget_.find(target);
-    if (it == byTarget_.end())
+void ActionManager::stop(Entry& entry, size_t index) {
+    entry.actions[index]->markStopped();
+    dirty_ = true;
+    // A pass may be inside this very action: it stays in the list until the pass is over.
+    if (updating_) {
+        entry.stale = true;
         return;
-    for (auto& a : it->second->actions)
+    }
+    // Destroyed once the list is whole again: its destructor may destroy nodes, which forget
+    // themselves here.
+    const RefPtr<Action> gone = std::move(entry.actions[index]);
+    entry.actions.erase(entry.actions.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ActionManager::stopAll(Entry& entry) {
+    for (auto& a : entry.actions)
         a->markStopped();
-    it->second->actions.clear();
+    dirty_ = true;
+    if (updating_) {
+        entry.stale = !entry.actions.empty();
+        return;
+    }
+    const auto gone = std::move(entry.actions); // destroyed last, as in stop()
+    entry.actions.clear();
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    if (Entry* entry = find(target))
+        stopAll(*entry);
 }
 
 void ActionManager::forgetTarget(const Node* target) {
@@ -44,61 +76,65 @@ void ActionManager::forgetTarget(const Node* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end())
         return;
-    for (auto& a : it->second->actions)
-        a->markStopped();
-    it->second->actions.clear();
+    Entry& entry = order_[it->second];
     byTarget_.erase(it);
+    stopAll(entry);
+    // The entry itself goes at the next sweep.
+    entry.target = nullptr;
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action)
+    if (!action || action->isStopped())
         return;
-    auto entry = find(action->getTarget());
+    Entry* entry = find(action->getTarget());
     if (!entry)
         return;
     auto& list = entry->actions;
     auto it =
         std::find_if(list.begin(), list.end(), [&](const RefPtr<Action>& a) { return a.get() == action; });
-    if (it != list.end()) {
-        (*it)->markStopped();
-        list.erase(it);
-    }
+    if (it != list.end())
+        stop(*entry, static_cast<size_t>(it - list.begin()));
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    auto entry = find(target);
+    Entry* entry = find(target);
     if (!entry)
         return;
     auto& list = entry->actions;
-    auto it =
-        std::find_if(list.begin(), list.end(), [&](const RefPtr<Action>& a) { return a->getTag() == tag; });
-    if (it != list.end()) {
-        (*it)->markStopped();
-        list.erase(it);
-    }
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const RefPtr<Action>& a) { return !a->isStopped() && a->getTag() == tag; });
+    if (it != list.end())
+        stop(*entry, static_cast<size_t>(it - list.begin()));
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    auto entry = find(target);
+    const Entry* entry = find(target);
     if (!entry)
         return nullptr;
     for (const auto& a : entry->actions)
-        if (a->getTag() == tag)
+        if (!a->isStopped() && a->getTag() == tag)
             return a.get();
     return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActions(const Node* target) const {
-    auto entry = find(target);
-    return entry ? entry->actions.size() : 0;
+    const Entry* entry = find(target);
+    if (!entry)
+        return 0;
+    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                             [](const RefPtr<Action>& a) { return !a->isStopped(); }));
 }
 
 void ActionManager::pauseTarget(const Node* target) {
     paused_.insert(target);
+    if (Entry* entry = find(target))
+        entry->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
     paused_.erase(target);
+    if (Entry* entry = find(target))
+        entry->paused = false;
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
@@ -106,45 +142,85 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(double dt) {
-    const auto entries = order_;
-    for (const auto& entry : entries) {
-        if (entry->actions.empty() || isTargetPaused(entry->key))
+    updating_ = true;
+    // Targets and actions added by call-backs during the pass start stepping next frame. A
+    // call-back may add targets, which moves the entries: each is found by its index again.
+    const size_t targets = order_.size();
+    for (size_t i = 0; i < targets; ++i) {
+        if (i + kPrefetchDistance < targets) {
+            const Entry& ahead = order_[i + kPrefetchDistance];
+            if (!ahead.actions.empty())
+                __builtin_prefetch(ahead.actions.front().get());
+        }
+        if (order_[i].paused || !order_[i].target || order_[i].actions.empty())
             continue;
-        RefPtr<Node> target(entry->target.get());
-        if (!target)
-            continue;
-        const auto actions = entry->actions;
-        for (const auto& action : actions) {
-            if (action->isStopped() || isTargetPaused(entry->key))
+        // Held so that a call-back removing its own target does not destroy it mid-step.
+        const RefPtr<Node> target(order_[i].target);
+        const size_t count = order_[i].actions.size();
+        for (size_t k = 0; k < count; ++k) {
+            Entry& entry = order_[i];
+            if (entry.paused)
+                break;
+            // The action stays alive in the list, which only grows during the pass.
+            Action* action = entry.actions[k].get();
+            if (action->isStopped())
                 continue;
             action->step(dt);
             if (action->isDone() && !action->isStopped()) {
                 action->markStopped();
-                auto& list = entry->actions;
-                list.erase(std::remove_if(list.begin(), list.end(),
-                                          [&](const RefPtr<Action>& a) { return a.get() == action.get(); }),
-                           list.end());
+                order_[i].stale = true;
+                dirty_ = true;
             }
         }
     }
-    // Forget targets that are gone or have nothing left to run.
-    std::erase_if(order_, [this](const std::shared_ptr<Entry>& e) {
-        if (e->target.get() && !e->actions.empty())
-            return false;
-        auto it = byTarget_.find(e->key);
-        if (it != byTarget_.end() && it->second == e)
-            byTarget_.erase(it);
-        return true;
-    });
+    updating_ = false;
+    if (dirty_)
+        sweep();
+}
+
+void ActionManager::sweep() {
+    dirty_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Entry& e = order_[i];
+        if (e.stale) {
+            for (auto& a : e.actions)
+                if (a->isStopped())
+                    dropped_.push_back(std::move(a));
+            std::erase_if(e.actions, [](const RefPtr<Action>& a) { return !a; });
+            e.stale = false;
+        }
+        if (!e.target || e.actions.empty()) {
+            if (e.target)
+                byTarget_.erase(e.target);
+            continue;
+        }
+        if (kept != i) {
+            order_[kept] = std::move(e);
+            byTarget_[order_[kept].target] = kept;
+        }
+        ++kept;
+    }
+    order_.resize(kept);
+    // Destroying an action may destroy nodes, which forget themselves here: now that the
+    // entries are in order again.
+    dropped_.clear();
 }
 
 void ActionManager::clear() {
-    for (auto& e : order_)
-        for (auto& a : e->actions)
+    for (auto& e : order_) {
+        for (auto& a : e.actions)
             a->markStopped();
-    order_.clear();
+        e.stale = !e.actions.empty();
+        e.target = nullptr;
+    }
     byTarget_.clear();
     paused_.clear();
+    dirty_ = true;
+    if (updating_)
+        return;
+    const auto gone = std::move(order_); // destroyed last, as in stop()
+    order_.clear();
 }
 
 } // namespace engine
