@@ -1,9 +1,11 @@
-// The lock manager: the lock table, badges on icons and plain nodes, and opening a locked
-// item by a reward video. Icons are stood in for by a node that implements LockableIcon.
+// The lock manager: the lock table, badges on list icons and plain nodes, and opening a locked
+// item by a reward video.
 #include "GameFixture.h"
 
 #include "economy/LockView.h"
 #include "economy/ToviLockManager.h"
+#include "kit/ToviListIconView.h"
+#include "shell/ToviReaderManager.h"
 #include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
 #include "state/ToviSDKManager.h"
@@ -14,21 +16,14 @@ using namespace engine;
 
 namespace {
 
-class FakeIcon : public Node, public LockableIcon {
-public:
-    FakeIcon(std::string name, int number) : name_(std::move(name)), number_(number) {
-        setContentSize({100, 80});
-    }
-    std::string getIconName() const override { return name_; }
-    int getIconNum() const override { return number_; }
-    bool getIsLock() const override { return lock_; }
-    void setIsLock(bool lock) override { lock_ = lock; }
-
-private:
-    std::string name_;
-    int number_;
-    bool lock_ = false;
-};
+// A list icon of that family and number, 100 x 80, without a picture.
+RefPtr<ToviListIconView> listIcon(const std::string& name, int number) {
+    auto icon = ToviListIconView::create();
+    icon->setIconName(name);
+    icon->setIconNum(number);
+    icon->setContentSize({100, 80});
+    return icon;
+}
 
 RefPtr<Node> toy(int tag) {
     auto node = Node::create();
@@ -86,7 +81,7 @@ TEST_F(Locks, TheTableLocksEvenNumbersFromTwoUpToEachFamilysLimit) {
         {"nothing_icon", 2, false},
     };
     for (const Case& c : cases) {
-        auto icon = make<FakeIcon>(c.name, c.number);
+        auto icon = listIcon(c.name, c.number);
         ToviLockManager::getInstance()->addIconLock(icon.get());
         EXPECT_EQ(icon->getIsLock(), c.locked) << c.name << " " << c.number;
         EXPECT_EQ(icon->getChildByName("lock_ad_buy") != nullptr, c.locked) << c.name << " " << c.number;
@@ -95,7 +90,7 @@ TEST_F(Locks, TheTableLocksEvenNumbersFromTwoUpToEachFamilysLimit) {
 
 TEST_F(Locks, ABadgeSitsOnItsIconAtHalfWidthAndFourTenthsHeight) {
     boot();
-    auto icon = make<FakeIcon>("huawen_icon", 4);
+    auto icon = listIcon("huawen_icon", 4);
     ToviLockManager::getInstance()->addIconLock(icon.get());
     Node* badge = icon->getChildByName("lock_ad_buy");
     ASSERT_NE(badge, nullptr);
@@ -140,8 +135,8 @@ TEST_F(Locks, RemovingANodeLockOpensItForTheRestOfTheRun) {
 
 TEST_F(Locks, UnlockingAnIconClearsItsFlagEvenWhenItsEntryIsAlreadyGone) {
     boot();
-    auto first = make<FakeIcon>("xie_icon", 6);
-    auto second = make<FakeIcon>("xie_icon", 6);
+    auto first = listIcon("xie_icon", 6);
+    auto second = listIcon("xie_icon", 6);
     ToviLockManager::getInstance()->addIconLock(first.get());
     ToviLockManager::getInstance()->addIconLock(second.get());
     ToviLockManager::getInstance()->removeIconLock(first.get());
@@ -156,7 +151,7 @@ TEST_F(Locks, UnlockingAnIconClearsItsFlagEvenWhenItsEntryIsAlreadyGone) {
 TEST_F(Locks, BadgesSwitchPictureOnlyWhenAskedTo) {
     boot();
     run("java onRewardVideoSuccess");
-    auto icon = make<FakeIcon>("yifu", 2);
+    auto icon = listIcon("yifu", 2);
     auto node = toy(2);
     ToviLockManager::getInstance()->addIconLock(icon.get());
     ToviLockManager::getInstance()->addNodeLock(node.get());
@@ -171,4 +166,20 @@ TEST_F(Locks, BadgesSwitchPictureOnlyWhenAskedTo) {
     EXPECT_EQ(badgePicture(icon.get()), "lock_coin.png");
     EXPECT_EQ(icon->getChildByName("lock_ad_buy")->getChildrenCount(), 1u);
     EXPECT_EQ(badgePicture(node.get()), "lock_ad.png");
+}
+
+TEST_F(Locks, OnTheTreatmentTraysToyShelfOnlyToysTwoAndFourAreLocked) {
+    boot();
+    auto tray = ToviReaderManager::getNodeFromStudio("3_ui.csb", ALIGN_NONE, SCALE_NONE);
+    Node* shelf = tray->getChildByName("wanju_ui");
+    ASSERT_NE(shelf, nullptr);
+    std::vector<int> locked;
+    for (const auto& child : shelf->getChildren()) {
+        ToviLockManager::getInstance()->addNodeLock(child.get());
+        const bool isLocked = ToviLockManager::getInstance()->getNodeIsLock(child.get());
+        EXPECT_EQ(child->getChildByName("lock_ad_buy") != nullptr, isLocked) << child->getName();
+        if (isLocked)
+            locked.push_back(child->getTag());
+    }
+    EXPECT_EQ(locked, (std::vector<int>{2, 4}));
 }

@@ -3,7 +3,7 @@
 #include "GameFixture.h"
 
 #include "economy/ToviLockManager.h"
-#include "kit/LockableIcon.h"
+#include "kit/ToviListIconView.h"
 #include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
 #include "state/ToviSDKManager.h"
@@ -11,17 +11,6 @@
 using namespace engine;
 
 namespace {
-
-class FakeIcon : public Node, public LockableIcon {
-public:
-    std::string getIconName() const override { return "girl_xie_icon"; }
-    int getIconNum() const override { return 8; }
-    bool getIsLock() const override { return lock_; }
-    void setIsLock(bool lock) override { lock_ = lock; }
-
-private:
-    bool lock_ = false;
-};
 
 // A locked toy on the UI layer, where its actions run while the home screen shows.
 Node* addToy(int tag) {
@@ -97,7 +86,9 @@ TEST_F(RewardVideo, TheCloseReportRemovesTheCoverAndOpensTheItemAfterAFifthOfASe
 
 TEST_F(RewardVideo, AnIconOpenedByAVideoLosesItsLockFlag) {
     atHome();
-    auto icon = make<FakeIcon>();
+    auto icon = ToviListIconView::create();
+    icon->setIconName("girl_xie_icon");
+    icon->setIconNum(8);
     icon->setContentSize({100, 100});
     ToviUiLayer::getInstance()->addChild(icon.get());
     locks()->addIconLock(icon.get());
