@@ -227,9 +227,11 @@ TEST_F(LockedIcons, TheMinigameButtonsOfTheOfferAndOfTheEmptyPurseOpenTheChooser
 TEST_F(LockedIcons, AVideoOpensTheTappedIconAndTheNextTapOffersCoins) {
     atHomeWithCoins(30);
     run("java onRewardVideoSuccess");
-    showList("girl_toufa_icon", {2, 3, 4});
+    showList("girl_toufa_icon", {2, 3, 4, 5, 6});
     EXPECT_EQ(badgePicture(icon(0)), "lock_ad.png");
     EXPECT_EQ(badgePicture(icon(2)), "lock_ad.png");
+    EXPECT_EQ(badgePicture(icon(4)), "lock_ad.png");
+    ASSERT_EQ(icon(4)->getParent(), nullptr) << "the last row is out of view";
 
     tap(at(0));
     auto s = state();
@@ -260,6 +262,12 @@ TEST_F(LockedIcons, AVideoOpensTheTappedIconAndTheNextTapOffersCoins) {
     tap("@BuyView:buy/close");
     tap(at(0));
     EXPECT_EQ(list->chosen, (std::vector<int>{2}));
+
+    // A row scrolled into view is bound then: its badge shows the coin.
+    drag("850,150", "850,450", 10, 0.3);
+    advance(1.0);
+    ASSERT_NE(icon(4)->getParent(), nullptr);
+    EXPECT_EQ(badgePicture(icon(4)), "lock_coin.png");
 }
 
 TEST_F(LockedIcons, AVideoClosedWithNoIconWaitingOpensNothing) {
