@@ -5,11 +5,11 @@
 #include <engine/Director.h>
 #include <engine/Image.h>
 #include <engine/Label.h>
+#include <engine/Log.h>
 #include <engine/Sprite.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +32,8 @@ constexpr KnownMethod kHelperMethods[] = {
     {"savePrintScreen", "()V"},
     {"sendEmailPrintScreen", "()V"},
 };
+
+constexpr const char* kTag = "java";
 
 // The engine timers of the reward-video schedule (no node owns them: they run whatever screen shows).
 constexpr const char* kReadyTimer = "desktop-java:reward-video-ready";
@@ -172,8 +174,7 @@ bool DesktopJavaBridge::callStaticVoid(std::string_view className, std::string_v
     if (method == "showRewardVideoJNI" && reports_)
         showVideo();
     if (method == "savePrintScreen" || method == "sendEmailPrintScreen")
-        std::printf("%.*s: the picture is in %s\n", static_cast<int>(method.size()), method.data(),
-                    pictures_.string().c_str());
+        reportPicture(method);
     return true;
 }
 
@@ -191,7 +192,16 @@ std::optional<std::string> DesktopJavaBridge::callStaticString(std::string_view 
     do {
         file = pictures_ / ("tovi-care-" + std::to_string(++pictureCount_) + ".png");
     } while (std::filesystem::exists(file, ec));
-    return std::filesystem::absolute(file).string();
+    lastPicture_ = std::filesystem::absolute(file).string();
+    return lastPicture_;
+}
+
+void DesktopJavaBridge::reportPicture(std::string_view method) const {
+    // Standard error: standard output holds only what the script prints.
+    std::error_code ec;
+    const bool written = !lastPicture_.empty() && std::filesystem::exists(lastPicture_, ec);
+    engine::logInfo(kTag, std::string(method) + (written ? ": the picture is in " + lastPicture_
+                                                         : ": no picture has been written"));
 }
 
 std::vector<std::string> DesktopJavaBridge::takeCalls() {

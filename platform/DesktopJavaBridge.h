@@ -1,6 +1,7 @@
 // DesktopJavaBridge: the native stand-in of the Java side on a desktop and in tests.
 // It records every call in order, can behave as if a method did not exist, and answers
-// the picture path with a new file name in its pictures folder. In the window it also plays
+// the picture path with a new file name in its pictures folder; the picture actions say on
+// standard error where that picture is. In the window it also plays
 // reward videos as an ad network would (playRewardVideos); headless it never reports one by
 // itself: the driver's `java` command does.
 #pragma once
@@ -62,12 +63,15 @@ private:
     void scheduleReady(float delay);
     void showVideo();
     void closeVideo();
+    // One line on standard error: where the picture of the last answered path is, if written.
+    void reportPicture(std::string_view method) const;
 
     std::set<std::string, std::less<>> missing_;
     bool emptyPath_ = false;
     std::filesystem::path pictures_ = defaultPicturesDir();
     std::vector<std::string> calls_;
     int pictureCount_ = 0;
+    std::string lastPicture_; // the path of the last "getSDPictures" answer
     std::optional<RewardVideoReports> reports_;
     engine::WeakRef<engine::Node> video_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> videoTouches_;

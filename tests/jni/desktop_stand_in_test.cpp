@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +102,38 @@ TEST_F(JNIDesktopStandIn, AMissingShowRewardVideoJNIShowsNoVideoAndNeverCloses) 
     EXPECT_EQ(bridge.showingVideo(), nullptr);
     Director::instance().advance(DesktopJavaBridge::kVideoSeconds + 1.0);
     EXPECT_EQ(take(), std::vector<std::string>{});
+}
+
+// Standard output belongs to the script's `state`, `dump` and `log`.
+TEST_F(JNIDesktopStandIn, ThePictureActionsSayOnStandardErrorWhereThePictureIs) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tovi-stand-in-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    DesktopJavaBridge bridge;
+    bridge.setPicturesDir(dir);
+    const std::optional<std::string> path =
+        bridge.callStaticString(kJavaHelperClass, "getSDPictures", "()Ljava/lang/String;");
+    ASSERT_TRUE(path && !path->empty());
+    const struct {
+        const char* method;
+        bool written;
+        const char* says;
+    } cases[] = {{"savePrintScreen", false, "no picture"},
+                 {"savePrintScreen", true, "the picture is in "},
+                 {"sendEmailPrintScreen", true, "the picture is in "}};
+    for (const auto& c : cases) {
+        if (c.written)
+            std::ofstream(*path) << "png";
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(bridge.callStaticVoid(kJavaHelperClass, c.method, "()V"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.method;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.method), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(err.find(*path) != std::string::npos, c.written) << err;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
