@@ -194,7 +194,9 @@ Node* NodePath::find(GameHost& host, std::string* why) const {
             return nullptr;
         }
         node = next;
-        walked += (i > 0 ? "/" : "") + segmentText(segments_[i]);
+        if (i > 0)
+            walked += '/';
+        walked += segmentText(segments_[i]);
     }
     return node;
 }

@@ -18,7 +18,7 @@ void setText(Node* node, const std::string& text) {
 }
 
 std::string twoDigits(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    return n < 10 ? std::string("0").append(std::to_string(n)) : std::to_string(n);
 }
 } // namespace
 

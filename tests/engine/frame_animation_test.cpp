@@ -28,7 +28,8 @@ protected:
         dir = makeTestTempDir("tovi_frame_animation_test");
         std::filesystem::create_directories(dir);
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(Image(10 + i, 20, 255, 0, 0, 255).savePng(dir / ("f" + std::to_string(i) + ".png")));
+            ASSERT_TRUE(Image(10 + i, 20, 255, 0, 0, 255)
+                            .savePng(dir / std::string("f").append(std::to_string(i)).append(".png")));
         FileUtils::instance().setDefaultPath(dir);
         scene = Scene::create();
         Director::instance().runWithScene(scene);

@@ -48,7 +48,7 @@ std::string garbage(size_t n, unsigned seed) {
 }
 
 std::string key(int i) {
-    return "k" + std::to_string(i);
+    return std::string("k").append(std::to_string(i));
 }
 
 class SettingsStoreTest : public ::testing::Test {

@@ -219,7 +219,7 @@ bool SettingsStore::read(std::string_view key, Type type, int& value) {
             if (found)
                 value = static_cast<int>(stored);
             else
-                logError(kTag, "'" + std::string(key) + "' in settings store " + file_.string() + " holds " +
+                logError(kTag, "settings store " + file_.native() + ": '" + std::string(key) + "' holds " +
                                    std::to_string(stored) + ", out of range for an int; reading the default");
         }
         readFailing_ = false;
