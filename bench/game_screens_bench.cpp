@@ -8,7 +8,7 @@
 #include "shell/MapView.h"
 #include "shell/ToviMainLayer.h"
 #include "shell/ToviScreenManager.h"
-#include "shell/ViewFactory.h"
+#include "steps/ViewFactory.h"
 
 #include <engine/AudioEngine.h>
 #include <engine/Director.h>

@@ -2,8 +2,8 @@
 // dragged tool, putting tools back, and opening and closing the boxes.
 #include "kit/ToolView.h"
 
+#include "kit/KitHooks.h"
 #include "kit/LockHooks.h"
-#include "rewards/CollectionManager.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviScreenManager.h"
 #include "state/ToviSoundManager.h"
@@ -169,7 +169,7 @@ void ToolView::onTouchEnded(Touch* touch, Event*) {
     RefPtr<Node> click(getClickNode());
     if (!click) {
         onToolDropMoveEnd();
-        CollectionManager::getInstance()->onOpenCollect();
+        kitHooks().onOpenCollect();
         onToolDropEnded(touch);
         return;
     }
@@ -182,7 +182,7 @@ void ToolView::onTouchEnded(Touch* touch, Event*) {
         if (LockHooks::getNodeIsLock(*click)) {
             LockHooks::onClickNodeLock(*click);
         } else {
-            CollectionManager::getInstance()->onOpenCollect();
+            kitHooks().onOpenCollect();
             onToolClick(touch);
         }
     }

@@ -2,8 +2,8 @@
 // between scrolling, tapping and pulling an icon out, and the panel's slide.
 #include "kit/ToviListView.h"
 
+#include "kit/KitHooks.h"
 #include "kit/LockHooks.h"
-#include "rewards/CollectionManager.h"
 
 #include <engine/Actions.h>
 #include <engine/Director.h>
@@ -136,7 +136,7 @@ void ToviListView::tableCellTouched(TableView&, TableViewCell* cell) {
         LockHooks::onClickIconLock(*icon);
         return;
     }
-    CollectionManager::getInstance()->onOpenCollect();
+    kitHooks().onOpenCollect();
     icon->onClick();
     for (const auto& each : std::vector(icons_))
         each->onClickEffect(each.get() == icon.get());

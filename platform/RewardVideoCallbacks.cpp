@@ -4,7 +4,7 @@
 // desktop stand-in when Java loads the library (System.loadLibrary on a device).
 #include "platform/JniHelper.h"
 #include "platform/JniJavaBridge.h"
-#include "state/ToviSDKManager.h"
+#include "platform/PlatformHooks.h"
 
 #include <memory>
 
@@ -12,12 +12,12 @@ extern "C" {
 
 // The Java side has a reward video ready. Called on the game thread; acts at once.
 JNIEXPORT void JNICALL Java_care_tovi_game_ADRewardVideoManager_onRewardVideoSuccess(JNIEnv*, jclass) {
-    ToviSDKManager::onRewardVideoSuccess();
+    platformHooks().onRewardVideoSuccess();
 }
 
 // The reward video was closed, watched to its end or not. Called on the game thread.
 JNIEXPORT void JNICALL Java_care_tovi_game_ADRewardVideoManager_onRewardVideoClose(JNIEnv*, jclass) {
-    ToviSDKManager::onRewardVideoClose();
+    platformHooks().onRewardVideoClose();
 }
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {

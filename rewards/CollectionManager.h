@@ -1,12 +1,9 @@
 // CollectionManager: the twelve collection cards and their open flags (stored).
 #pragma once
 
-#include <array>
+#include "state/StoredEntries.h"
 
-struct CollectInfo {
-    int id = 0;
-    bool open = false;
-};
+#include <array>
 
 class CollectionManager {
 public:

@@ -2,14 +2,9 @@
 // the trophy earned most recently and not yet celebrated.
 #pragma once
 
-#include <array>
+#include "state/StoredEntries.h"
 
-struct TrophyInfo {
-    int id = 0;
-    int x = 0;
-    int y = 0;
-    bool open = false;
-};
+#include <array>
 
 class TrophyManager {
 public:

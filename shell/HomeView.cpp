@@ -1,7 +1,7 @@
 // HomeView: title entrance, start pulse, and the three buttons.
 #include "shell/HomeView.h"
 
-#include "rewards/MoreGamesView.h"
+#include "shell/ShellHooks.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviReaderManager.h"
 #include "shell/ToviScreenManager.h"
@@ -19,7 +19,7 @@ void HomeView::onRun() {
     if (Node* start = ui->getChildByName("start"))
         startScale_ = start->getScale();
     onTitleStart();
-    addChild(MoreGamesView::create());
+    addChild(shellHooks().makeMoreGamesView());
 }
 
 void HomeView::onTitleStart() {

@@ -1,13 +1,9 @@
 // MapManager: the open and buy-open flags of the six step-map entries (stored).
 #pragma once
 
-#include <array>
+#include "state/StoredEntries.h"
 
-struct MapInfo {
-    int id = 0;
-    bool open = false;
-    bool buyOpen = false;
-};
+#include <array>
 
 class MapManager {
 public:

@@ -1,20 +1,15 @@
 // ToviButtonLayer: the settings panel, the next button and their animations.
 #include "shell/ToviButtonLayer.h"
 
-#include "minigames/MiniGameView.h"
-#include "rewards/CollectionView.h"
-#include "rewards/MoreGamesView.h"
-#include "rewards/PrintScreenView.h"
+#include "shell/ShellHooks.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviLayerSingleton.h"
 #include "shell/ToviMainLayer.h"
 #include "shell/ToviScreenManager.h"
 #include "shell/ToviUiLayer.h"
-#include "shell/ViewFactory.h"
 #include "state/ToviSDKManager.h"
 #include "state/ToviSoundManager.h"
-#include "steps/show/StepEndView.h"
 
 #include <engine/Actions.h>
 #include <engine/Director.h>
@@ -100,9 +95,9 @@ void ToviButtonLayer::onRun() {
     panel_->setPosition((setOnBtn_->getContentSize().width * 0.5f + margin_) * setOnBtn_->getScaleX(),
                         win().height - 160 * big);
 
-    moreGames_ = MoreGamesBtnView::create();
+    moreGames_ = shellHooks().makeMoreGamesBtnView();
     addChild(moreGames_);
-    miniGame_ = MiniGameView::create();
+    miniGame_ = shellHooks().makeMiniGameView();
     addChild(miniGame_);
 
     onSetOff(nullptr);
@@ -219,13 +214,13 @@ void ToviButtonLayer::onCommon(Node*) {
 }
 
 void ToviButtonLayer::onSave(Node*) {
-    ToviUiLayer::getInstance()->addHideBannerUI(PrintScreenView::create());
+    ToviUiLayer::getInstance()->addHideBannerUI(shellHooks().makePrintScreenView());
     click();
     ToviEffectManager::getInstance()->playBigToSmall(save_, nullptr);
 }
 
 void ToviButtonLayer::onCollect(Node*) {
-    ToviUiLayer::getInstance()->addChild(CollectionView::create());
+    ToviUiLayer::getInstance()->addChild(shellHooks().makeCollectionView());
     click();
     addRisingBalloons(this);
     ToviSoundManager::getInstance()->onPlayEffect("hecai.mp3");
@@ -235,7 +230,7 @@ void ToviButtonLayer::onNext(Node*) {
     onSetOff(nullptr);
     onNextVisible(false);
     click();
-    ToviMainLayer::getInstance()->addChild(StepEndView::create());
+    ToviMainLayer::getInstance()->addChild(shellHooks().makeStepEndView());
     ToviSoundManager::getInstance()->onPlayEffect("hecai.mp3");
     runAction(seq(delay(2.5), call([] { ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true); })));
 }

@@ -1,18 +1,16 @@
 // ToviScreenManager: screen changes with the loading cover, and the scale factors.
 #include "shell/ToviScreenManager.h"
 
-#include "rewards/TrophyManager.h"
-#include "rewards/TrophyView.h"
 #include "shell/HomeView.h"
 #include "shell/LoadingView.h"
 #include "shell/LogoView.h"
 #include "shell/MapView.h"
+#include "shell/ShellHooks.h"
 #include "shell/ToviBgLayer.h"
 #include "shell/ToviButtonLayer.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviMainLayer.h"
 #include "shell/ToviUiLayer.h"
-#include "shell/ViewFactory.h"
 #include "state/ToviData.h"
 #include "state/ToviSDKManager.h"
 #include "state/ToviSoundManager.h"
@@ -67,10 +65,10 @@ void clearEffectLayer() {
 } // namespace
 
 void ToviScreenManager::changeScene(CURRENTSCENE scene, bool loading) {
-    if (scene != TROPHY_SCENE && TrophyManager::getInstance()->getIsNewOpenTrophy())
+    if (scene != TROPHY_SCENE && shellHooks().getIsNewOpenTrophy())
         return;
     if (current_ == DRESS_SCENE)
-        captureDressFaces(ToviMainLayer::getInstance()->getUINode());
+        shellHooks().captureDressFaces(ToviMainLayer::getInstance()->getUINode());
     current_ = scene;
     ToviSDKManager::hideBanner();
     clearEffectLayer();
@@ -122,14 +120,14 @@ void ToviScreenManager::loadingCallBack() {
     case TROPHY_SCENE:
         ToviSDKManager::showBanner();
         ToviSDKManager::showCBInterstial();
-        view = current_ == TROPHY_SCENE ? RefPtr<Node>(TrophyView::create()) : createStepView(current_);
+        view = current_ == TROPHY_SCENE ? shellHooks().makeTrophyView() : shellHooks().makeStepView(current_);
         break;
     case DENTAL_SCENE:
     case TREATMENT_SCENE:
     case SHOW_SCENE:
         ToviSDKManager::showBanner();
         ToviSDKManager::showAmobInterstial();
-        view = createStepView(current_);
+        view = shellHooks().makeStepView(current_);
         break;
     case NO_SCENE:
         break;

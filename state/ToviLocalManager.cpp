@@ -1,9 +1,7 @@
 // ToviLocalManager: the stored keys and their defaults.
 #include "state/ToviLocalManager.h"
 
-#include "rewards/CollectionManager.h"
-#include "rewards/TrophyManager.h"
-#include "shell/MapManager.h"
+#include "state/StateHooks.h"
 #include "state/ToviData.h"
 
 #include <engine/Log.h>
@@ -47,14 +45,14 @@ void ToviLocalManager::onReadLocal() {
     data->setCoinNum(readCoinNum(store));
     data->setRewardVideoStepNum(store.getInt("rewardVideoStepNum", 0));
 
-    for (MapInfo& entry : MapManager::getInstance()->entries()) {
+    for (MapInfo& entry : stateHooks().mapEntries()) {
         // Step 1 is always open; the buy-open flags are granted, whatever is stored.
         entry.open = entry.id == 1 ? true : store.getBool(key("map", entry.id, "_open"), false);
         entry.buyOpen = true;
     }
-    for (CollectInfo& card : CollectionManager::getInstance()->entries())
+    for (CollectInfo& card : stateHooks().cardEntries())
         card.open = store.getBool(key("collection", card.id, "_open"), false);
-    for (TrophyInfo& trophy : TrophyManager::getInstance()->entries()) {
+    for (TrophyInfo& trophy : stateHooks().trophyEntries()) {
         trophy.x = store.getInt(key("trophy", trophy.id, "_x"), 0);
         trophy.y = store.getInt(key("trophy", trophy.id, "_y"), 0);
         trophy.open = store.getBool(key("trophy", trophy.id, "_open"), false);
@@ -66,13 +64,13 @@ void ToviLocalManager::onWriteLocal() {
     ToviData* data = ToviData::getInstance();
     store.setInt("coin", data->getCoinNum());
     store.setInt("rewardVideoStepNum", data->getRewardVideoStepNum());
-    for (const MapInfo& entry : MapManager::getInstance()->entries()) {
+    for (const MapInfo& entry : stateHooks().mapEntries()) {
         store.setBool(key("map", entry.id, "_open"), entry.open);
         store.setBool(key("map", entry.id, "_buy_open"), entry.buyOpen);
     }
-    for (const CollectInfo& card : CollectionManager::getInstance()->entries())
+    for (const CollectInfo& card : stateHooks().cardEntries())
         store.setBool(key("collection", card.id, "_open"), card.open);
-    for (const TrophyInfo& trophy : TrophyManager::getInstance()->entries()) {
+    for (const TrophyInfo& trophy : stateHooks().trophyEntries()) {
         store.setInt(key("trophy", trophy.id, "_x"), trophy.x);
         store.setInt(key("trophy", trophy.id, "_y"), trophy.y);
         store.setBool(key("trophy", trophy.id, "_open"), trophy.open);

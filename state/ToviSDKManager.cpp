@@ -1,8 +1,8 @@
 // ToviSDKManager: native side effects, then the Java helper call.
 #include "state/ToviSDKManager.h"
 
-#include "economy/ToviLockManager.h"
 #include "platform/JavaBridge.h"
+#include "state/StateHooks.h"
 #include "state/ToviData.h"
 #include "state/ToviSoundManager.h"
 
@@ -49,10 +49,10 @@ bool ToviSDKManager::isRewardVideoLoader() {
 
 void ToviSDKManager::onRewardVideoSuccess() {
     ToviData::getInstance()->setRewardVideoSuccess(true);
-    ToviLockManager::changeLockIcon();
+    stateHooks().onRewardVideoReady();
 }
 
 void ToviSDKManager::onRewardVideoClose() {
     ToviSoundManager::getInstance()->onPlayBgSoundAD();
-    ToviLockManager::getInstance()->onRewardVideoClose();
+    stateHooks().onRewardVideoClosed();
 }

@@ -1,5 +1,6 @@
-// ViewFactory: care-step screens by scene id.
-#include "shell/ViewFactory.h"
+// ViewFactory: care-step screens by scene id; one case a screen.
+#include "steps/ViewFactory.h"
+
 #include "steps/dental/DentalView.h"
 #include "steps/feed/FeedView.h"
 

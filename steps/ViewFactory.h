@@ -1,5 +1,6 @@
-// ViewFactory: the views of the care-step screens, made by the screen manager. A step whose
-// screen is not part of the game yet builds no view (the main layer stays empty).
+// ViewFactory: the views of the care-step screens, made for the screen manager through
+// ShellHooks. A step whose screen is not part of the game yet builds no view (the main layer
+// stays empty).
 #pragma once
 
 #include "shell/ToviScreenManager.h"

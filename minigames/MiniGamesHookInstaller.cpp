@@ -1,0 +1,15 @@
+// MiniGamesHookInstaller: fills shell/'s hooks with the mini-games' views (see
+// platform/PlatformHooks.h for the rule). A namespace-scope object, so it runs when the game
+// library is loaded.
+#include "minigames/MiniGameView.h"
+#include "shell/ShellHooks.h"
+
+namespace {
+
+const struct MiniGamesHookInstaller {
+    MiniGamesHookInstaller() {
+        shellHooks().makeMiniGameView = [] { return engine::RefPtr<engine::Node>(MiniGameView::create()); };
+    }
+} installer;
+
+} // namespace
