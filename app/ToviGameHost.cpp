@@ -1,8 +1,6 @@
 // ToviGameHost: the game behind the driver.
 #include "ToviGameHost.h"
 
-#include "economy/ToviLockManager.h"
-#include "minigames/SelectGameView.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/WallClock.h"
 #include "rewards/CollectionManager.h"
@@ -62,9 +60,6 @@ void ToviGameHost::configure(const DriverOptions& options) {
 }
 
 void ToviGameHost::launch() {
-    // The lower folders reach the lock manager and the mini-game chooser through these.
-    ToviLockManager::installHooks();
-    SelectGameView::installHooks();
     app_ = std::make_unique<ToviApp>();
     app_->applicationDidFinishLaunching();
 }

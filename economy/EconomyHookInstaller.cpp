@@ -1,4 +1,4 @@
-// EconomyHookInstaller: fills state/'s hooks with the lock manager's reward-video calls (see
+// EconomyHookInstaller: fills the hooks of state/ and kit/ with the lock manager's calls (see
 // platform/PlatformHooks.h for the rule). A namespace-scope object, so it runs when the game
 // library is loaded.
 #include "economy/ToviLockManager.h"
@@ -11,6 +11,7 @@ const struct EconomyHookInstaller {
         StateHooks& state = stateHooks();
         state.onRewardVideoReady = [] { ToviLockManager::changeLockIcon(); };
         state.onRewardVideoClosed = [] { ToviLockManager::getInstance()->onRewardVideoClose(); };
+        ToviLockManager::installHooks();
     }
 } installer;
 

@@ -1,7 +1,8 @@
-// MiniGamesHookInstaller: fills shell/'s hooks with the mini-games' views (see
+// MiniGamesHookInstaller: fills the hooks of shell/ and economy/ with the mini-games' views (see
 // platform/PlatformHooks.h for the rule). A namespace-scope object, so it runs when the game
 // library is loaded.
 #include "minigames/MiniGameView.h"
+#include "minigames/SelectGameView.h"
 #include "shell/ShellHooks.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 const struct MiniGamesHookInstaller {
     MiniGamesHookInstaller() {
         shellHooks().makeMiniGameView = [] { return engine::RefPtr<engine::Node>(MiniGameView::create()); };
+        SelectGameView::installHooks();
     }
 } installer;
 
