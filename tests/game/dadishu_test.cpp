@@ -4,6 +4,7 @@
 #include "minigames/dishu/DaDiShuView.h"
 #include "shell/ToviMiniGameLayer.h"
 
+#include <algorithm>
 #include <set>
 
 using DaDiShu = GameFixture;
@@ -58,14 +59,21 @@ TEST_F(DaDiShu, NoMoreThanTenPiecesAreUpAndEachHoleHoldsOne) {
 }
 
 namespace {
-// The first risen piece of the kind asked for that is not hit yet, waiting for one if need be.
+// The first piece of the kind asked for that is up and not hit yet, or null.
+DiShuView* upNow(DaDiShuView& game, bool bomb) {
+    for (const auto& piece : game.getDiShuList()) {
+        engine::Node* sprite = piece->getChildByName("dishu");
+        if (piece->getIsZhaDan() == bomb && !piece->getIsDied() && sprite && sprite->getPositionY() > 40)
+            return piece.get();
+    }
+    return nullptr;
+}
+
+// The same, waiting for one if need be.
 DiShuView* risen(GameFixture& f, DaDiShuView& game, bool bomb) {
     for (int i = 0; i < 600; ++i) {
-        for (const auto& piece : game.getDiShuList()) {
-            engine::Node* sprite = piece->getChildByName("dishu");
-            if (piece->getIsZhaDan() == bomb && !piece->getIsDied() && sprite && sprite->getPositionY() > 40)
-                return piece.get();
-        }
+        if (DiShuView* piece = upNow(game, bomb))
+            return piece;
         f.advance(0.05);
     }
     return nullptr;
@@ -103,4 +111,78 @@ TEST_F(DaDiShu, AGamePausedJustAfterABombWaitsForTheResumeToEnd) {
             EXPECT_EQ(state()["minigame"], nullptr);
         }
     }
+}
+
+TEST_F(DaDiShu, ABombEndsTheGameThreeTenthsLaterAndAMoleTappedJustAfterItStillScores) {
+    options.storeSeeds = {{"coin", "2"}};
+    DaDiShuView* game = start(*this);
+    DiShuView* bomb = nullptr;
+    DiShuView* mole = nullptr;
+    for (int i = 0; i < 1200 && !(bomb && mole); ++i) {
+        bomb = upNow(*game, true);
+        mole = upNow(*game, false);
+        if (!(bomb && mole))
+            advance(0.05);
+    }
+    ASSERT_TRUE(bomb && mole);
+    // The bomb's tap is a down and an up (2 frames), then the mole's; its point comes 0.3 s
+    // after its own tap, 0.05 s after the end and before the game-over view is filled in.
+    tapPiece(*this, *bomb);
+    tapPiece(*this, *mole);
+    advance(0.2);
+    EXPECT_FALSE(game->getIsOver());
+    advance(1.0 / 60 * 2);
+    EXPECT_TRUE(game->getIsOver());
+    EXPECT_EQ(game->getScore(), 0);
+    advance(0.05);
+    EXPECT_EQ(game->getScore(), 1);
+    EXPECT_EQ(find("%DaDiShuGameOverView:"), nullptr);
+    advance(0.05);
+    ASSERT_NE(find("%DaDiShuGameOverView:"), nullptr);
+    EXPECT_EQ(find("DaDiShuGameOverView:score")->describeText(), "1");
+    EXPECT_EQ(state()["coins"], 3);
+}
+
+TEST_F(DaDiShu, AMoleLeftAloneSinksAfterOnePointSixSecondsAndCostsNothing) {
+    DaDiShuView* game = start(*this);
+    // Wait for a spawn and take a piece at the moment it appears.
+    const size_t before = game->getDiShuList().size();
+    while (game->getDiShuList().size() <= before)
+        advance(1.0 / 60);
+    const engine::RefPtr<DiShuView> piece = game->getDiShuList().back();
+    const auto inList = [&] {
+        const auto& list = game->getDiShuList();
+        return std::find(list.begin(), list.end(), piece) != list.end();
+    };
+    advance(1.55);
+    EXPECT_TRUE(inList());
+    advance(0.1);
+    EXPECT_FALSE(inList());
+    EXPECT_TRUE(piece->getIsDied());
+    EXPECT_EQ(piece->getChildrenCount(), 0u);
+    EXPECT_EQ(game->getScore(), 0);
+}
+
+TEST_F(DaDiShu, SpawnGapsShrinkToNoLessThanEightTenthsAndNoMoreThanTenPiecesAreUp) {
+    DaDiShuView* game = start(*this);
+    std::set<const DiShuView*> seen;
+    for (const auto& piece : game->getDiShuList())
+        seen.insert(piece.get());
+    double now = 0, lastSpawn = -1, shortest = 10;
+    for (int frame = 0; frame < 55 * 60; ++frame) {
+        advance(1.0 / 60);
+        now += 1.0 / 60;
+        ASSERT_LE(game->getDiShuList().size(), 10u);
+        bool spawned = false;
+        for (const auto& piece : game->getDiShuList())
+            spawned |= seen.insert(piece.get()).second;
+        if (!spawned)
+            continue;
+        if (lastSpawn >= 0)
+            shortest = std::min(shortest, now - lastSpawn);
+        lastSpawn = now;
+    }
+    EXPECT_GE(shortest, 0.8 - 1e-6);
+    // The gap does come down to its floor.
+    EXPECT_LT(shortest, 0.8 + 2.0 / 60);
 }

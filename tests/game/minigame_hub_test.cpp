@@ -2,14 +2,22 @@
 #include "GameFixture.h"
 
 #include "minigames/MiniGamePlayView.h"
+#include "minigames/rongpingzi/RongPingZiData.h"
+#include "minigames/rongpingzi/RongPingZiView.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviMiniGameLayer.h"
 #include "shell/ToviScreenManager.h"
 #include "shell/ToviUiLayer.h"
+#include "state/ToviData.h"
 
 #include <engine/Director.h>
 
+#include <engine/SettingsStore.h>
+
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 using Hub = GameFixture;
 
@@ -54,7 +62,7 @@ TEST_F(Hub, TheCoinButtonOpensTheChooserOverTheScreenWithTheEffectLayerHidden) {
     EXPECT_TRUE(ToviEffectLayer::getInstance()->isVisible());
 }
 
-TEST_F(Hub, ATapBesideTheCoinButtonIsNotClaimedByIt) {
+TEST_F(Hub, ATapBesideTheCoinButtonReachesTheViewBelow) {
     boot();
     toMap(*this);
     engine::Node* button = find("MiniGameView:minigame");
@@ -64,6 +72,9 @@ TEST_F(Hub, ATapBesideTheCoinButtonIsNotClaimedByIt) {
     tap("@MiniGameView:minigame+" + std::to_string(halfWidth + 6) + ",0");
     EXPECT_FALSE(has(state()["dialogs"], "SelectGameView"));
     EXPECT_EQ(dynamic_cast<ToviBaseView*>(find("%MiniGameView:"))->getClickNode(), nullptr);
+    // The map below took it: the spot is on its first step.
+    advance(2.0);
+    EXPECT_EQ(state()["scene"], "FEED_SCENE");
 }
 
 TEST_F(Hub, ATapOnTheChooserOutsideItsButtonsDoesNothingAndReachesNothingBelow) {
@@ -114,4 +125,109 @@ TEST_F(Hub, TheGameOverViewCreditsTheScoreOnceAndTheCoinButtonShowsItWithinATent
     EXPECT_EQ(state()["minigame"], nullptr);
     advance(0.1);
     EXPECT_EQ(find("MiniGameView:minigame/num")->describeText(), "12");
+}
+
+namespace {
+// One game of each kind, as the chooser names it, and how a test gives it a score and ends it.
+struct Game {
+    std::string button;
+    std::string view;
+    std::string over;
+    std::string pause;
+    // Sets the score and ends the game as its own rules would.
+    std::function<void(engine::Node& view, int score)> endWith;
+    int coinsPerPoint;
+};
+
+const std::vector<Game>& games() {
+    static const std::vector<Game> all{
+        {"dadishu", "DaDiShuView", "DaDiShuGameOverView", "DaDiShuPauseView",
+         [](engine::Node& v, int score) {
+             auto& game = dynamic_cast<MiniGamePlayView&>(v);
+             game.setScore(score);
+             game.onGameOver();
+         },
+         1},
+        {"jieshuiguo", "JieShuiGuoView", "JieShuiGuoGameOverView", "JieShuiGuoPauseView",
+         [](engine::Node& v, int score) {
+             auto& game = dynamic_cast<MiniGamePlayView&>(v);
+             game.setScore(score);
+             game.onGameOver();
+         },
+         1},
+        {"rongpingzi", "RongPingZiView", "RongPingZiGameOverView", "RongPingZiPauseView",
+         [](engine::Node& v, int score) {
+             RongPingZiData::getInstance()->setScore(score);
+             dynamic_cast<RongPingZiView&>(v).onGameOver();
+         },
+         10},
+    };
+    return all;
+}
+
+void startFromChooser(GameFixture& f, const Game& game) {
+    f.tap("@MiniGameView:minigame");
+    f.tap("@SelectGameView:" + game.button);
+    f.advance(0.5);
+}
+} // namespace
+
+TEST_F(Hub, AgainStartsAFreshGameKeepsTheCoinsAndLeavingItBringsTheBannerBack) {
+    options.storeSeeds = {{"coin", "7"}};
+    boot();
+    toMap(*this);
+    int coins = 7;
+    for (const Game& game : games()) {
+        SCOPED_TRACE(game.view);
+        ASSERT_TRUE(ToviData::getInstance()->getBannerVisible());
+        startFromChooser(*this, game);
+        game.endWith(*find("%" + game.view + ":"), 3);
+        advance(0.2);
+        coins += 3 * game.coinsPerPoint;
+        EXPECT_EQ(state()["coins"], coins);
+        tap("@" + game.over + ":again");
+        advance(0.5);
+        engine::Node* fresh = find("%" + game.view + ":");
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(find("%" + game.over + ":"), nullptr);
+        EXPECT_EQ(find(game.view + ":score")->describeText(), "0");
+        if (auto* timed = dynamic_cast<MiniGamePlayView*>(fresh)) {
+            EXPECT_EQ(timed->getTimer(), 60);
+            EXPECT_EQ(timed->getScore(), 0);
+            EXPECT_FALSE(timed->getIsOver());
+        } else {
+            EXPECT_EQ(RongPingZiData::getInstance()->getScore(), 0);
+            EXPECT_FALSE(RongPingZiData::getInstance()->getIsEnd());
+        }
+        EXPECT_EQ(state()["coins"], coins);
+        EXPECT_FALSE(ToviData::getInstance()->getBannerVisible());
+        game.endWith(*fresh, 0);
+        advance(0.2);
+        tap("@" + game.over + ":back");
+        EXPECT_EQ(state()["minigame"], nullptr);
+        EXPECT_TRUE(ToviData::getInstance()->getBannerVisible());
+        EXPECT_EQ(state()["coins"], coins);
+    }
+}
+
+TEST_F(Hub, LeavingAGameByItsPauseViewCreditsNothing) {
+    options.storeSeeds = {{"coin", "7"}};
+    boot();
+    toMap(*this);
+    for (const Game& game : games()) {
+        SCOPED_TRACE(game.view);
+        startFromChooser(*this, game);
+        engine::Node* view = find("%" + game.view + ":");
+        if (auto* timed = dynamic_cast<MiniGamePlayView*>(view))
+            timed->setScore(5);
+        else
+            RongPingZiData::getInstance()->setScore(5);
+        tap("@%" + game.view + ":pause_menu/pause");
+        ASSERT_NE(find("%" + game.pause + ":"), nullptr);
+        tap("@" + game.pause + ":back");
+        EXPECT_EQ(state()["minigame"], nullptr);
+        advance(2.0);
+        EXPECT_EQ(state()["coins"], 7);
+        EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", 0), 7);
+    }
 }
