@@ -105,66 +105,7 @@ void DentalView::addHanZhu() {
 }
 
 void DentalView::addJinDuTiao2(Node* node, int target, int value) {
-    if (!node)
-        return;
-    const auto goal = static_cast<unsigned char>(target);
-    if (node->getOpacity() == goal) {
-        node->setOpacity(goal);
-        return;
-    }
-    Node* frame = getUIPart("jindutiao");
-    if (!progressBar_) {
-        if (!frame)
-            return;
-        // A bar still scaling out after the previous cheek comes straight back instead.
-        frame->stopAllActions();
-        WeakRef<DentalView> self(this);
-        frame->runAction(seq(ScaleTo::create(0.5, 1.0f), call([self] {
-                                 if (self)
-                                     self->barReady_ = true;
-                             })));
-        // The bar is the progress widget itself: anything else of that name stops here.
-        auto* bar = dynamic_cast<ProgressBar*>(frame->getChildByName("LoadingBar"));
-        if (!bar)
-            return;
-        progressBar_ = bar;
-        bar->setPercent(0);
-    }
-    if (!barReady_)
-        return;
-
-    const int opacity = node->getOpacity();
-    if (target == 0) {
-        if (opacity < 6) {
-            progressDone_ = std::max(progressDone_, 100);
-            node->setOpacity(0);
-            ToviEffectManager::getInstance()->addFinishedPar(node);
-        } else {
-            node->setOpacity(static_cast<unsigned char>(opacity - 5));
-        }
-    } else if (target == 255) {
-        if (opacity >= 250) {
-            progressDone_ = 100;
-            node->setOpacity(255);
-            ToviEffectManager::getInstance()->addFinishedPar(node);
-        } else {
-            node->setOpacity(static_cast<unsigned char>(opacity + 5));
-        }
-    }
-
-    ProgressBar* bar = progressBar_.get();
-    if (progressDone_ < 100) {
-        bar->setPercent(static_cast<float>(value));
-        return;
-    }
-    bar->setPercent(100);
-    progressDone_ = 0;
-    progressBar_ = nullptr;
-    barReady_ = false;
-    if (frame)
-        frame->runAction(seq(delay(0.2), ScaleTo::create(0.5, 0.0f)));
-    node->setOpacity(goal);
-    ToviEffectManager::getInstance()->addFinishedPar(node);
+    progress_.onRub(getUIPart("jindutiao"), node, target, value);
 }
 
 // ---- touches

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kit/ToviDropView.h"
+#include "kit/ToviProgressRun.h"
 
 #include <engine/ProgressBar.h>
 
@@ -35,9 +36,8 @@ public:
 
     DentalTooLView* getToolView() const { return toolView_.get(); }
 
-    engine::ProgressBar* getProgressBar() const { return progressBar_.get(); }
-    int getProgressDone() const { return progressDone_; }
-    bool getBarReady() const { return barReady_; }
+    engine::ProgressBar* getProgressBar() const { return progress_.getBar(); }
+    bool getBarReady() const { return progress_.getReady(); }
     bool getBrushReady() const { return brushReady_; }
     void setBrushReady(bool ready) { brushReady_ = ready; }
     engine::Vec2 getProbeHome() const { return probeHome_; }
@@ -61,9 +61,7 @@ private:
     void raiseFoam(const Patient& patient, engine::Vec2 tip);
     void finishBrushing(const Patient& patient);
 
-    engine::WeakRef<engine::ProgressBar> progressBar_;
-    int progressDone_ = 0;
-    bool barReady_ = false;
+    ToviProgressRun progress_{false};
     engine::Vec2 probeHome_, brushHome_, pasteHome_;
     bool brushReady_ = false;
     engine::WeakRef<DentalTooLView> toolView_;

@@ -5,10 +5,13 @@
 #include "NodePath.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/JavaBridge.h"
+#include "state/ToviSoundManager.h"
 
 #include <engine/AudioEngine.h>
 #include <engine/Director.h>
 #include <engine/SdlRenderer.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -86,6 +89,20 @@ std::vector<std::string> GameFixture::javaCalls() {
 
 engine::RecordingBackend& GameFixture::audio() {
     return dynamic_cast<engine::RecordingBackend&>(engine::AudioEngine::instance().backend());
+}
+
+void GameFixture::openStepFromMap(CURRENTSCENE scene) {
+    boot();
+    advance(3.0);
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+    advance(1.3);
+    ToviScreenManager::getInstance()->changeScene(scene, true);
+    advance(2.2);
+}
+
+bool GameFixture::looping(const std::string& name) {
+    const auto& loops = ToviSoundManager::getInstance()->getLoopEffects();
+    return std::any_of(loops.begin(), loops.end(), [&](const auto& loop) { return loop.name == name; });
 }
 
 std::vector<std::string> GameFixture::effects() {

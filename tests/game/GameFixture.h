@@ -5,6 +5,7 @@
 
 #include "GameHost.h"
 #include "ScriptRunner.h"
+#include "shell/ToviScreenManager.h"
 
 #include <engine/RecordingBackend.h>
 
@@ -37,6 +38,10 @@ public:
 
     // Java methods called since the last look, in order.
     std::vector<std::string> javaCalls();
+    // Boots the game and opens a care step from the step map, which hides the next button.
+    void openStepFromMap(CURRENTSCENE scene);
+    // Whether the sound manager is playing that effect in a loop.
+    bool looping(const std::string& name);
     // Effects started since the last look, in order.
     std::vector<std::string> effects();
     engine::RecordingBackend& audio();

@@ -30,12 +30,7 @@ protected:
     // Boots the game and opens the dental step from the map (which hides the next button);
     // the tissue has arrived and is ready.
     void start() {
-        boot();
-        advance(3.0);
-        ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
-        advance(1.3);
-        ToviScreenManager::getInstance()->changeScene(DENTAL_SCENE, true);
-        advance(2.2);
+        openStepFromMap(DENTAL_SCENE);
         ASSERT_NE(dental(), nullptr);
         ASSERT_NE(tray(), nullptr);
     }
@@ -43,12 +38,6 @@ protected:
     static DentalTooLView* tray() { return DentalTooLView::DentalTooLViewInstance.get(); }
     Node* ui(const std::string& path) { return dental()->getUIPart(path); }
     Node* tool(const std::string& name) { return tray()->getTool(name); }
-    bool loops(const std::string& name) {
-        for (const auto& loop : ToviSoundManager::getInstance()->getLoopEffects())
-            if (loop.name == name)
-                return true;
-        return false;
-    }
     // No sweat left: the tissue's job is skipped.
     void wipeAll() {
         ui("ren/han")->removeAllChildren();
@@ -137,12 +126,12 @@ TEST_F(DentalStep, AThermometerGoesIntoOneMouthOnlyReadsAndAMouthHoldingOneRefus
     run("up @ui:mao_tiwenji");
     EXPECT_FALSE(find("effect:drop_view"));
     EXPECT_FALSE(tool("tiwenji")->isVisible());
-    EXPECT_TRUE(loops("shizhong.mp3"));
+    EXPECT_TRUE(looping("shizhong.mp3"));
     advance(3.6);
     EXPECT_EQ(child->getTag(), -1);
     EXPECT_EQ(child->getChildByName("shuzi")->getOpacity(), 255);
     EXPECT_NEAR(child->getPositionX(), 1200, 0.01);
-    EXPECT_FALSE(loops("shizhong.mp3"));
+    EXPECT_FALSE(looping("shizhong.mp3"));
     EXPECT_TRUE(tool("tiwenji")->isVisible());
 
     // Back in the mouth for the check: a mouth that holds a thermometer takes no other.
@@ -151,7 +140,7 @@ TEST_F(DentalStep, AThermometerGoesIntoOneMouthOnlyReadsAndAMouthHoldingOneRefus
     run("moves @DentalTooLView:tiwenji @ui:role_tiwenji 5");
     EXPECT_TRUE(find("effect:drop_view")->isVisible());
     run("up @ui:role_tiwenji");
-    EXPECT_FALSE(loops("shizhong.mp3"));
+    EXPECT_FALSE(looping("shizhong.mp3"));
     advance(0.4);
     EXPECT_TRUE(tool("tiwenji")->isVisible()) << "the copy flew back";
 
@@ -306,7 +295,7 @@ TEST_F(DentalStep, BrushingNeedsPasteRaisesEachBubbleOnceAndCleansTheTeethWhenAl
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getFileName(), "2/shiyong/shuaya.png");
     EXPECT_EQ(ui("yagao_")->getOpacity(), 1);
-    EXPECT_TRUE(loops("shua.mp3"));
+    EXPECT_TRUE(looping("shua.mp3"));
     Node* first = ui("paopao")->getChildren()[0];
     run("move @ui:paopao/pao[0]~drop(0.42,0)");
     EXPECT_EQ(first->getOpacity(), 255);
@@ -315,7 +304,7 @@ TEST_F(DentalStep, BrushingNeedsPasteRaisesEachBubbleOnceAndCleansTheTeethWhenAl
     run("move @ui:paopao/pao[0]~drop(0.42,0)+1,0");
     EXPECT_EQ(first->getScale(), 1) << "a foamy bubble is not raised again";
     run("up @ui:paopao/pao[0]~drop(0.42,0)");
-    EXPECT_FALSE(loops("shua.mp3"));
+    EXPECT_FALSE(looping("shua.mp3"));
     EXPECT_EQ(ui("ren/zhangzui/yachi")->getTag(), 0) << "foam is missing";
     advance(0.4);
     EXPECT_EQ(ui("yagao_")->getOpacity(), 255);
@@ -354,11 +343,11 @@ TEST_F(DentalStep, AfterTheChildIsRinsedTheProbeDoesNotComeBackWhenTheCatsMouthI
         bubble->setOpacity(255);
     call(&DentalTooLView::addQingXiJi);
     run("down @DentalTooLView:qingxiji");
-    EXPECT_TRUE(loops("pentou.mp3"));
+    EXPECT_TRUE(looping("pentou.mp3"));
     rinseAll("paopao");
     EXPECT_EQ(ui("paopao")->getChildrenCount(), 0u);
     run("up 600,300");
-    EXPECT_FALSE(loops("pentou.mp3"));
+    EXPECT_FALSE(looping("pentou.mp3"));
     EXPECT_EQ(ui("paopao")->getTag(), -1);
     advance(1.2);
     EXPECT_NEAR(tool("qingxiji")->getPositionX(), 1200, 0.01);
