@@ -3,6 +3,7 @@
 
 #include "steps/dental/DentalView.h"
 #include "steps/feed/FeedView.h"
+#include "steps/treatment/TreatmentView.h"
 
 engine::RefPtr<engine::Node> createStepView(CURRENTSCENE scene) {
     switch (scene) {
@@ -10,8 +11,10 @@ engine::RefPtr<engine::Node> createStepView(CURRENTSCENE scene) {
         return FeedView::create();
     case DENTAL_SCENE:
         return DentalView::create();
+    case TREATMENT_SCENE:
+        return TreatmentView::create();
     default:
-        // Open seam: the treatment, dress-up and show screens join here as they are built.
+        // Open seam: the dress-up and show screens join here as they are built.
         return nullptr;
     }
 }
