@@ -1,7 +1,7 @@
 // BuyFailView: the way from an empty purse to the mini-games.
 #include "economy/BuyFailView.h"
 
-#include "economy/GameChooserHook.h"
+#include "economy/EconomyHooks.h"
 #include "shell/ToviReaderManager.h"
 
 using namespace engine;
@@ -29,7 +29,7 @@ void BuyFailView::onTouchEnded(Touch*, Event*) {
         return;
     const std::string name = click->getName();
     if (name == "minigame")
-        GameChooserHook::openChooser();
+        economyHooks().openGameChooser();
     if (name == "close" || name == "minigame")
         removeFromParent();
 }

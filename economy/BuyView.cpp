@@ -1,7 +1,7 @@
 // BuyView: price, balance, progress and the three buttons.
 #include "economy/BuyView.h"
 
-#include "economy/GameChooserHook.h"
+#include "economy/EconomyHooks.h"
 #include "economy/ToviCoinManager.h"
 #include "shell/ToviReaderManager.h"
 #include "state/ToviData.h"
@@ -55,7 +55,7 @@ void BuyView::onTouchEnded(Touch*, Event*) {
         ToviCoinManager::getInstance()->setOnBought(onBought_);
         ToviCoinManager::getInstance()->onBuy(coinNum_);
     } else if (name == "minigame") {
-        GameChooserHook::openChooser();
+        economyHooks().openGameChooser();
     } else if (name != "close") {
         return;
     }

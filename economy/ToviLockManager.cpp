@@ -4,8 +4,6 @@
 #include "economy/BuyView.h"
 #include "economy/LockView.h"
 #include "economy/VideoLoadingView.h"
-#include "kit/LockHooks.h"
-#include "kit/ToviListIconView.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
@@ -27,20 +25,6 @@ ToviLockManager* ToviLockManager::getInstance() {
         return manager;
     }();
     return instance;
-}
-
-void ToviLockManager::installHooks() {
-    LockHooks::install({
-        .addIconLock = [](ToviListIconView& icon) { getInstance()->addIconLock(&icon); },
-        .onClickIconLock = [](ToviListIconView& icon) { getInstance()->onClickIconLock(&icon); },
-        .getNodeIsLock = [](const Node& node) { return getInstance()->getNodeIsLock(&node); },
-        .onClickNodeLock = [](Node& node) { getInstance()->onClickNodeLock(&node); },
-        .changeLockPng =
-            [](Node& badge) {
-                if (auto* lock = dynamic_cast<LockView*>(&badge))
-                    lock->changeLockPng();
-            },
-    });
 }
 
 void ToviLockManager::onInitLock() {

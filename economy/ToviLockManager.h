@@ -21,8 +21,6 @@ public:
 
     // Created with the full lock list on the first call; never destroyed.
     static ToviLockManager* getInstance();
-    // Lets the tool box and the icon list (LockHooks) reach the lock manager.
-    static void installHooks();
 
     // Appends the lock table (159 entries) to the list.
     void onInitLock();

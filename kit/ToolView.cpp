@@ -3,7 +3,6 @@
 #include "kit/ToolView.h"
 
 #include "kit/KitHooks.h"
-#include "kit/LockHooks.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviScreenManager.h"
 #include "state/ToviSoundManager.h"
@@ -155,7 +154,7 @@ void ToolView::onTouchMoved(Touch* touch, Event*) {
     }
     if (click->getName() == "bg" || !getIsPulledOut(touch->getLocation()))
         return;
-    if (LockHooks::getNodeIsLock(*click))
+    if (kitHooks().getNodeIsLock(*click))
         return;
     if (!onToolDropBegan(touch))
         return;
@@ -179,8 +178,8 @@ void ToolView::onTouchEnded(Touch* touch, Event*) {
     const float dy = std::fabs(std::trunc(end.y - touchStart_.y));
     if (dx <= kClickSlop && dy <= kClickSlop && click->getName() != "bg") {
         ToviSoundManager::getInstance()->onPlayEffect("click_btn.mp3");
-        if (LockHooks::getNodeIsLock(*click)) {
-            LockHooks::onClickNodeLock(*click);
+        if (kitHooks().getNodeIsLock(*click)) {
+            kitHooks().onClickNodeLock(*click);
         } else {
             kitHooks().onOpenCollect();
             onToolClick(touch);

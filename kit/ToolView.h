@@ -2,7 +2,7 @@
 // or pulls it out of the box and drags it (a drop); when the drag ends every tool goes back
 // exactly where the layout had it. A care step derives from it and fills in four hooks: drop
 // began, drop moved, drop ended, click. Depends on the drag view, the lock manager (through
-// LockHooks), the effect manager and the sound manager.
+// KitHooks), the effect manager and the sound manager.
 //
 // Layout contract of the UI node: a child "tool" whose children are groups; each child of a
 // group is a tool (a tag unique in its group), a shadow "yingzi" (the tool's tag), a

@@ -2,7 +2,7 @@
 // its registration with the lock manager.
 #include "kit/ToviListIconView.h"
 
-#include "kit/LockHooks.h"
+#include "kit/KitHooks.h"
 #include "kit/ToviListView.h"
 #include "shell/ToviScreenManager.h"
 
@@ -45,7 +45,7 @@ void ToviListIconView::addFile(const std::string& file, Texture* texture) {
         setContentSize({size.width * kTextureShare, size.height * kTextureShare});
         sprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     }
-    LockHooks::addIconLock(*this);
+    kitHooks().addIconLock(*this);
 }
 
 void ToviListIconView::onClickEffect(bool chosen) {

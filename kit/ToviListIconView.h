@@ -2,7 +2,7 @@
 // its picture in a child "icon", carries its number and kind in the list and its lock-family
 // name, and wears the lock badge "lock_ad_buy" while locked. It takes no touches itself: the
 // list routes them and calls onClick() when the icon is chosen. A step derives from it and
-// acts in onClick(). Depends on the drag view, the screen manager and, through LockHooks, the
+// acts in onClick(). Depends on the drag view, the screen manager and, through KitHooks, the
 // lock manager.
 #pragma once
 

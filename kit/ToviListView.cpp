@@ -3,7 +3,6 @@
 #include "kit/ToviListView.h"
 
 #include "kit/KitHooks.h"
-#include "kit/LockHooks.h"
 
 #include <engine/Actions.h>
 #include <engine/Director.h>
@@ -121,7 +120,7 @@ RefPtr<TableViewCell> ToviListView::tableCellAtIndex(TableView& table, size_t id
         cell->addChild(icon);
         // The badge follows the video state each time its row comes into view.
         if (Node* badge = icon->getChildByName("lock_ad_buy"))
-            LockHooks::changeLockPng(*badge);
+            kitHooks().changeLockPng(*badge);
     }
     return cell;
 }
@@ -133,7 +132,7 @@ void ToviListView::tableCellTouched(TableView&, TableViewCell* cell) {
     if (!icon)
         return;
     if (icon->getIsLock()) {
-        LockHooks::onClickIconLock(*icon);
+        kitHooks().onClickIconLock(*icon);
         return;
     }
     kitHooks().onOpenCollect();

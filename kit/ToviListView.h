@@ -2,7 +2,7 @@
 // taps an icon to choose it, or pulls an icon out of the strip and lets it go anywhere, which
 // also chooses it; a locked icon offers its unlock instead. The panel slides in and out. A
 // step derives from it, loads the panel layout as the UI node in onRun() and fills the strip.
-// Depends on the drag view, the engine's table view, the collection and, through LockHooks, the
+// Depends on the drag view, the engine's table view, the collection and, through KitHooks, the
 // lock manager.
 //
 // Layout contract of the UI node: a child "quyu" (the strip area; its content size is the

@@ -1,7 +1,6 @@
 // SelectGameView: the chooser's buttons and the start of a game.
 #include "minigames/SelectGameView.h"
 
-#include "economy/GameChooserHook.h"
 #include "minigames/dishu/DaDiShuView.h"
 #include "minigames/jieshuiguo/JieShuiGuoView.h"
 #include "minigames/rongpingzi/RongPingZiView.h"
@@ -15,10 +14,6 @@ using namespace engine;
 
 void SelectGameView::open() {
     ToviUiLayer::getInstance()->addChild(create().get());
-}
-
-void SelectGameView::installHooks() {
-    GameChooserHook::install(open);
 }
 
 void SelectGameView::onRun() {

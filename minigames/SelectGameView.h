@@ -11,8 +11,6 @@ public:
     std::string className() const override { return "SelectGameView"; }
     // Adds a new chooser to the UI layer.
     static void open();
-    // Lets the buy dialogs' "minigame" buttons open the chooser.
-    static void installHooks();
     void onRun() override;
     void onEnter() override;
     void onExit() override;

@@ -1,5 +1,6 @@
 // The hooks through which lower folders call higher ones: every slot is filled once the game
 // library is loaded, before anything starts the game (an empty slot would fail at its call).
+#include "economy/EconomyHooks.h"
 #include "kit/KitHooks.h"
 #include "platform/PlatformHooks.h"
 #include "shell/ShellHooks.h"
@@ -28,6 +29,7 @@ TEST(Hooks, EverySlotIsFilledWhenTheGameLibraryLoads) {
     const StateHooks& state = stateHooks();
     const ShellHooks& shell = shellHooks();
     const KitHooks& kit = kitHooks();
+    const EconomyHooks& economy = economyHooks();
     const std::vector<Slot> slots = {
         slot("platform.onRewardVideoSuccess", platform.onRewardVideoSuccess),
         slot("platform.onRewardVideoClose", platform.onRewardVideoClose),
@@ -47,6 +49,12 @@ TEST(Hooks, EverySlotIsFilledWhenTheGameLibraryLoads) {
         slot("shell.getIsNewOpenTrophy", shell.getIsNewOpenTrophy),
         slot("shell.makeMiniGameView", shell.makeMiniGameView),
         slot("kit.onOpenCollect", kit.onOpenCollect),
+        slot("kit.addIconLock", kit.addIconLock),
+        slot("kit.onClickIconLock", kit.onClickIconLock),
+        slot("kit.changeLockPng", kit.changeLockPng),
+        slot("kit.getNodeIsLock", kit.getNodeIsLock),
+        slot("kit.onClickNodeLock", kit.onClickNodeLock),
+        slot("economy.openGameChooser", economy.openGameChooser),
     };
     for (const Slot& s : slots)
         EXPECT_TRUE(s.filled) << s.name << " is not installed";
