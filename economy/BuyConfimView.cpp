@@ -12,13 +12,7 @@ void BuyConfimView::onRun() {
 }
 
 bool BuyConfimView::onTouchBegan(Touch* touch, Event*) {
-    setClickNode(nullptr);
-    for (const char* name : {"yes", "no"}) {
-        if (Node* button = getUIPart(name); getIsClickNode(button, touch->getLocation())) {
-            setClickNode(button);
-            break;
-        }
-    }
+    claimFirstHitButton(touch->getLocation(), {"yes", "no"});
     return true;
 }
 

@@ -13,13 +13,7 @@ void BuyFailView::onRun() {
 }
 
 bool BuyFailView::onTouchBegan(Touch* touch, Event*) {
-    setClickNode(nullptr);
-    for (const char* name : {"close", "minigame"}) {
-        if (Node* button = getUIPart(name); getIsClickNode(button, touch->getLocation())) {
-            setClickNode(button);
-            break;
-        }
-    }
+    claimFirstHitButton(touch->getLocation(), {"close", "minigame"});
     return true;
 }
 

@@ -34,13 +34,7 @@ void BuyView::addCoinNum(int price) {
 }
 
 bool BuyView::onTouchBegan(Touch* touch, Event*) {
-    setClickNode(nullptr);
-    for (const char* path : {"buy/buy", "buy/minigame", "buy/close"}) {
-        if (Node* button = getUIPart(path); getIsClickNode(button, touch->getLocation())) {
-            setClickNode(button);
-            break;
-        }
-    }
+    claimFirstHitButton(touch->getLocation(), {"buy/buy", "buy/minigame", "buy/close"});
     return true;
 }
 

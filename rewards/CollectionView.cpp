@@ -77,12 +77,9 @@ bool CollectionView::onTouchBegan(Touch* touch, Event*) {
         return true;
     if (isCard(getClickNode()) && ui->getChildByName("selectView"))
         return true;
-    setClickNode(nullptr);
     const Vec2 p = touch->getLocation();
-    if (Node* close = ui->getChildByName("close"); getIsClickNode(close, p)) {
-        setClickNode(close);
+    if (claimFirstHitButton(p, {"close"}))
         return true;
-    }
     for (const auto& child : ui->getChildren()) {
         if (!isCard(child) || !getIsClickNode(child, p))
             continue;

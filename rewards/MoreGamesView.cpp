@@ -49,11 +49,7 @@ void MoreGamesView::addAction() {
 }
 
 bool MoreGamesView::onTouchBegan(Touch* touch, Event*) {
-    Node* button = getUINode() ? getUINode()->getChildByName("moregames") : nullptr;
-    if (!getIsClickNode(button, touch->getLocation()))
-        return false;
-    setClickNode(button);
-    return true;
+    return claimFirstHitButton(touch->getLocation(), {"moregames"}) != nullptr;
 }
 
 void MoreGamesView::onTouchEnded(Touch*, Event*) {

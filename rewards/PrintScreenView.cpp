@@ -14,7 +14,7 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kButtons[] = {"close", "email", "photo"};
+const std::initializer_list<std::string_view> kButtons = {"close", "email", "photo"};
 }
 
 void PrintScreenView::onRun() {
@@ -50,7 +50,7 @@ void PrintScreenView::onRun() {
 
     // The layout is stretched to the window; the buttons keep their proportions.
     const float sx = ui->getScaleX(), sy = ui->getScaleY();
-    for (const char* name : kButtons) {
+    for (std::string_view name : kButtons) {
         Node* button = ui->getChildByName(name);
         if (!button)
             continue;
@@ -82,17 +82,7 @@ void PrintScreenView::onExit() {
 }
 
 bool PrintScreenView::onTouchBegan(Touch* touch, Event*) {
-    setClickNode(nullptr);
-    Node* ui = getUINode();
-    if (!ui)
-        return true;
-    for (const char* name : kButtons) {
-        Node* button = ui->getChildByName(name);
-        if (getIsClickNode(button, touch->getLocation())) {
-            setClickNode(button);
-            break;
-        }
-    }
+    claimFirstHitButton(touch->getLocation(), kButtons);
     return true;
 }
 

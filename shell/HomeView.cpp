@@ -56,19 +56,8 @@ bool HomeView::onTouchBegan(Touch* touch, Event*) {
     if (Node* click = getClickNode()) {
         if (click->getName() == "start")
             return false;
-        setClickNode(nullptr);
     }
-    Node* ui = getUINode();
-    if (!ui)
-        return false;
-    for (const char* name : {"start", "common", "moregame"}) {
-        Node* node = ui->getChildByName(name);
-        if (getIsClickNode(node, touch->getLocation())) {
-            setClickNode(node);
-            return true;
-        }
-    }
-    return false;
+    return claimFirstHitButton(touch->getLocation(), {"start", "common", "moregame"}) != nullptr;
 }
 
 void HomeView::onTouchEnded(Touch*, Event*) {

@@ -116,6 +116,17 @@ bool ToviBaseView::getIsClickNodeRect(Node* node, Vec2 point, float size) const 
     return square.intersectsRect(node->getBoundingBox());
 }
 
+Node* ToviBaseView::claimFirstHitButton(Vec2 point, std::initializer_list<std::string_view> buttons) {
+    setClickNode(nullptr);
+    for (std::string_view path : buttons) {
+        if (Node* button = getUIPart(path); getIsClickNode(button, point)) {
+            setClickNode(button);
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 void ToviBaseView::onPlayEffect(const std::string& name) {
     if (effectTick_ > 9) {
         effectTick_ = 0;

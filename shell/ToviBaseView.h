@@ -9,6 +9,7 @@
 #include <engine/EventDispatcher.h>
 #include <engine/Node.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ public:
     bool getIsClickNode(engine::Node* node, engine::Vec2 point) const;
     // Whether a square of side `size` centred on the point meets the node's box.
     bool getIsClickNodeRect(engine::Node* node, engine::Vec2 point, float size) const;
+    // A dialog's buttons, as UI parts (paths as for getUIPart) in the order they are asked:
+    // the first one the point hits becomes the click node and is returned; when none is hit
+    // the click node is cleared and null is returned.
+    engine::Node* claimFirstHitButton(engine::Vec2 point, std::initializer_list<std::string_view> buttons);
     // Plays an effect at most every ten ticks (about every 0.5 s) for repeated sounds.
     void onPlayEffect(const std::string& name);
     // The grey backdrop of dialogs, covering the window.
