@@ -75,6 +75,8 @@ public:
     // loop around these calls (stopped before enterBackground, started after enterForeground).
     virtual void enterBackground() {}
     virtual void enterForeground() {}
+    // The player chose to quit (the window closes after the frame that asked).
+    virtual bool quitRequested() const { return false; }
 
     // Plays through on its own and writes a screenshot of every screen into dir, using the
     // driver's services. False (after one line on stderr) when it cannot.

@@ -42,9 +42,12 @@ void ToviGameHost::configure(const DriverOptions& options) {
     for (const std::string& method : options.javaMissing)
         java->setMissing(method);
     java->setEmptyPath(options.javaEmptyPath);
-    // In the window the stand-in plays reward videos by itself; headless only `java` reports them.
-    if (!options.headless)
+    // In the window the stand-in plays reward videos by itself and shows what the Java side
+    // shows a player; headless only `java` reports videos and nothing shows.
+    if (!options.headless) {
         java->playRewardVideos({ToviSDKManager::onRewardVideoSuccess, ToviSDKManager::onRewardVideoClose});
+        java->showNotices([this] { quitRequested_ = true; });
+    }
     java_ = java.get();
     setJavaBridge(std::move(java));
     // Headless, the bottle game's held time is counted in the driver's frames, not in real time.

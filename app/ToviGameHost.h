@@ -26,12 +26,14 @@ public:
     bool javaCallback(std::string_view name) override;
     void enterBackground() override;
     void enterForeground() override;
+    bool quitRequested() const override { return quitRequested_; }
     bool autoplay(const std::filesystem::path& dir, Services& services) override;
 
 private:
     std::unique_ptr<ToviApp> app_;
     DesktopJavaBridge* java_ = nullptr;
     size_t audioCallsSeen_ = 0;
+    bool quitRequested_ = false;
 };
 
 } // namespace tovi

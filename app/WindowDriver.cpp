@@ -140,8 +140,8 @@ public:
     engine::SdlRenderer* renderer() const { return renderer_.get(); }
     void dropRenderer() { renderer_.reset(); }
 
-    // Runs frames at 60 a second until the window closes.
-    void loop(WindowEvents& events) {
+    // Runs frames at 60 a second until the window closes or the player chooses to quit.
+    void loop(WindowEvents& events, const GameHost& host) {
         auto& director = engine::Director::instance();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
@@ -160,6 +160,8 @@ public:
                 owed -= kFrame;
                 ++ran;
             }
+            if (host.quitRequested())
+                return;
             if (ran == kMaxCatchUpFrames)
                 owed = 0.0;
             const double wait = kFrame - owed;
@@ -187,7 +189,7 @@ int runWindow(const DriverOptions& options, std::unique_ptr<GameHost> host) {
             host->configure(options);
             host->launch();
             WindowEvents events(options.width, options.height, *host);
-            window.loop(events);
+            window.loop(events, *host);
         } else {
             status = 1;
         }

@@ -1,7 +1,8 @@
 // WindowDriver: plays in an SDL2 window in real time. Frames of 1/60 s at 60 per second; the
 // left mouse button is touch 0 and each finger of a touch screen a touch of its own (window
 // coordinates turned y-up); Escape and the Android back key are the back key released; focus
-// lost / gained send the app to the background and back; closing the window quits.
+// lost / gained send the app to the background and back; closing the window quits, and so does
+// the host when the player chose to quit.
 #pragma once
 
 #include "GameHost.h"

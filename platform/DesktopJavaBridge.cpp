@@ -175,6 +175,8 @@ bool DesktopJavaBridge::callStaticVoid(std::string_view className, std::string_v
         showVideo();
     if (method == "savePrintScreen" || method == "sendEmailPrintScreen")
         reportPicture(method);
+    if (notices_)
+        showNotice(method);
     return true;
 }
 
@@ -196,12 +198,27 @@ std::optional<std::string> DesktopJavaBridge::callStaticString(std::string_view 
     return lastPicture_;
 }
 
+std::string DesktopJavaBridge::writtenPicture() const {
+    std::error_code ec;
+    return !lastPicture_.empty() && std::filesystem::exists(lastPicture_, ec) ? lastPicture_ : std::string();
+}
+
 void DesktopJavaBridge::reportPicture(std::string_view method) const {
     // Standard error: standard output holds only what the script prints.
-    std::error_code ec;
-    const bool written = !lastPicture_.empty() && std::filesystem::exists(lastPicture_, ec);
-    engine::logInfo(kTag, std::string(method) + (written ? ": the picture is in " + lastPicture_
-                                                         : ": no picture has been written"));
+    const std::string picture = writtenPicture();
+    engine::logInfo(kTag, std::string(method) + (picture.empty() ? ": no picture has been written"
+                                                                 : ": the picture is in " + picture));
+}
+
+void DesktopJavaBridge::showNotice(std::string_view method) {
+    if (method == "savePrintScreen" || method == "sendEmailPrintScreen")
+        notices_->showPictureSent(writtenPicture(), method == "sendEmailPrintScreen");
+    else if (method == "showExit")
+        notices_->showModal(DesktopNotices::Modal::Exit);
+    else if (method == "showCommon" || method == "onCommon")
+        notices_->showModal(DesktopNotices::Modal::Common);
+    else if (method == "onMore")
+        notices_->showModal(DesktopNotices::Modal::MoreGames);
 }
 
 std::vector<std::string> DesktopJavaBridge::takeCalls() {

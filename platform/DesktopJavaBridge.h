@@ -6,6 +6,7 @@
 // itself: the driver's `java` command does.
 #pragma once
 
+#include "platform/DesktopNotices.h"
 #include "platform/JavaBridge.h"
 
 #include <engine/EventDispatcher.h>
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,13 +60,26 @@ public:
     // The stand-in video's node while it shows, else null.
     engine::Node* showingVideo() const { return video_.get(); }
 
+    // From now on the stand-in also shows, in the window, what the Java side shows a player
+    // (DesktopNotices): the picture sent, the exit question ("showExit"; `quit` is called when
+    // the player chooses to quit), the common panel ("showCommon", "onCommon") and the
+    // more-games page ("onMore"). Without it (headless) it shows nothing.
+    void showNotices(std::function<void()> quit) {
+        notices_ = std::make_unique<DesktopNotices>(std::move(quit));
+    }
+    const DesktopNotices* notices() const { return notices_.get(); }
+
 private:
     bool known(std::string_view className, std::string_view method, std::string_view signature) const;
     void scheduleReady(float delay);
     void showVideo();
     void closeVideo();
-    // One line on standard error: where the picture of the last answered path is, if written.
+    // The last answered picture path if a file is there, else empty.
+    std::string writtenPicture() const;
+    // One line on standard error: where the picture is, if it was written.
     void reportPicture(std::string_view method) const;
+    // In the window, what the Java side would show for that method.
+    void showNotice(std::string_view method);
 
     std::set<std::string, std::less<>> missing_;
     bool emptyPath_ = false;
@@ -75,4 +90,5 @@ private:
     std::optional<RewardVideoReports> reports_;
     engine::WeakRef<engine::Node> video_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> videoTouches_;
+    std::unique_ptr<DesktopNotices> notices_;
 };

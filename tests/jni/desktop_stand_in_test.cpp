@@ -3,6 +3,7 @@
 #include "platform/DesktopJavaBridge.h"
 
 #include <engine/Director.h>
+#include <engine/Image.h>
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,11 @@ protected:
         return {[this] { reports.push_back("ready"); }, [this] { reports.push_back("closed"); }};
     }
     std::vector<std::string> take() { return std::exchange(reports, {}); }
-    void tap() {
-        Director::instance().queueTouch(engine::TouchPhase::Began, 0, {500, 300});
+    void tap() { tapAt({500, 300}); }
+    void tapAt(engine::Vec2 at) {
+        Director::instance().queueTouch(engine::TouchPhase::Began, 0, at);
         Director::instance().step(1.0 / 60);
-        Director::instance().queueTouch(engine::TouchPhase::Ended, 0, {500, 300});
+        Director::instance().queueTouch(engine::TouchPhase::Ended, 0, at);
         Director::instance().step(1.0 / 60);
     }
 
@@ -134,6 +136,94 @@ TEST_F(JNIDesktopStandIn, ThePictureActionsSayOnStandardErrorWhereThePictureIs) 
         EXPECT_EQ(err.find(*path) != std::string::npos, c.written) << err;
     }
     std::filesystem::remove_all(dir);
+}
+
+// What the Java side shows a player, in the window.
+class JNIDesktopNotices : public JNIDesktopStandIn {
+protected:
+    void SetUp() override {
+        JNIDesktopStandIn::SetUp();
+        bridge.showNotices([this] { reports.push_back("quit"); });
+    }
+    void call(const char* method) { ASSERT_TRUE(bridge.callStaticVoid(kJavaHelperClass, method, "()V")); }
+    engine::Node* notice() const { return scene->getChildByName(DesktopNotices::kModalName); }
+    // A tap on the centre of that part of the modal notice.
+    void tapOn(const char* name) {
+        engine::Node* part = notice() ? notice()->getChildByName(name) : nullptr;
+        ASSERT_NE(part, nullptr) << name;
+        const engine::Rect box = part->getBoundingBox();
+        tapAt(notice()->convertToWorldSpace(
+            {box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f}));
+    }
+
+    DesktopJavaBridge bridge;
+};
+
+TEST_F(JNIDesktopNotices, ASentPictureShowsBrieflyWithItsPathAndTakesNoTouch) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tovi-notices-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    bridge.setPicturesDir(dir);
+    const std::string path =
+        *bridge.callStaticString(kJavaHelperClass, "getSDPictures", "()Ljava/lang/String;");
+    ASSERT_TRUE(engine::Image(64, 40, 200, 80, 40, 255).savePng(path));
+    for (const char* method : {"savePrintScreen", "sendEmailPrintScreen"}) {
+        call(method);
+        engine::Node* shown = scene->getChildByName(DesktopNotices::kPictureNoticeName);
+        ASSERT_NE(shown, nullptr) << method;
+        EXPECT_NE(shown->getChildByName("picture"), nullptr) << method;
+        EXPECT_EQ(shown->getChildByName("path")->describeText(), path) << method;
+        tap();
+        EXPECT_EQ(take(), std::vector<std::string>{"game touch"}) << method;
+        Director::instance().advance(DesktopNotices::kPictureSeconds + DesktopNotices::kFadeSeconds + 0.1);
+        EXPECT_EQ(scene->getChildByName(DesktopNotices::kPictureNoticeName), nullptr) << method;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(JNIDesktopNotices, TheExitQuestionStaysOrQuitsAndTakesEveryTouchMeanwhile) {
+    const std::pair<const char*, std::vector<std::string>> choices[] = {{"stay", {}}, {"quit", {"quit"}}};
+    for (const auto& [choice, reported] : choices) {
+        call("showExit");
+        ASSERT_NE(notice(), nullptr) << choice;
+        tap();
+        EXPECT_EQ(take(), std::vector<std::string>{}) << choice;
+        tapOn(choice);
+        EXPECT_EQ(take(), reported) << choice;
+        EXPECT_EQ(notice(), nullptr) << choice;
+        tap();
+        EXPECT_EQ(take(), std::vector<std::string>{"game touch"}) << choice;
+    }
+    // The back key again, while the question shows, closes it.
+    call("showExit");
+    call("showExit");
+    EXPECT_EQ(notice(), nullptr);
+}
+
+TEST_F(JNIDesktopNotices, TheCommonPanelAndTheMoreGamesPageShowUntilTheirCrossIsTapped) {
+    const std::pair<const char*, DesktopNotices::Modal> cases[] = {
+        {"showCommon", DesktopNotices::Modal::Common},
+        {"onCommon", DesktopNotices::Modal::Common},
+        {"onMore", DesktopNotices::Modal::MoreGames}};
+    for (const auto& [method, modal] : cases) {
+        call(method);
+        EXPECT_EQ(bridge.notices()->showing(), modal) << method;
+        tap();
+        EXPECT_NE(notice(), nullptr) << method;
+        tapOn("close");
+        EXPECT_EQ(notice(), nullptr) << method;
+        tap();
+        EXPECT_EQ(take(), std::vector<std::string>{"game touch"}) << method;
+    }
+}
+
+TEST_F(JNIDesktopStandIn, HeadlessItShowsNoNotice) {
+    DesktopJavaBridge bridge;
+    const size_t children = scene->getChildrenCount();
+    for (const char* method : {"showExit", "showCommon", "onCommon", "onMore", "savePrintScreen"})
+        ASSERT_TRUE(bridge.callStaticVoid(kJavaHelperClass, method, "()V"));
+    EXPECT_EQ(scene->getChildrenCount(), children);
+    tap();
+    EXPECT_EQ(take(), std::vector<std::string>{"game touch"});
 }
 
 } // namespace
