@@ -191,20 +191,27 @@ void addCaption(Node* parent, const std::string& text, Vec2 at, float scale) {
     parent->addChild(label.get());
 }
 
-// Dims the game behind a modal notice.
-void addBackdrop(Node* parent) {
+Vec2 windowCentre() {
     const Size win = engine::Director::instance().getWinSize();
-    Node* shade =
-        addSprite(parent, Image(1, 1, 0, 0, 0, 150), "backdrop", {win.width * 0.5f, win.height * 0.5f}, 1);
-    shade->setScale(win.width, win.height);
+    return {win.width * 0.5f, win.height * 0.5f};
+}
+
+// One colour over the whole window.
+void addFill(Node* parent, const Image& pixel, const char* name) {
+    const Size win = engine::Director::instance().getWinSize();
+    addSprite(parent, pixel, name, windowCentre(), 1)->setScale(win.width, win.height);
+}
+
+// A card of that size in the middle of the window, over the game dimmed.
+void addDimmedCard(Node* layer, int width, int height) {
+    addFill(layer, Image(1, 1, 0, 0, 0, 150), "backdrop");
+    addSprite(layer, card(width, height), "card", windowCentre(), fitScale());
 }
 
 void buildExitQuestion(Node* layer) {
-    const Size win = engine::Director::instance().getWinSize();
     const float s = fitScale();
-    const Vec2 c{win.width * 0.5f, win.height * 0.5f};
-    addBackdrop(layer);
-    addSprite(layer, card(520, 300), "card", c, s);
+    const Vec2 c = windowCentre();
+    addDimmedCard(layer, 520, 300);
     addSprite(layer, playBadge(), "stay", c + Vec2{-110 * s, 0}, s);
     addSprite(layer, powerBadge(), "quit", c + Vec2{110 * s, 0}, s);
 }
@@ -220,11 +227,9 @@ void buildTiles(Node* layer, Vec2 centre, int columns, int rows, float scale) {
 }
 
 void buildCommonPanel(Node* layer) {
-    const Size win = engine::Director::instance().getWinSize();
     const float s = fitScale();
-    const Vec2 c{win.width * 0.5f, win.height * 0.5f};
-    addBackdrop(layer);
-    addSprite(layer, card(560, 400), "card", c, s);
+    const Vec2 c = windowCentre();
+    addDimmedCard(layer, 560, 400);
     buildTiles(layer, c + Vec2{0, 10 * s}, 3, 2, s);
     addSprite(layer, crossBadge(), "close", c + Vec2{260 * s, 180 * s}, s * 0.5f);
     addCaption(layer, "common panel (stand-in)", c + Vec2{0, -180 * s}, s);
@@ -233,10 +238,8 @@ void buildCommonPanel(Node* layer) {
 void buildMoreGamesPage(Node* layer) {
     const Size win = engine::Director::instance().getWinSize();
     const float s = fitScale();
-    Node* page =
-        addSprite(layer, Image(1, 1, 255, 243, 224, 255), "page", {win.width * 0.5f, win.height * 0.5f}, 1);
-    page->setScale(win.width, win.height);
-    buildTiles(layer, {win.width * 0.5f, win.height * 0.5f}, 4, 2, s * 1.2f);
+    addFill(layer, Image(1, 1, 255, 243, 224, 255), "page");
+    buildTiles(layer, windowCentre(), 4, 2, s * 1.2f);
     addSprite(layer, crossBadge(), "close", {win.width - 50 * s, win.height - 50 * s}, s * 0.6f);
     addCaption(layer, "more games (stand-in)", {win.width * 0.5f, 24 * s}, s);
 }
