@@ -12,6 +12,7 @@ class LogCapture {
 public:
     LogCapture() {
         lines_().clear();
+        engine::forgetReportedErrors();
         engine::setLogSink(capture);
     }
     ~LogCapture() { engine::setLogSink(nullptr); }

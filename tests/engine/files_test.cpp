@@ -93,11 +93,20 @@ TEST_F(FileUtilsTest, FindsANameUnderTheDefaultPathFirstThenUnderEachSearchPathI
     }
 }
 
-TEST_F(FileUtilsTest, AnAbsoluteNameIsReturnedAsItIsOnlyWhenTheFileExists) {
-    std::string other = (dir / "elsewhere" / "x.png").string();
-    writeFile(other, "x");
-    EXPECT_EQ(files.fullPathForFilename(other), other);
-    EXPECT_EQ(files.fullPathForFilename((dir / "elsewhere" / "a.png").string()), "");
+TEST_F(FileUtilsTest, AnAbsoluteNameIsReturnedAsItIsOnlyWhenTheFileExistsInsideThePack) {
+    const std::string inside = (root / "sound" / "c.wav").string();
+    EXPECT_EQ(files.fullPathForFilename(inside), inside);
+    EXPECT_EQ(files.fullPathForFilename((root / "sound" / "none.wav").string()), "");
+    const std::string outside = (dir / "elsewhere" / "x.png").string();
+    writeFile(outside, "x");
+    EXPECT_EQ(files.fullPathForFilename(outside), "") << "a picture outside the pack is not the game's";
+}
+
+TEST_F(FileUtilsTest, ANameThatClimbsOutOfThePackIsNotFound) {
+    writeFile(dir / "secret.png", "s");
+    for (const char* name : {"../secret.png", "common/../../secret.png", "sound/../../secret.png"})
+        EXPECT_EQ(files.fullPathForFilename(name), "") << name;
+    EXPECT_EQ(files.fullPathForFilename("common/../a.png"), (root / "a.png").string()) << "inside the pack";
 }
 
 TEST_F(FileUtilsTest, AnAbsoluteSearchPathIsNotTakenRelativeToTheDefaultPath) {

@@ -82,11 +82,19 @@ TEST_F(ImageTest, AMissingOrUndecodableFileGivesAnEmptyImageAndOneErrorNamingIt)
     struct Case {
         const char* name;
         Image (*load)(const char*);
+        const char* inLine;
     };
+    auto byName = [](const char* n) { return Image::load(n); };
     const Case cases[] = {
-        {"not_a_png.png", [](const char* n) { return Image::load(n); }},
-        {"missing.png", [](const char* n) { return Image::load(n); }},
-        {TOVI_TEST_DATA_DIR "/not_a_png.png", [](const char* n) { return Image::fromFile(n); }},
+        {"not_a_png.png", byName, "cannot decode"},
+        {"missing.png", byName, "cannot find"},
+        {"pictures/a_gif.gif", byName, "not a PNG or JPEG"},
+        {TOVI_TEST_DATA_DIR "/not_a_png.png", [](const char* n) { return Image::fromFile(n); },
+         "cannot decode"},
+        // Refused on their headers' word, before a decoder allocates the surface they claim.
+        {"pictures/claims_65536_square.png", byName, "claims 65536 x 65536 pixels"},
+        {"pictures/claims_16384_square.png", byName, "claims 16384 x 16384 pixels"},
+        {"pictures/claims_65535_square.jpg", byName, "claims 65535 x 65535 pixels"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -96,6 +104,33 @@ TEST_F(ImageTest, AMissingOrUndecodableFileGivesAnEmptyImageAndOneErrorNamingIt)
         ASSERT_EQ(log.lines().size(), 1u) << c.name;
         EXPECT_THAT(log.lines()[0], HasSubstr(c.name));
         EXPECT_THAT(log.lines()[0], HasSubstr("image: "));
+        EXPECT_THAT(log.lines()[0], HasSubstr(c.inLine));
+    }
+}
+
+TEST_F(ImageTest, APictureOutsideThePackIsNotOpenedByName) {
+    const fs::path outside = dir / "outside.png";
+    ASSERT_TRUE(Image(2, 2, 9, 9, 9, 255).savePng(outside));
+    LogCapture log;
+    EXPECT_TRUE(Image::load(outside.string()).empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_THAT(log.lines()[0], HasSubstr("cannot find image file " + outside.string()));
+}
+
+TEST_F(ImageTest, TheSameBrokenFileIsReportedOnce) {
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Image::load("not_a_png.png").empty());
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(ImageTest, AWriteThatFailsOnAFullDiskIsReportedAsFailed) {
+    const Image image(4, 4, 1, 2, 3, 255);
+    for (bool jpeg : {false, true}) {
+        LogCapture log;
+        EXPECT_FALSE(jpeg ? image.saveJpeg("/dev/full") : image.savePng("/dev/full")) << jpeg;
+        ASSERT_EQ(log.lines().size(), 1u) << jpeg;
+        EXPECT_THAT(log.lines()[0], HasSubstr("/dev/full"));
     }
 }
 

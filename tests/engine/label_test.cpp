@@ -112,3 +112,27 @@ TEST_F(LabelTest, AMissingFontGivesOneErrorLineAndTheLabelDrawsNothingButKeepsIt
     Director::instance().step(1.0 / 60.0);
     EXPECT_EQ(renderer->readPixels().pixels, Image(100, 50, 0, 0, 0, 255).pixels);
 }
+
+TEST_F(LabelTest, WhatALabelDrawsIsBoundedWithOneErrorLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float fontSize;
+        const char* inLine;
+    };
+    const Case cases[] = {
+        {"a text of 100,000 characters", std::string(100000, 'W'), 24, "drawn cut to 4096"},
+        {"a font size beyond any screen", "W", 1e9f, "is drawn at 512"},
+        {"a picture beyond the bound", std::string(4000, 'W'), 512, "it is not drawn"},
+    };
+    for (const Case& c : cases) {
+        logged.clear();
+        auto label = Label::create(c.text, c.fontSize);
+        const Size size = label->getContentSize();
+        EXPECT_LE(static_cast<double>(size.width) * size.height, static_cast<double>(Label::kMaxPixels))
+            << c.what;
+        EXPECT_EQ(label->getString(), c.text) << c.what << ": the label keeps its text";
+        ASSERT_FALSE(logged.empty()) << c.what;
+        EXPECT_NE(logged.back().find(c.inLine), std::string::npos) << c.what << ": " << logged.back();
+    }
+}

@@ -67,6 +67,7 @@ protected:
   <key>textureFileName</key><string>pics/a.png</string>
 </dict></plist>)");
         logged.clear();
+        forgetReportedErrors();
         setLogSink(captureLog);
     }
     void TearDown() override {
@@ -311,6 +312,39 @@ TEST_F(LayoutReaderTest, AFaultGivesOneErrorLineWithItsPlaceAndAnEmptyNode) {
         for (const auto& part : c.inLine)
             EXPECT_NE(logged[0].text.find(part), std::string::npos) << c.what << ": " << logged[0].text;
     }
+}
+
+TEST_F(LayoutReaderTest, AValueBeyondWhatTheGameCanHoldIsOneErrorLineAndAStandIn) {
+    struct Case {
+        const char* name;
+        const char* inLine;
+    };
+    const Case cases[] = {
+        {"number_beyond_double.csb", "number_beyond_double.json: number overflow"},
+        {"number_beyond_float.csb", "number_beyond_float.json: root/children[0]: 'size'"},
+        {"label_too_long.csb", "label_too_long.json: root/children[0]: 'text' is longer than 4096 bytes"},
+        {"font_too_large.csb",
+         "font_too_large.json: root/children[0]: 'fontSize' must be above 0 and at most 512"},
+    };
+    for (const Case& c : cases) {
+        logged.clear();
+        auto root = LayoutReader::load(c.name);
+        ASSERT_TRUE(root) << c.name;
+        EXPECT_EQ(root->getChildrenCount(), 0u) << c.name;
+        ASSERT_EQ(logged.size(), 1u) << c.name;
+        EXPECT_NE(logged[0].text.find(c.inLine), std::string::npos) << logged[0].text;
+    }
+}
+
+TEST_F(LayoutReaderTest, ABrokenFileIsReportedOnceHoweverOftenItIsLoaded) {
+    writeFile(dir / "broken.json", R"({"root": {"children": [{"opacity": 999}]}, "timeline": 3})");
+    for (int i = 0; i < 3; ++i) {
+        LayoutReader::load("broken.csb");
+        LayoutReader::loadTimeline("broken.csb");
+    }
+    ASSERT_EQ(logged.size(), 2u) << "the node fault and the timeline fault, each once";
+    EXPECT_NE(logged[0].text.find("'opacity'"), std::string::npos) << logged[0].text;
+    EXPECT_NE(logged[1].text.find("timeline"), std::string::npos) << logged[1].text;
 }
 
 TEST_F(LayoutReaderTest, UnknownKeysGiveOneWarningAndAreOtherwiseIgnored) {

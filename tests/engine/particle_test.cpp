@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ protected:
         FileUtils::instance().clearSearchPaths();
         FileUtils::instance().addSearchPath("particles");
         particleLog().clear();
+        forgetReportedErrors();
         setLogSink(captureParticleLog);
         scene = Scene::create();
         Director::instance().runWithScene(scene);
@@ -109,6 +111,8 @@ TEST_F(ParticleSystemTest, ABrokenFileGivesOneErrorLineAndASystemThatEmitsNothin
         {"bad_xml.plist", "not valid XML"},
         {"not_a_dict.plist", "<plist><dict>"},
         {"no_max.plist", "maxParticles"},
+        {"max_particles_huge.plist", "maxParticles is missing or not from 1 to 10000"},
+        {"max_particles_wrapping.plist", "maxParticles is missing or not from 1 to 10000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -155,6 +159,34 @@ TEST_F(ParticleSystemTest, AMissingTextureGivesOneLineAndFlatSquaresThatStillMov
     system->visit(draws, AffineTransform::identity(), 1.0f);
     ASSERT_EQ(draws.calls.size(), 1u);
     EXPECT_EQ(draws.calls[0].texture, nullptr);
+}
+
+TEST_F(ParticleSystemTest, ATextureNameTheFileSystemRefusesIsAMissingTexture) {
+    auto system = placed("texture_name_too_long.plist");
+    ASSERT_EQ(particleLog().size(), 1u);
+    EXPECT_THAT(particleLog()[0], HasSubstr("texture_name_too_long.plist: texture"));
+    EXPECT_EQ(system->getTexture(), nullptr);
+    Director::instance().advance(0.2);
+    EXPECT_GT(system->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, NumbersBeyondTheirRangeKeepTheirDefaults) {
+    auto system = placed("numbers_out_of_range.plist");
+    EXPECT_TRUE(particleLog().empty());
+    EXPECT_FLOAT_EQ(system->getDef().speed, 0.0f) << "1e39 would be an infinite float";
+    EXPECT_EQ(system->getPositionType(), ParticlePositionType::Free);
+    EXPECT_EQ(system->getBlendMode(), BlendMode::Alpha);
+    Director::instance().advance(0.5);
+    for (const Vec2& p : system->particleWorldPositions())
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+TEST_F(ParticleSystemTest, ABrokenFileLoadedAgainIsNotReportedAgain) {
+    placed("bad_xml.plist");
+    placed("bad_xml.plist");
+    placed("missing_texture.plist");
+    placed("missing_texture.plist");
+    EXPECT_EQ(particleLog().size(), 2u);
 }
 
 TEST_F(ParticleSystemTest, FreeParticlesStayInTheWorldWhileAttachedOnesMoveWithTheEmitter) {

@@ -30,10 +30,14 @@ public:
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
     // The absolute path of the first existing file of that name, or "" when there is none.
-    // An absolute name is returned as it is when it exists. Reports nothing: callers name the
-    // missing file in their own error line.
+    // An absolute name is returned as it is when it exists inside the default path or a search
+    // path; a name that climbs out of them ("..") is never found. Reports nothing: callers name
+    // the missing file in their own error line.
     std::string fullPathForFilename(std::string_view name) const;
     bool isFileExist(std::string_view name) const;
+
+    // No asset comes near it; a file beyond it is not read (one error line).
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
     // The whole file, found through the search paths; empty when it is missing or unreadable.
     std::optional<std::vector<unsigned char>> readFile(std::string_view name) const;

@@ -18,14 +18,21 @@ struct Image {
 
     bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
 
+    // The largest picture the loader decodes: a side, and the pixels in all (64 MiB of RGBA).
+    static constexpr int kMaxSide = 8192;
+    static constexpr long kMaxPixels = 4096L * 4096L;
+
     // Finds the file through FileUtils and decodes it. A missing or undecodable file gives one
     // error line naming it, and an empty image.
     static Image load(std::string_view fileName);
-    // Decodes that file; an error line naming it and an empty image when it cannot.
+    // Decodes that PNG or JPEG file; an error line naming it and an empty image when it cannot,
+    // or when its header claims more than kMaxSide or kMaxPixels (checked before decoding).
+    // The same fault of the same file is reported once.
     static Image fromFile(const std::filesystem::path& absolute);
 
     // Write the picture (JPEG drops alpha). False, after one error line naming the file, when
-    // the image is empty or the file cannot be written.
+    // the image is empty or the file cannot be written whole (a full disk included); a file
+    // cut short is removed.
     bool savePng(const std::filesystem::path& file) const;
     bool saveJpeg(const std::filesystem::path& file, int quality = 90) const;
 };

@@ -1,7 +1,9 @@
 // Label: a line (or lines, split at '\n') of text drawn with a TrueType font (DejaVu Sans Bold
 // unless told otherwise). The content size is that of the drawn text; the node's colour is
 // the text colour; anchor (0.5, 0.5). A font that cannot be opened gives one error line; the
-// label then draws nothing but keeps its text.
+// label then draws nothing but keeps its text. What a label draws is bounded: a text longer
+// than kMaxTextBytes is drawn cut, a font size is brought into 1..kMaxFontSize, and a picture
+// beyond kMaxPixels is not made (one error line each time a label meets a bound).
 // Depends on: Node, Texture.
 #pragma once
 
@@ -15,6 +17,10 @@ namespace engine {
 
 class Label : public Node {
 public:
+    static constexpr size_t kMaxTextBytes = 4096;
+    static constexpr float kMaxFontSize = 512.0f;
+    static constexpr long kMaxPixels = 4096L * 4096L;
+
     Label(std::string text, std::string fontPath, float fontSize);
     static RefPtr<Label> create(std::string text, float fontSize);
     static RefPtr<Label> create(std::string text, std::string fontPath, float fontSize);

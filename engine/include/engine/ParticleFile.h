@@ -43,6 +43,9 @@ struct ParticleDef {
     float effectiveEmissionRate() const;
 };
 
+// The most particles one system keeps: their memory is reserved when the system is made.
+inline constexpr int kMaxParticles = 10000;
+
 // Reads a particle file found through the search paths. On failure it returns false and sets
 // `error` to what is wrong (the caller names the file); `def` then holds what was read.
 // Keys that are missing or unreadable keep their defaults; finish colours that are missing

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,18 @@ bool isFile(const fs::path& p) {
     std::error_code ec;
     auto status = fs::status(p, ec);
     return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+// Whether `p` names something inside `dir` once "." and ".." are worked out: names that climb
+// out of the asset folders ("../../etc/passwd", "/home/x.png") are not the game's files.
+bool isInside(const fs::path& p, const fs::path& dir) {
+    std::error_code fileError, dirError;
+    const fs::path file = fs::absolute(p, fileError).lexically_normal();
+    const fs::path base = fs::absolute(dir, dirError).lexically_normal();
+    if (fileError || dirError)
+        return false;
+    const fs::path rel = file.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
 }
 
 std::string absoluteString(const fs::path& p) {
@@ -64,24 +77,26 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     if (auto it = cache_.find(key); it != cache_.end())
         return it->second;
 
-    fs::path asked(key);
+    const fs::path asked(key);
+    // An unset default path means the current directory.
+    const fs::path root = defaultPath_.empty() ? fs::path(".") : defaultPath_;
+    std::vector<fs::path> dirs{root};
+    for (const auto& search : searchPaths_) {
+        const fs::path dir(search);
+        dirs.push_back(dir.is_absolute() ? dir : root / dir);
+    }
     std::string found;
     if (asked.is_absolute()) {
-        if (isFile(asked))
+        const bool inPack =
+            std::any_of(dirs.begin(), dirs.end(), [&](const fs::path& dir) { return isInside(asked, dir); });
+        if (inPack && isFile(asked))
             found = key;
     } else {
-        // An unset default path means the current directory.
-        const fs::path root = defaultPath_.empty() ? fs::path(".") : defaultPath_;
-        if (isFile(root / asked)) {
-            found = absoluteString(root / asked);
-        } else {
-            for (const auto& search : searchPaths_) {
-                fs::path dir(search);
-                fs::path candidate = (dir.is_absolute() ? dir : root / dir) / asked;
-                if (isFile(candidate)) {
-                    found = absoluteString(candidate);
-                    break;
-                }
+        for (const fs::path& dir : dirs) {
+            const fs::path candidate = dir / asked;
+            if (isInside(candidate, dir) && isFile(candidate)) {
+                found = absoluteString(candidate);
+                break;
             }
         }
     }
@@ -104,8 +119,14 @@ std::optional<std::vector<unsigned char>> FileUtils::readFile(std::string_view n
     std::vector<unsigned char> data;
     unsigned char buffer[64 * 1024];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         data.insert(data.end(), buffer, buffer + n);
+        if (data.size() > kMaxFileBytes) {
+            logErrorOnce("files", path + " is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                                      " MiB; it is not read");
+            return std::nullopt;
+        }
+    }
     if (std::ferror(file.get()))
         return std::nullopt;
     return data;

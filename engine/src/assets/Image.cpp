@@ -8,8 +8,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "assets/PictureHeader.h"
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -30,11 +36,117 @@ Surface wrap(const Image& image) {
                                                       SDL_PIXELFORMAT_RGBA32));
 }
 
+// The file's bytes, unless it is larger than any picture the loader accepts could be.
+std::optional<std::vector<unsigned char>> readBounded(const std::filesystem::path& file,
+                                                      std::string& problem) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        problem = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[64 * 1024];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > FileUtils::kMaxFileBytes) {
+            problem = "larger than " + std::to_string(FileUtils::kMaxFileBytes >> 20) + " MiB";
+            return std::nullopt;
+        }
+    }
+    if (std::ferror(in.get())) {
+        problem = std::strerror(errno);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+struct RWopsDeleter {
+    void operator()(SDL_RWops* rw) const { SDL_FreeRW(rw); }
+};
+
+// An SDL stream that appends what the encoder writes to `into`.
+SDL_RWops* memoryWriter(std::vector<unsigned char>& into) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &into;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    // The encoders only ask where they are; they never go back.
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size =
+            static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+        return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto& bytes = *static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* first = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), first, first + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes the bytes and checks every step, the close included: a full disk often shows only
+// there. A file that could not be written whole is removed, so no cut picture is left.
+bool writeWhole(const std::filesystem::path& file, const std::vector<unsigned char>& bytes,
+                std::string& problem) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    if (!ok)
+        problem = std::strerror(errno);
+    if (std::fclose(out) != 0 && ok) {
+        problem = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
+            std::filesystem::remove(file, ec);
+    }
+    return ok;
+}
+
 bool checkSavable(const Image& image, const std::filesystem::path& file) {
     if (!image.empty() && image.pixels.size() == static_cast<size_t>(image.width) * image.height * 4)
         return true;
     logError(kTag, "cannot write " + file.string() + ": the image is empty");
     return false;
+}
+
+using Encoder = std::function<int(SDL_Surface*, SDL_RWops*)>;
+
+// Encodes into memory, then writes the file: the encoders do not report a write that failed.
+bool save(const Image& image, const std::filesystem::path& file, const char* format, const Encoder& encode) {
+    if (!checkSavable(image, file))
+        return false;
+    Surface surface = wrap(image);
+    std::vector<unsigned char> encoded;
+    std::unique_ptr<SDL_RWops, RWopsDeleter> out(memoryWriter(encoded));
+    if (!surface || !out || encode(surface.get(), out.get()) != 0 || encoded.empty()) {
+        logError(kTag,
+                 std::string("cannot encode ") + format + " file " + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    std::string problem;
+    if (!writeWhole(file, encoded, problem)) {
+        logError(kTag, std::string("cannot write ") + format + " file " + file.string() + ": " + problem);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -60,14 +172,36 @@ Image Image::load(std::string_view fileName) {
 }
 
 Image Image::fromFile(const std::filesystem::path& absolute) {
-    Surface loaded(IMG_Load(absolute.c_str()));
+    const std::string name = absolute.string();
+    std::string problem;
+    const std::optional<std::vector<unsigned char>> bytes = readBounded(absolute, problem);
+    if (!bytes) {
+        logErrorOnce(kTag, "cannot read image file " + name + ": " + problem);
+        return {};
+    }
+    const std::optional<detail::PictureHeader> header = detail::readPictureHeader(*bytes, problem);
+    if (!header) {
+        logErrorOnce(kTag, "cannot decode image file " + name + ": " + problem);
+        return {};
+    }
+    if (header->width > kMaxSide || header->height > kMaxSide ||
+        static_cast<long>(header->width) * header->height > kMaxPixels) {
+        logErrorOnce(kTag, "image file " + name + " claims " + std::to_string(header->width) + " x " +
+                               std::to_string(header->height) + " pixels; at most " +
+                               std::to_string(kMaxSide) + " a side and " + std::to_string(kMaxPixels) +
+                               " in all are loaded");
+        return {};
+    }
+    const char* type = header->format == detail::PictureHeader::Format::Png ? "PNG" : "JPG";
+    Surface loaded(
+        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, type));
     if (!loaded) {
-        logError(kTag, "cannot decode image file " + absolute.string() + ": " + IMG_GetError());
+        logErrorOnce(kTag, "cannot decode image file " + name + ": " + IMG_GetError());
         return {};
     }
     Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
-        logError(kTag, "cannot convert image file " + absolute.string() + " to RGBA: " + SDL_GetError());
+        logErrorOnce(kTag, "cannot convert image file " + name + " to RGBA: " + SDL_GetError());
         return {};
     }
     Image image;
@@ -84,25 +218,14 @@ Image Image::fromFile(const std::filesystem::path& absolute) {
 }
 
 bool Image::savePng(const std::filesystem::path& file) const {
-    if (!checkSavable(*this, file))
-        return false;
-    Surface surface = wrap(*this);
-    if (!surface || IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-        logError(kTag, "cannot write PNG file " + file.string() + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    return save(*this, file, "PNG",
+                [](SDL_Surface* surface, SDL_RWops* out) { return IMG_SavePNG_RW(surface, out, 0); });
 }
 
 bool Image::saveJpeg(const std::filesystem::path& file, int quality) const {
-    if (!checkSavable(*this, file))
-        return false;
-    Surface surface = wrap(*this);
-    if (!surface || IMG_SaveJPG(surface.get(), file.c_str(), quality) != 0) {
-        logError(kTag, "cannot write JPEG file " + file.string() + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    return save(*this, file, "JPEG", [quality](SDL_Surface* surface, SDL_RWops* out) {
+        return IMG_SaveJPG_RW(surface, out, 0, quality);
+    });
 }
 
 } // namespace engine

@@ -3,11 +3,21 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 namespace engine {
 
 namespace {
 LogSink currentSink = nullptr;
+
+// Far more distinct faults than a pack holds; past it lines are still written, never stored, so
+// a stream of distinct faults cannot grow the set without end.
+constexpr size_t kMaxRemembered = 4096;
+
+std::unordered_set<std::string>& reported() {
+    static auto& lines = *new std::unordered_set<std::string>();
+    return lines;
+}
 
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -29,6 +39,22 @@ void log(LogLevel level, std::string_view tag, std::string_view message) {
     }
     std::fprintf(stderr, "[%.*s] %s: %.*s\n", static_cast<int>(tag.size()), tag.data(), levelName(level),
                  static_cast<int>(message.size()), message.data());
+}
+
+bool logOnce(LogLevel level, std::string_view tag, std::string_view message) {
+    std::string line(levelName(level));
+    line.append(" ").append(tag).append(": ").append(message);
+    auto& lines = reported();
+    if (lines.count(line))
+        return false;
+    if (lines.size() < kMaxRemembered)
+        lines.insert(std::move(line));
+    log(level, tag, message);
+    return true;
+}
+
+void forgetReportedErrors() {
+    reported().clear();
 }
 
 void setLogSink(LogSink sink) {

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine::layout {
 
@@ -13,7 +14,7 @@ namespace {
 
 // nlohmann's messages start with "[json.exception.parse_error.101] " and may quote raw input
 // with line breaks; an error is one line.
-std::string syntaxMessage(const nlohmann::json::parse_error& e) {
+std::string syntaxMessage(const nlohmann::json::exception& e) {
     std::string what = e.what();
     if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
         what.erase(0, close + 2);
@@ -34,8 +35,9 @@ std::string syntaxMessage(const nlohmann::json::parse_error& e) {
     throw Fault{place, "'" + std::string(key) + "' must be " + std::string(expected)};
 }
 
+// Every number of a layout ends up in a float: one beyond float range would be infinite.
 bool isNumber(const Json& v) {
-    return v.is_number() && std::isfinite(v.get<double>());
+    return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 } // namespace
@@ -45,24 +47,29 @@ std::optional<Document> readDocument(std::string_view name) {
     doc.file = LayoutReader::fileNameFor(name);
     auto content = FileUtils::instance().readText(doc.file);
     if (!content) {
-        logError(kLogTag, doc.file + ": no such layout file (asked for '" + std::string(name) + "')");
+        logErrorOnce(kLogTag, doc.file + ": no such layout file (asked for '" + std::string(name) + "')");
         return std::nullopt;
     }
     try {
         doc.json = Json::parse(*content, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        logError(kLogTag, doc.file + ": " + syntaxMessage(e));
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, and also a number beyond double range ("1e400").
+        logErrorOnce(kLogTag, doc.file + ": " + syntaxMessage(e));
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        logErrorOnce(kLogTag, doc.file + ": cannot be read: " + e.what());
         return std::nullopt;
     }
     if (!doc.json.is_object()) {
-        logError(kLogTag, doc.file + ": the layout must be a JSON object {\"size\", \"root\", \"timeline\"}");
+        logErrorOnce(kLogTag,
+                     doc.file + ": the layout must be a JSON object {\"size\", \"root\", \"timeline\"}");
         return std::nullopt;
     }
     return doc;
 }
 
 void report(const std::string& file, const Fault& fault) {
-    logError(kLogTag, file + ": " + fault.place + ": " + fault.message);
+    logErrorOnce(kLogTag, file + ": " + fault.place + ": " + fault.message);
 }
 
 const Json& object(const Json& v, const std::string& place) {
@@ -96,7 +103,11 @@ bool boolean(const Json& v, const std::string& place, std::string_view key) {
 std::string text(const Json& v, const std::string& place, std::string_view key) {
     if (!v.is_string())
         fail(place, key, "a string");
-    return v.get<std::string>();
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.size() > kMaxTextBytes)
+        throw Fault{place,
+                    "'" + std::string(key) + "' is longer than " + std::to_string(kMaxTextBytes) + " bytes"};
+    return s;
 }
 
 Vec2 pair(const Json& v, const std::string& place, std::string_view key) {
@@ -147,7 +158,7 @@ void UnknownKeys::warn(const std::string& file) const {
     std::string line = file + ": unknown key " + first_ + " ignored";
     if (count_ > 1)
         line += " (and " + std::to_string(count_ - 1) + " more unknown keys)";
-    logWarning(kLogTag, line);
+    logOnce(LogLevel::Warning, kLogTag, line);
 }
 
 } // namespace engine::layout

@@ -3,6 +3,7 @@
 // Depends on: FileUtils, Log, nlohmann-json.
 #pragma once
 
+#include "engine/Label.h"
 #include "engine/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@ namespace engine::layout {
 using Json = nlohmann::json;
 
 inline constexpr std::string_view kLogTag = "layout";
+// Names, picture names and label texts: a label draws at most this much.
+inline constexpr size_t kMaxTextBytes = Label::kMaxTextBytes;
 
 // The first fault of a file: where it is ("root/children[3]") and what is wrong. Thrown inside
 // the readers and caught before they return; it never leaves them.
@@ -33,10 +36,10 @@ struct Document {
 };
 
 // Reads and parses the file for `name`. A missing file or bad JSON gives one error line (with
-// the line and column of a syntax error) and nothing.
+// the line and column of a syntax error) and nothing; the same fault met again is not repeated.
 std::optional<Document> readDocument(std::string_view name);
 
-// Logs "<file>: <place>: <message>" as one error line.
+// Logs "<file>: <place>: <message>" as one error line, the first time that fault is met.
 void report(const std::string& file, const Fault& fault);
 
 // Checked readers: each throws a Fault naming `place` and `key` when the value has the wrong

@@ -136,8 +136,9 @@ private:
                 text = layout::text(*it, place, "text");
             if (auto it = j.find("fontSize"); it != j.end()) {
                 fontSize = layout::number(*it, place, "fontSize");
-                if (fontSize <= 0)
-                    throw Fault{place, "'fontSize' must be above 0"};
+                if (fontSize <= 0 || fontSize > Label::kMaxFontSize)
+                    throw Fault{place, "'fontSize' must be above 0 and at most " +
+                                           std::to_string(static_cast<int>(Label::kMaxFontSize))};
             }
             RefPtr<Node> label = Label::create(std::move(text), fontSize);
             return label ? label : Node::create();

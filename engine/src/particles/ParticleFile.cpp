@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,7 @@ Values readDictionary(const pugi::xml_node& dict) {
     return out;
 }
 
+// A value beyond float range is unreadable: as a float it would be infinite.
 std::optional<float> number(const Values& values, const char* key) {
     auto it = values.find(key);
     if (it == values.end())
@@ -48,9 +50,21 @@ std::optional<float> number(const Values& values, const char* key) {
     const std::string& s = it->second;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || !std::isfinite(v))
+    if (end == s.c_str() || !(std::abs(v) <= std::numeric_limits<float>::max()))
         return std::nullopt;
     return static_cast<float>(v);
+}
+
+// The number under `key` truncated to a whole number, or `otherwise` when it is missing or
+// beyond int range (a float's conversion of such a value would be undefined).
+int wholeNumber(const Values& values, const char* key, int otherwise) {
+    const auto it = values.find(key);
+    if (it == values.end())
+        return otherwise;
+    const double v = std::strtod(it->second.c_str(), nullptr);
+    if (!(v > std::numeric_limits<int>::min() && v < std::numeric_limits<int>::max()))
+        return otherwise;
+    return static_cast<int>(v);
 }
 
 void read(const Values& values, const char* key, float& into) {
@@ -93,9 +107,7 @@ bool readParticleFile(std::string_view fileName, ParticleDef& def, std::string& 
     }
     const Values v = readDictionary(dict);
 
-    float maxParticles = 0.0f;
-    read(v, "maxParticles", maxParticles);
-    def.maxParticles = maxParticles > 0.0f ? static_cast<int>(maxParticles) : 0;
+    const int maxParticles = wholeNumber(v, "maxParticles", 0);
     read(v, "duration", def.duration);
     read(v, "emissionRate", def.emissionRate);
     read(v, "particleLifespan", def.lifespan);
@@ -128,9 +140,7 @@ bool readParticleFile(std::string_view fileName, ParticleDef& def, std::string& 
     read(v, "rotationEnd", def.rotationEnd);
     read(v, "rotationEndVariance", def.rotationEndVariance);
 
-    float positionType = 0.0f;
-    read(v, "positionType", positionType);
-    switch (static_cast<int>(positionType)) {
+    switch (wholeNumber(v, "positionType", 0)) {
     case 1:
         def.positionType = ParticlePositionType::Relative;
         break;
@@ -142,18 +152,16 @@ bool readParticleFile(std::string_view fileName, ParticleDef& def, std::string& 
         break;
     }
 
-    float source = 1.0f, destination = 771.0f;
-    read(v, "blendFuncSource", source);
-    read(v, "blendFuncDestination", destination);
-    def.blend = blendFrom(static_cast<int>(source), static_cast<int>(destination));
+    def.blend = blendFrom(wholeNumber(v, "blendFuncSource", 1), wholeNumber(v, "blendFuncDestination", 771));
 
     if (auto it = v.find("textureFileName"); it != v.end())
         def.textureFileName = it->second;
 
-    if (def.maxParticles <= 0) {
-        error = "maxParticles is missing or not positive";
+    if (maxParticles <= 0 || maxParticles > kMaxParticles) {
+        error = "maxParticles is missing or not from 1 to " + std::to_string(kMaxParticles);
         return false;
     }
+    def.maxParticles = maxParticles;
     return true;
 }
 

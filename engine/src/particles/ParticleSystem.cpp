@@ -36,11 +36,13 @@ RefPtr<Texture> findTexture(std::string_view fileName, const std::string& textur
     const std::string self = files.fullPathForFilename(fileName);
     if (!self.empty()) {
         const std::filesystem::path beside = std::filesystem::path(self).parent_path() / textureName;
-        if (std::filesystem::exists(beside))
+        // A name the file system refuses (too long, ...) is simply not there.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec))
             return TextureCache::instance().addImage(beside.string());
     }
-    logError(kTag, std::string(fileName) + ": texture \"" + textureName +
-                       "\" not found; its particles are drawn as flat squares");
+    logErrorOnce(kTag, std::string(fileName) + ": texture \"" + textureName +
+                           "\" not found; its particles are drawn as flat squares");
     return nullptr;
 }
 
@@ -52,7 +54,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(std::string_view fileName) {
     ParticleDef def;
     std::string error;
     if (!readParticleFile(fileName, def, error)) {
-        logError(kTag, std::string(fileName) + ": " + error + "; the system emits nothing");
+        logErrorOnce(kTag, std::string(fileName) + ": " + error + "; the system emits nothing");
         ParticleDef empty;
         return make<ParticleSystem>(empty, std::string(fileName), nullptr);
     }
@@ -60,8 +62,8 @@ RefPtr<ParticleSystem> ParticleSystem::create(std::string_view fileName) {
     if (!def.textureFileName.empty())
         texture = findTexture(fileName, def.textureFileName);
     else
-        logError(kTag,
-                 std::string(fileName) + ": no textureFileName; its particles are drawn as flat squares");
+        logErrorOnce(kTag,
+                     std::string(fileName) + ": no textureFileName; its particles are drawn as flat squares");
     return make<ParticleSystem>(def, std::string(fileName), texture);
 }
 
@@ -75,7 +77,8 @@ RefPtr<ParticleSystem> ParticleSystem::createWithDef(const ParticleDef& def, std
 ParticleSystem::ParticleSystem(const ParticleDef& def, std::string fileName, RefPtr<Texture> texture)
     : def_(def), fileName_(std::move(fileName)), texture_(std::move(texture)) {
     setSeed(kDefaultSeed);
-    particles_.reserve(static_cast<size_t>(std::max(0, def_.maxParticles)));
+    def_.maxParticles = std::clamp(def_.maxParticles, 0, kMaxParticles);
+    particles_.reserve(static_cast<size_t>(def_.maxParticles));
     active_ = def_.maxParticles > 0;
     ensureScheduled();
 }

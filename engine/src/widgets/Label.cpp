@@ -2,9 +2,11 @@
 // Depends on: TextRaster (SDL_ttf), Texture, Quad.
 #include "engine/Label.h"
 
+#include "engine/Log.h"
 #include "render/Quad.h"
 #include "render/sdl/TextRaster.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -52,9 +54,37 @@ void Label::setFontSize(float size) {
     rebuild();
 }
 
+namespace {
+
+constexpr const char* kTag = "label";
+
+// The text cut to kMaxTextBytes, at the start of a UTF-8 character.
+std::string boundedText(const std::string& text) {
+    if (text.size() <= Label::kMaxTextBytes)
+        return text;
+    size_t cut = Label::kMaxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    logError(kTag, "a text of " + std::to_string(text.size()) + " bytes is drawn cut to " +
+                       std::to_string(cut) + " (\"" + text.substr(0, 40) + "...\")");
+    return text.substr(0, cut);
+}
+
+// Sizes below one point are drawn at one point, as the font library wants.
+int boundedPointSize(float size) {
+    if (std::isnan(size) || size > Label::kMaxFontSize) {
+        logError(kTag,
+                 "font size " + std::to_string(size) + " is drawn at " + std::to_string(Label::kMaxFontSize));
+        size = Label::kMaxFontSize;
+    }
+    return static_cast<int>(std::lround(std::max(size, 1.0f)));
+}
+
+} // namespace
+
 void Label::rebuild() {
     detail::TextRaster raster =
-        detail::rasterizeText(fontPath_, static_cast<int>(std::lround(fontSize_)), text_);
+        detail::rasterizeText(fontPath_, boundedPointSize(fontSize_), boundedText(text_), kMaxPixels);
     fontMissing_ = raster.fontMissing;
     if (raster.image.empty()) {
         texture_ = nullptr;

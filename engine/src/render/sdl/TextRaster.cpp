@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -38,7 +39,29 @@ TTF_Font* openFont(const std::string& path, int size) {
 
 } // namespace
 
-TextRaster rasterizeText(const std::string& fontPath, int pointSize, const std::string& text) {
+namespace {
+
+// The picture's size before it is drawn: the widest line by the number of lines.
+long measuredPixels(TTF_Font* font, const std::string& text) {
+    long widest = 0, lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0)
+            widest = std::max<long>(widest, w);
+        ++lines;
+        start = end + 1;
+    }
+    return widest * lines * std::max(1, TTF_FontLineSkip(font));
+}
+
+} // namespace
+
+TextRaster rasterizeText(const std::string& fontPath, int pointSize, const std::string& text,
+                         long maxPixels) {
     TextRaster out;
     TTF_Font* font = openFont(fontPath, pointSize < 1 ? 1 : pointSize);
     if (!font) {
@@ -48,6 +71,12 @@ TextRaster rasterizeText(const std::string& fontPath, int pointSize, const std::
     out.lineHeight = TTF_FontLineSkip(font);
     if (text.empty())
         return out;
+    if (const long pixels = measuredPixels(font, text); pixels > maxPixels) {
+        logError(kTag, "the text \"" + text.substr(0, 40) + "...\" at size " + std::to_string(pointSize) +
+                           " would take " + std::to_string(pixels) + " pixels (at most " +
+                           std::to_string(maxPixels) + "); it is not drawn");
+        return out;
+    }
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, 0);
     if (!glyphs) {
         logError(kTag, "cannot draw the text \"" + text + "\": " + TTF_GetError());

@@ -16,7 +16,7 @@ struct TextRaster {
 
 // Renders `text` in the font file at `fontPath` at `pointSize`. Lines break at '\n'. A font
 // that cannot be opened gives one error line naming it (once per file and size) and
-// fontMissing.
-TextRaster rasterizeText(const std::string& fontPath, int pointSize, const std::string& text);
+// fontMissing. A picture of more than `maxPixels` is not made (one error line, empty image).
+TextRaster rasterizeText(const std::string& fontPath, int pointSize, const std::string& text, long maxPixels);
 
 } // namespace engine::detail
