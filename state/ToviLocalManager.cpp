@@ -61,6 +61,9 @@ void ToviLocalManager::onReadLocal() {
 
 void ToviLocalManager::onWriteLocal() {
     SettingsStore& store = SettingsStore::instance();
+    // One transaction: a kill during the save leaves the previous save or this one, never a
+    // trophy with its new x and its old y. A save that fails is reported by the store.
+    SettingsStore::Transaction save(store);
     ToviData* data = ToviData::getInstance();
     store.setInt("coin", data->getCoinNum());
     store.setInt("rewardVideoStepNum", data->getRewardVideoStepNum());
@@ -75,4 +78,5 @@ void ToviLocalManager::onWriteLocal() {
         store.setInt(key("trophy", trophy.id, "_y"), trophy.y);
         store.setBool(key("trophy", trophy.id, "_open"), trophy.open);
     }
+    save.commit();
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -297,3 +298,147 @@ TEST_F(SettingsStoreTest, WritesToAClosedStoreAreReportedOnceAndReadAsDefaults) 
 }
 
 } // namespace
+
+// A store that merely cannot be opened for writing now is kept as it is, its values are read as
+// far as they can be, one line says so, and the game runs on them in memory.
+TEST_F(SettingsStoreTest, AStoreThatCannotBeOpenedNowIsKeptAndReadAsFarAsItCanBe) {
+    struct Case {
+        const char* what;
+        std::function<void()> block; // makes the kept file unopenable for writing
+        int coins;                   // what the store reads then (-1: nothing could be read)
+    };
+    sqlite3* locker = nullptr;
+    const Case cases[] = {
+        {"a directory where the write-ahead log goes", [&] { fs::create_directory(file.string() + "-wal"); },
+         40},
+        {"another process holding the lock",
+         [&] {
+             ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(locker,
+                                    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                    "UPDATE settings SET value = 99 WHERE key = 'coin';",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         40},
+        {"a directory where the store is", [&] { fs::create_directory(file); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        fs::remove_all(file.string() + "-wal");
+        if (std::string(c.what) != "a directory where the store is") {
+            SettingsStore store(file);
+            store.setInt("coin", 40);
+            store.setBool("trophy1_open", true);
+        }
+        c.block();
+        {
+            LogCapture log;
+            SettingsStore store(file);
+            EXPECT_TRUE(store.isInMemory());
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find(file.string() + " cannot be opened for writing"), std::string::npos)
+                << log.lines()[0];
+            EXPECT_NE(log.lines()[0].find("it is kept"), std::string::npos) << log.lines()[0];
+            EXPECT_EQ(store.getInt("coin", -1), c.coins);
+            EXPECT_EQ(store.getBool("trophy1_open", false), c.coins >= 0);
+            store.setInt("coin", 41);
+            EXPECT_EQ(store.getInt("coin", -1), 41) << "the game goes on in memory";
+        }
+        EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1")) << "nothing is thrown away";
+        if (locker) {
+            sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(locker);
+            locker = nullptr;
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, AKeptStoreIsWrittenAgainByTheFirstSaveAfterItCanBeOpened) {
+    {
+        SettingsStore store(file);
+        store.setInt("coin", 40);
+        store.setInt("trophy1_x", 7);
+    }
+    const fs::path wal = file.string() + "-wal";
+    fs::create_directory(wal);
+    LogCapture log;
+    SettingsStore store(file);
+    ASSERT_TRUE(store.isInMemory());
+    store.setInt("coin", 41);
+    fs::remove(wal);
+    {
+        SettingsStore::Transaction save(store);
+        store.setInt("coin", 42);
+        EXPECT_TRUE(save.commit());
+    }
+    EXPECT_FALSE(store.isInMemory());
+    store.close();
+    store.open(file);
+    EXPECT_EQ(store.getInt("coin", -1), 42);
+    EXPECT_EQ(store.getInt("trophy1_x", -1), 7) << "the values read at start go back with the save";
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, TheSetsOfATransactionAreKeptTogetherOrNotAtAll) {
+    SettingsStore store(file);
+    store.setInt("coin", 1);
+    store.setInt("trophy1_x", 1);
+    {
+        SettingsStore::Transaction save(store);
+        store.setInt("coin", 2);
+        store.setInt("trophy1_x", 2);
+    }
+    EXPECT_EQ(store.getInt("coin"), 1) << "a transaction not committed leaves nothing";
+    EXPECT_EQ(store.getInt("trophy1_x"), 1);
+    {
+        SettingsStore::Transaction save(store);
+        store.setInt("coin", 3);
+        store.setInt("trophy1_x", 3);
+        EXPECT_TRUE(save.commit());
+    }
+    store.close();
+    store.open(file);
+    EXPECT_EQ(store.getInt("coin"), 3);
+    EXPECT_EQ(store.getInt("trophy1_x"), 3);
+}
+
+// The store refuses some keys (a trigger stands in for a disk that takes some pages and not
+// others): a save that cannot be kept whole is not kept at all, and a run of failing saves is
+// one line until a save succeeds.
+TEST_F(SettingsStoreTest, ASaveThatFailsPartlyKeepsNothingAndFailingSavesAreReportedOnce) {
+    SettingsStore store(file);
+    store.setInt("coin", 5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    const char* refuse = "CREATE TRIGGER refuse BEFORE UPDATE ON settings WHEN NEW.key LIKE 'trophy%' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    store.setInt("trophy1_x", 0);
+    ASSERT_EQ(sqlite3_exec(other, refuse, nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    for (int i = 0; i < 26; ++i) {
+        SettingsStore::Transaction save(store);
+        store.setInt("coin", 100 + i);
+        store.setInt("trophy1_x", 100 + i);
+        EXPECT_FALSE(save.commit());
+    }
+    EXPECT_EQ(store.getInt("coin"), 5) << "no part of a failed save is kept";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("trophy1_x"), std::string::npos) << log.lines()[0];
+
+    ASSERT_EQ(sqlite3_exec(other, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        SettingsStore::Transaction save(store);
+        store.setInt("coin", 7);
+        EXPECT_TRUE(save.commit());
+    }
+    ASSERT_EQ(sqlite3_exec(other, refuse, nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        SettingsStore::Transaction save(store);
+        store.setInt("trophy1_x", 8);
+        EXPECT_FALSE(save.commit());
+    }
+    EXPECT_EQ(log.lines().size(), 2u) << "a new run of failures after a success is reported again";
+    sqlite3_close(other);
+}

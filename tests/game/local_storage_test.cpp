@@ -100,3 +100,26 @@ TEST_F(Storage, EarningATrophyWritesAtOnceAndOnlyTheFirstTime) {
     EXPECT_EQ(trophies->getNewOpenTrophy(), 0);
     EXPECT_FALSE(trophies->getTrophy(42).open);
 }
+
+// The store refuses the trophy keys (a trigger stands in for a write that fails half-way
+// through a save): the save is kept whole or not at all.
+TEST_F(Storage, ASaveThatCannotBeWrittenWholeLeavesThePreviousSave) {
+    boot();
+    ToviData::getInstance()->setCoinNum(10);
+    ToviLocalManager::getInstance()->onWriteLocal();
+    const std::filesystem::path file = engine::SettingsStore::instance().file();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON settings WHEN NEW.key = 'trophy6_open' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    ToviData::getInstance()->setCoinNum(20);
+    TrophyManager::getInstance()->entries()[0].x = 300;
+    ToviLocalManager::getInstance()->onWriteLocal();
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("coin"), 10);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("trophy1_x"), 0);
+}
