@@ -7,6 +7,8 @@
 #include <engine/Actions.h>
 #include <engine/Director.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 using namespace engine;
@@ -16,6 +18,15 @@ constexpr float kDegreesPerRadian = 57.29578f;
 
 Node* nodeOf(b2Body* body) {
     return body ? reinterpret_cast<Node*>(body->GetUserData().pointer) : nullptr;
+}
+
+// Half a box side in metres. A picture that did not load leaves its node without a size, and
+// Box2D aborts on a box without area (or with one its mass sums overflow): such a side gets the
+// smallest length the world handles, or a kilometre.
+float halfExtent(float points) {
+    constexpr float kLongest = 1000.0f;
+    const float half = std::abs(points) * 0.5f / RongPingZiWorldView::kPtmRatio;
+    return std::isnan(half) ? b2_linearSlop : std::clamp(half, b2_linearSlop, kLongest);
 }
 
 float halfHeight(const Node& node) {
@@ -57,8 +68,8 @@ b2Body* RongPingZiWorldView::addBoxBody(Node* node, b2BodyType type) {
     b2Body* body = world_->CreateBody(&def);
     setBodyFromNode(body, *node);
     b2PolygonShape box;
-    box.SetAsBox(node->getContentSize().width * node->getScaleX() * 0.5f / kPtmRatio,
-                 node->getContentSize().height * node->getScaleY() * 0.5f / kPtmRatio);
+    box.SetAsBox(halfExtent(node->getContentSize().width * node->getScaleX()),
+                 halfExtent(node->getContentSize().height * node->getScaleY()));
     b2FixtureDef fixture;
     fixture.shape = &box;
     fixture.density = 1.0f;
