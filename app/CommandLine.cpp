@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "NodePath.h"
+#include "ScriptParser.h"
 
 #include <charconv>
 #include <cmath>
@@ -57,6 +58,9 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
             if (a == "--script") {
                 o.script = *v;
             } else if (a == "--assets") {
+                std::error_code ec;
+                if (!std::filesystem::is_directory(*v, ec))
+                    return CommandLineError{"--assets " + *v + ": no such folder"};
                 o.assetsDir = *v;
             } else if (a == "--data") {
                 o.dataDir = *v;
@@ -85,8 +89,10 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
                 o.height = *h;
             } else {
                 const auto s = parseNumber(*v);
-                if (!s || !std::isfinite(*s) || *s < 0)
-                    return CommandLineError{"--seconds needs a number of seconds from 0, got \"" + *v + "\""};
+                if (!s || !(*s >= 0 && *s <= ScriptCommand::kMaxSeconds))
+                    return CommandLineError{"--seconds needs a number of seconds from 0 to " +
+                                            std::to_string(static_cast<int>(ScriptCommand::kMaxSeconds)) +
+                                            ", got \"" + *v + "\""};
                 o.seconds = *s;
             }
         } else {

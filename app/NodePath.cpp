@@ -8,6 +8,8 @@
 #include "engine/Node.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace tovi {
 
@@ -225,7 +227,11 @@ std::optional<Vec2> parsePair(std::string_view text) {
         return std::nullopt;
     auto x = parseNumber(text.substr(0, comma));
     auto y = parseNumber(text.substr(comma + 1));
-    if (!x || !y)
+    // "nan", "inf" and numbers beyond float range are no place on any screen.
+    auto isCoordinate = [](std::optional<double> v) {
+        return v && std::abs(*v) <= std::numeric_limits<float>::max();
+    };
+    if (!isCoordinate(x) || !isCoordinate(y))
         return std::nullopt;
     return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
 }

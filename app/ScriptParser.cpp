@@ -6,6 +6,7 @@
 #include "ScriptToken.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tovi {
 
@@ -23,17 +24,17 @@ std::string_view trim(std::string_view s) {
 
 double seconds(const ScriptToken& t, const char* what) {
     auto n = t.quoted ? std::nullopt : parseNumber(t.text);
-    if (!n || !std::isfinite(*n) || *n < 0)
-        throw ScriptError(std::string("bad ") + what + " \"" + t.text +
-                          "\": expected seconds (a number from 0)");
+    if (!n || !(*n >= 0 && *n <= ScriptCommand::kMaxSeconds))
+        throw ScriptError(std::string("bad ") + what + " \"" + t.text + "\": expected seconds from 0 to " +
+                          std::to_string(static_cast<int>(ScriptCommand::kMaxSeconds)));
     return *n;
 }
 
-int whole(const ScriptToken& t, const char* what, int least) {
+int whole(const ScriptToken& t, const char* what, int least, int most) {
     auto n = t.quoted ? std::nullopt : parseInteger(t.text);
-    if (!n || *n < least)
+    if (!n || *n < least || *n > most)
         throw ScriptError(std::string("bad ") + what + " \"" + t.text + "\": expected a whole number from " +
-                          std::to_string(least));
+                          std::to_string(least) + " to " + std::to_string(most));
     return *n;
 }
 
@@ -80,7 +81,7 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, int lineNumb
         c.phase = *phase;
         c.points.push_back(ScriptPoint::parse(w[1].text));
         if (w.size() == 3)
-            c.touchId = whole(w[2], "touch id", 0);
+            c.touchId = whole(w[2], "touch id", 0, std::numeric_limits<int>::max());
     } else if (name == "wait") {
         arity(w, 1, 1, "wait S");
         c.kind = Kind::Wait;
@@ -94,14 +95,15 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, int lineNumb
         c.kind = Kind::Drag;
         c.points.push_back(ScriptPoint::parse(w[1].text));
         c.points.push_back(ScriptPoint::parse(w[2].text));
-        c.steps = w.size() > 3 ? whole(w[3], "step count", 1) : ScriptCommand::kDefaultDragSteps;
+        c.steps = w.size() > 3 ? whole(w[3], "step count", 1, ScriptCommand::kMaxSteps)
+                               : ScriptCommand::kDefaultDragSteps;
         c.seconds = w.size() > 4 ? seconds(w[4], "time") : ScriptCommand::kDefaultDragSeconds;
     } else if (name == "moves") {
         arity(w, 3, 4, "moves P1 P2 N [SECONDS]");
         c.kind = Kind::Moves;
         c.points.push_back(ScriptPoint::parse(w[1].text));
         c.points.push_back(ScriptPoint::parse(w[2].text));
-        c.steps = whole(w[3], "move count", 1);
+        c.steps = whole(w[3], "move count", 1, ScriptCommand::kMaxSteps);
         if (w.size() > 4)
             c.seconds = seconds(w[4], "time");
     } else if (name == "key") {

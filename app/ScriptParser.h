@@ -35,6 +35,9 @@ struct ScriptCommand {
 
     static constexpr int kDefaultDragSteps = 20;
     static constexpr double kDefaultDragSeconds = 0.5;
+    // One command runs at most an hour of game time (216,000 frames), or as many moves.
+    static constexpr double kMaxSeconds = 3600.0;
+    static constexpr int kMaxSteps = 216000;
 
     int line = 0;
     Kind kind = Kind::Wait;

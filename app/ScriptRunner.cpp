@@ -30,6 +30,10 @@ ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err) {}
 
 std::vector<ScriptCommand> ScriptRunner::parse(std::string_view script) {
+    // A byte-order mark, as some editors write it, is not part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (script.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        script.remove_prefix(kByteOrderMark.size());
     std::vector<ScriptCommand> commands;
     size_t start = 0;
     for (int number = 1;; ++number) {
@@ -74,13 +78,19 @@ ScriptStatus ScriptRunner::run(std::string_view script) {
 }
 
 ScriptStatus ScriptRunner::runFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        err_ << "cannot read the script " << file.string() << ": it is a folder\n";
+        return ScriptStatus::Malformed;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::stringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad()) {
         err_ << "cannot read the script " << file.string() << "\n";
         return ScriptStatus::Malformed;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     return run(text.str());
 }
 

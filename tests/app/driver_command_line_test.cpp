@@ -38,13 +38,13 @@ TEST(DriverCommandLine, DefaultsToTheBuiltAssetsAndTheHeadlessSize) {
 
 TEST(DriverCommandLine, SetsWhatEachOptionSays) {
     const DriverOptions o =
-        options("--headless --script s.txt --size 1280x720 --assets a --data d "
+        options("--headless --script s.txt --size 1280x720 --assets / --data d "
                 "--store trophy1_open=true --store coin=25 --pictures p "
                 "--java-missing getSDPictures --java-missing savePrintScreen --java-empty-path");
     EXPECT_EQ(o.script, std::filesystem::path("s.txt"));
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
-    EXPECT_EQ(o.assetsDir, "a");
+    EXPECT_EQ(o.assetsDir, "/");
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_EQ(o.storeSeeds,
               (std::vector<std::pair<std::string, std::string>>{{"trophy1_open", "true"}, {"coin", "25"}}));
@@ -70,6 +70,8 @@ TEST(DriverCommandLine, RefusesLinesItCannotRun) {
         {"--headless --store trophy1_x=-2147483649", "from -2147483648 to 2147483647"},
         {"--headless --seconds -1", "--seconds needs a number"},
         {"--headless --seconds soon", "--seconds needs a number"},
+        {"--headless --seconds 1e9", "from 0 to 3600"},
+        {"--headless --assets /no/such/folder", "--assets /no/such/folder: no such folder"},
         {"--script s.txt", "--script needs --headless"},
         {"--seconds 3", "--seconds needs --headless"},
         {"--headless --script s.txt --seconds 3", "not both"},
