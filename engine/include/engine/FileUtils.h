@@ -39,7 +39,12 @@ public:
     // No asset comes near it; a file beyond it is not read (one error line).
     static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
-    // The whole file, found through the search paths; empty when it is missing or unreadable.
+    // The bytes of the file at that path; none, with `problem` set, when it cannot be read or
+    // is larger than kMaxFileBytes.
+    static std::optional<std::vector<unsigned char>> readPath(const std::filesystem::path& file,
+                                                              std::string& problem);
+    // The whole file, found through the search paths; empty when it is missing or unreadable
+    // (a file found but not read is one error line).
     std::optional<std::vector<unsigned char>> readFile(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;
 

@@ -4,8 +4,10 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -109,26 +111,37 @@ bool FileUtils::isFileExist(std::string_view name) const {
     return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::vector<unsigned char>> FileUtils::readFile(std::string_view name) const {
-    std::string path = fullPathForFilename(name);
-    if (path.empty())
+std::optional<std::vector<unsigned char>> FileUtils::readPath(const fs::path& file, std::string& problem) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        problem = std::strerror(errno);
         return std::nullopt;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return std::nullopt;
+    }
     std::vector<unsigned char> data;
     unsigned char buffer[64 * 1024];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
         data.insert(data.end(), buffer, buffer + n);
         if (data.size() > kMaxFileBytes) {
-            logErrorOnce("files", path + " is larger than " + std::to_string(kMaxFileBytes >> 20) +
-                                      " MiB; it is not read");
+            problem = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
             return std::nullopt;
         }
     }
-    if (std::ferror(file.get()))
+    if (std::ferror(in.get())) {
+        problem = std::strerror(errno);
         return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::readFile(std::string_view name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty())
+        return std::nullopt;
+    std::string problem;
+    auto data = readPath(path, problem);
+    if (!data)
+        logErrorOnce("files", "cannot read " + path + ": " + problem);
     return data;
 }
 

@@ -36,31 +36,6 @@ Surface wrap(const Image& image) {
                                                       SDL_PIXELFORMAT_RGBA32));
 }
 
-// The file's bytes, unless it is larger than any picture the loader accepts could be.
-std::optional<std::vector<unsigned char>> readBounded(const std::filesystem::path& file,
-                                                      std::string& problem) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in) {
-        problem = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[64 * 1024];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > FileUtils::kMaxFileBytes) {
-            problem = "larger than " + std::to_string(FileUtils::kMaxFileBytes >> 20) + " MiB";
-            return std::nullopt;
-        }
-    }
-    if (std::ferror(in.get())) {
-        problem = std::strerror(errno);
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 struct RWopsDeleter {
     void operator()(SDL_RWops* rw) const { SDL_FreeRW(rw); }
 };
@@ -174,7 +149,7 @@ Image Image::load(std::string_view fileName) {
 Image Image::fromFile(const std::filesystem::path& absolute) {
     const std::string name = absolute.string();
     std::string problem;
-    const std::optional<std::vector<unsigned char>> bytes = readBounded(absolute, problem);
+    const std::optional<std::vector<unsigned char>> bytes = FileUtils::readPath(absolute, problem);
     if (!bytes) {
         logErrorOnce(kTag, "cannot read image file " + name + ": " + problem);
         return {};
