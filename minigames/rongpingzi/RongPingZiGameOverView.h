@@ -1,11 +1,11 @@
-// RongPingZiGameOverView: the bottle game's end dialog over the game view. It shows the
-// score and the coins won (10 a point), credits them once, when it is made, and offers
-// "again" (a new game in place of this one) and "back" (leave the mini-game).
+// RongPingZiGameOverView: the bottle game's end dialog over the game view. Made, it reads the
+// game's score itself, shows it and the coins won (10 a point) and credits them once; "again"
+// starts a new bottle game in place of this one, "back" leaves the mini-game.
 #pragma once
 
-#include "shell/ToviBaseView.h"
+#include "minigames/MiniGameOverView.h"
 
-class RongPingZiGameOverView : public ToviBaseView {
+class RongPingZiGameOverView : public MiniGameOverView {
 public:
     static engine::RefPtr<RongPingZiGameOverView> create() { return createView<RongPingZiGameOverView>(); }
     std::string className() const override { return "RongPingZiGameOverView"; }
@@ -13,8 +13,9 @@ public:
     static constexpr int kCoinsPerPoint = 10;
 
     void onRun() override;
-    // Shows the score, adds its coins to the balance, stores it and shows the coins.
-    void onChangeScore(int score);
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+protected:
+    std::string getLayoutFile() const override { return "minigame/rongpingzi/gameover.csb"; }
+    engine::RefPtr<engine::Node> createNewGame() const override;
+    int getCoinsForScore(int score) const override { return score * kCoinsPerPoint; }
 };

@@ -1,16 +1,15 @@
 // RongPingZiPauseView: the bottle game's pause dialog over the game view. It takes every
-// touch while it is up; "goon" closes it, "back" leaves the game. The world goes on stepping
-// beneath it.
+// touch while it is up; "goon" closes it, "back" leaves the game. The game view is not paused
+// (the world goes on stepping beneath the dialog); leaving the dialog resumes it all the same.
 #pragma once
 
-#include "shell/ToviBaseView.h"
+#include "minigames/MiniGamePauseView.h"
 
-class RongPingZiPauseView : public ToviBaseView {
+class RongPingZiPauseView : public MiniGamePauseView {
 public:
     static engine::RefPtr<RongPingZiPauseView> create() { return createView<RongPingZiPauseView>(); }
     std::string className() const override { return "RongPingZiPauseView"; }
 
-    void onRun() override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+protected:
+    std::string getLayoutFile() const override { return "minigame/rongpingzi/pause.csb"; }
 };

@@ -1,19 +1,18 @@
 // RongPingZiView: the bottle game's start, throws, scrolling and end.
 #include "minigames/rongpingzi/RongPingZiView.h"
 
+#include "minigames/MiniGamePlayView.h"
 #include "minigames/rongpingzi/PingZiView.h"
 #include "minigames/rongpingzi/QiaoView.h"
 #include "minigames/rongpingzi/RongPingZiData.h"
 #include "minigames/rongpingzi/RongPingZiGameOverView.h"
 #include "minigames/rongpingzi/RongPingZiPauseView.h"
 #include "shell/ToviReaderManager.h"
-#include "shell/ToviScreenManager.h"
 #include "state/ToviSoundManager.h"
 
 #include <engine/Actions.h>
 #include <engine/Director.h>
 #include <engine/Label.h>
-#include <engine/Menu.h>
 
 #include <cstdlib>
 #include <numbers>
@@ -48,18 +47,10 @@ void RongPingZiView::onRun() {
     onChangeScore();
 
     WeakRef<RongPingZiView> self(this);
-    auto pause = MenuItemImage::create(kPausePicture, kPausePicture, kPausePicture, [self](Node* sender) {
+    MiniGamePlayView::addPauseButton(this, kPausePicture, 4, [self](Node* sender) {
         if (self)
             self->onPause(sender);
     });
-    pause->setName("pause");
-    pause->setScale(ToviScreenManager::getScreenSmallScale());
-    pause->setPosition(winSize().width - pause->getContentSize().width * 0.5f * pause->getScaleX(),
-                       winSize().height - 160.0f * ToviScreenManager::getScreenBigScale());
-    auto menu = Menu::create({pause.get()});
-    menu->setName("pause_menu");
-    menu->setPosition(0, 0);
-    addChild(menu, 4);
 
     addWorld();
     addQiao(true);
@@ -142,7 +133,11 @@ void RongPingZiView::onTouchEnded(Touch* touch, Event*) {
 }
 
 void RongPingZiView::onPause(Node*) {
-    addChild(RongPingZiPauseView::create(), 100);
+    // Nothing is paused; the dialog resumes the game view when it is left, as every game's does.
+    auto view = RongPingZiPauseView::create();
+    view->setGameView(this);
+    view->setPausedNodes({WeakRef<Node>(this)});
+    addChild(view, 100);
 }
 
 void RongPingZiView::onGameOver() {
@@ -152,7 +147,9 @@ void RongPingZiView::onGameOver() {
         return;
     stopAllActions();
     data->setIsEnd(true);
-    addChild(RongPingZiGameOverView::create(), 100);
+    auto view = RongPingZiGameOverView::create();
+    view->setGameView(this);
+    addChild(view, 100);
 }
 
 void RongPingZiView::onGameSuccess() {
