@@ -11,6 +11,18 @@ void MiniGamePauseView::onRun() {
     addUINode(ToviReaderManager::getNodeFromStudio680_1024(getLayoutFile(), ALIGN_CENTER, SCALE_SMALL));
 }
 
+void MiniGamePauseView::showOver(Node* game, const std::vector<Node*>& toPause,
+                                 const std::vector<Node*>& toResume) {
+    gameView_ = game;
+    for (Node* node : toPause) {
+        node->pause();
+        resumed_.emplace_back(node);
+    }
+    for (Node* node : toResume)
+        resumed_.emplace_back(node);
+    game->addChild(this, 100);
+}
+
 bool MiniGamePauseView::onTouchBegan(Touch* touch, Event*) {
     setClickNode(nullptr);
     for (const char* name : {"back", "goon"}) {
@@ -31,7 +43,7 @@ void MiniGamePauseView::onTouchEnded(Touch*, Event*) {
     setClickNode(nullptr);
     // Leaving the game removes this dialog with it: keep it alive until the handler ends.
     RefPtr<Node> keep(this);
-    for (const auto& node : pausedNodes_)
+    for (const auto& node : resumed_)
         if (node)
             node->resume();
     if (name == "back") {

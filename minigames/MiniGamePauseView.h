@@ -16,16 +16,16 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    // The game view that "back" leaves.
-    void setGameView(engine::Node* view) { gameView_ = view; }
+    // Pauses `toPause` and puts this dialog up over `game` (z 100). Leaving it resumes those
+    // nodes and `toResume` (nodes gone by then are skipped); "back" leaves `game`.
+    void showOver(engine::Node* game, const std::vector<engine::Node*>& toPause,
+                  const std::vector<engine::Node*>& toResume = {});
     engine::Node* getGameView() const { return gameView_.get(); }
-    // The nodes resumed when the dialog is left (by either button); nodes gone by then are skipped.
-    void setPausedNodes(std::vector<engine::WeakRef<engine::Node>> nodes) { pausedNodes_ = std::move(nodes); }
 
 protected:
     virtual std::string getLayoutFile() const = 0;
 
 private:
     engine::WeakRef<engine::Node> gameView_;
-    std::vector<engine::WeakRef<engine::Node>> pausedNodes_;
+    std::vector<engine::WeakRef<engine::Node>> resumed_;
 };

@@ -147,20 +147,13 @@ bool DaDiShuView::onTouchBegan(Touch* touch, Event*) {
 }
 
 void DaDiShuView::onPause(Node*) {
-    std::vector<WeakRef<Node>> paused{WeakRef<Node>(this)};
-    pause();
+    std::vector<Node*> paused{this};
     for (const auto& piece : diShuList_) {
-        piece->pause();
-        paused.emplace_back(piece.get());
-        if (Node* sprite = piece->getChildByName("dishu")) {
-            sprite->pause();
-            paused.emplace_back(sprite);
-        }
+        paused.push_back(piece.get());
+        if (Node* sprite = piece->getChildByName("dishu"))
+            paused.push_back(sprite);
     }
-    auto view = DaDiShuPauseView::create();
-    view->setGameView(this);
-    view->setPausedNodes(std::move(paused));
-    addChild(view.get(), 100);
+    DaDiShuPauseView::create()->showOver(this, paused);
 }
 
 void DaDiShuView::onGameOver() {

@@ -166,18 +166,15 @@ void JieShuiGuoView::onCatchFruit(ShuiGuoView* piece, Node* basket) {
 }
 
 void JieShuiGuoView::onPause(Node*) {
-    std::vector<WeakRef<Node>> resumed{WeakRef<Node>(this)};
-    pause();
+    // The sprites fall with their pieces, so only the pieces stop; all are resumed on leaving.
+    std::vector<Node*> paused{this};
+    std::vector<Node*> sprites;
     for (const auto& piece : shuiGuoList_) {
-        piece->pause();
-        resumed.emplace_back(piece.get());
+        paused.push_back(piece.get());
         if (Node* sprite = piece->getChildByName("shuiguo"))
-            resumed.emplace_back(sprite);
+            sprites.push_back(sprite);
     }
-    auto view = JieShuiGuoPauseView::create();
-    view->setGameView(this);
-    view->setPausedNodes(std::move(resumed));
-    addChild(view.get(), 100);
+    JieShuiGuoPauseView::create()->showOver(this, paused, sprites);
 }
 
 void JieShuiGuoView::onGameOver() {

@@ -134,10 +134,7 @@ void RongPingZiView::onTouchEnded(Touch* touch, Event*) {
 
 void RongPingZiView::onPause(Node*) {
     // Nothing is paused; the dialog resumes the game view when it is left, as every game's does.
-    auto view = RongPingZiPauseView::create();
-    view->setGameView(this);
-    view->setPausedNodes({WeakRef<Node>(this)});
-    addChild(view, 100);
+    RongPingZiPauseView::create()->showOver(this, {}, {this});
 }
 
 void RongPingZiView::onGameOver() {

@@ -2,6 +2,8 @@
 #include "GameFixture.h"
 
 #include "minigames/MiniGamePlayView.h"
+#include "minigames/dishu/DaDiShuView.h"
+#include "minigames/jieshuiguo/JieShuiGuoView.h"
 #include "minigames/rongpingzi/RongPingZiData.h"
 #include "minigames/rongpingzi/RongPingZiView.h"
 #include "shell/ToviEffectLayer.h"
@@ -229,5 +231,58 @@ TEST_F(Hub, LeavingAGameByItsPauseViewCreditsNothing) {
         advance(2.0);
         EXPECT_EQ(state()["coins"], 7);
         EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", 0), 7);
+    }
+}
+
+TEST_F(Hub, ThePauseViewHoldsATimedGameWhereItIsAndGoonLetsItGoOn) {
+    boot();
+    toMap(*this);
+    // Something that moves in each game: the newest piece (a rising mole, a falling fruit), or
+    // the thrown bottle, whose world goes on stepping beneath the dialog.
+    struct Case {
+        const Game& game;
+        std::function<engine::Node*(GameFixture&, engine::Node& view)> mover;
+        bool holds;
+    };
+    const Case cases[] = {
+        {games()[0],
+         [](GameFixture&, engine::Node& v) -> engine::Node* {
+             return dynamic_cast<DaDiShuView&>(v).getDiShuList().back()->getChildByName("dishu");
+         },
+         true},
+        {games()[1],
+         [](GameFixture&, engine::Node& v) -> engine::Node* {
+             return dynamic_cast<JieShuiGuoView&>(v).getShuiGuoList().back().get();
+         },
+         true},
+        {games()[2],
+         [](GameFixture& f, engine::Node&) {
+             f.run("down 512,200\nup 512,200");
+             return f.find("%RongPingZiView:pingzi");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game.view);
+        startFromChooser(*this, c.game);
+        advance(0.6);
+        engine::Node* view = find("%" + c.game.view + ":");
+        const engine::RefPtr<engine::Node> mover(c.mover(*this, *view));
+        ASSERT_NE(mover, nullptr);
+        tap("@%" + c.game.view + ":pause_menu/pause");
+        const engine::Vec2 paused = mover->getPosition();
+        const std::string time = c.holds ? find(c.game.view + ":shijian")->describeText() : "";
+        advance(0.1);
+        EXPECT_EQ(mover->getPosition() == paused, c.holds);
+        if (c.holds) {
+            advance(3.0);
+            EXPECT_EQ(find(c.game.view + ":shijian")->describeText(), time);
+            tap("@" + c.game.pause + ":goon");
+            EXPECT_EQ(find("%" + c.game.pause + ":"), nullptr);
+            advance(1.0);
+            EXPECT_NE(mover->getPosition(), paused);
+            EXPECT_NE(find(c.game.view + ":shijian")->describeText(), time);
+        }
+        ToviMiniGameLayer::getInstance()->removeMiniGame(view);
     }
 }
