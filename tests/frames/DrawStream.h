@@ -1,0 +1,45 @@
+// DrawStream: the draw calls of one frame, as a renderer received them, kept in a folder:
+// a text file of the calls (vertices written exactly, as hexadecimal floats) beside the
+// pictures they used (PNG files named by their content, so screens share them). Replaying a
+// stream through a renderer draws the same frame again, whatever became of the game since
+// it was recorded; the stream keeps the hash of the frame it drew then.
+#pragma once
+
+#include "engine/Image.h"
+#include "engine/Renderer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frames {
+
+struct DrawCall {
+    int picture = -1; // index into DrawStream::pictures; -1: flat colour
+    engine::BlendMode blend = engine::BlendMode::Alpha;
+    std::vector<engine::Vertex> vertices;
+};
+
+struct DrawStream {
+    int width = 0;
+    int height = 0;
+    uint64_t frameHash = 0;
+    std::vector<engine::Image> pictures;
+    std::vector<DrawCall> calls;
+};
+
+// FNV-1a over the frame's RGBA bytes.
+uint64_t hashFrame(const engine::Image& frame);
+
+// Writes `stream` as `name`.draws in `dir`, with its pictures beside it. False on failure.
+bool writeStream(const DrawStream& stream, const std::filesystem::path& dir, const std::string& name);
+// Reads a stream written by writeStream; nothing when the file or a picture is missing or
+// malformed (the reason goes to `error`).
+std::optional<DrawStream> readStream(const std::filesystem::path& file, std::string& error);
+
+// Draws the stream into a fresh headless software frame of its size and reads it back.
+engine::Image replay(const DrawStream& stream);
+
+} // namespace frames
