@@ -117,20 +117,33 @@ std::optional<DrawStream> readStream(const fs::path& file, std::string& error) {
     return stream;
 }
 
-engine::Image replay(const DrawStream& stream) {
-    auto renderer = engine::SdlRenderer::createHeadless(stream.width, stream.height);
-    if (!renderer)
-        return {};
-    std::vector<engine::RefPtr<engine::Texture>> textures;
+Replay::Replay(const DrawStream& stream)
+    : stream_(stream), renderer_(engine::SdlRenderer::createHeadless(stream.width, stream.height)) {
     for (const auto& picture : stream.pictures)
-        textures.push_back(engine::Texture::fromImage(picture));
-    renderer->beginFrame();
-    for (const auto& call : stream.calls)
-        renderer->drawTriangles(call.picture < 0 ? nullptr
-                                                 : textures[static_cast<size_t>(call.picture)].get(),
-                                call.vertices.data(), call.vertices.size(), call.blend);
-    renderer->endFrame();
-    return renderer->readPixels();
+        textures_.push_back(engine::Texture::fromImage(picture));
+}
+
+Replay::~Replay() = default;
+
+void Replay::draw() {
+    if (!renderer_)
+        return;
+    renderer_->beginFrame();
+    for (const auto& call : stream_.calls)
+        renderer_->drawTriangles(call.picture < 0 ? nullptr
+                                                  : textures_[static_cast<size_t>(call.picture)].get(),
+                                 call.vertices.data(), call.vertices.size(), call.blend);
+    renderer_->endFrame();
+}
+
+engine::Image Replay::frame() const {
+    return renderer_ ? renderer_->readPixels() : engine::Image{};
+}
+
+engine::Image replay(const DrawStream& stream) {
+    Replay r(stream);
+    r.draw();
+    return r.frame();
 }
 
 } // namespace frames

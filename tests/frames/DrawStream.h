@@ -6,13 +6,20 @@
 #pragma once
 
 #include "engine/Image.h"
+#include "engine/Ref.h"
 #include "engine/Renderer.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class SdlRenderer;
+class Texture;
+} // namespace engine
 
 namespace frames {
 
@@ -39,7 +46,23 @@ bool writeStream(const DrawStream& stream, const std::filesystem::path& dir, con
 // malformed (the reason goes to `error`).
 std::optional<DrawStream> readStream(const std::filesystem::path& file, std::string& error);
 
-// Draws the stream into a fresh headless software frame of its size and reads it back.
+// Draws a stream into a headless software frame of its size, as often as asked.
+class Replay {
+public:
+    explicit Replay(const DrawStream& stream);
+    ~Replay();
+    // False when the frame could not be made.
+    bool ready() const { return renderer_ != nullptr; }
+    void draw();
+    engine::Image frame() const;
+
+private:
+    const DrawStream& stream_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::vector<engine::RefPtr<engine::Texture>> textures_;
+};
+
+// Draws the stream once into a fresh frame and reads it back.
 engine::Image replay(const DrawStream& stream);
 
 } // namespace frames

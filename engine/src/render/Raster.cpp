@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -105,6 +106,9 @@ struct SpanInput {
 template <BlendMode B, Tinting T>
 inline void put(uint32_t* d, uint32_t s, const SpanInput& in, uint32_t fa, uint32_t fr, uint32_t fg,
                 uint32_t fb, int i) {
+    // A clear texel stays clear whatever the tint, and adds nothing in either blend.
+    if (s == 0)
+        return;
     if constexpr (T == Tinting::Opacity)
         s = scale(s, fa);
     else if constexpr (T == Tinting::Color)
@@ -125,23 +129,187 @@ inline void put(uint32_t* d, uint32_t s, const SpanInput& in, uint32_t fa, uint3
         *d = addSaturated(*d, s);
 }
 
+// What a span needs to tint and blend its texels: the vertex colour as factors.
+struct Tint {
+    const SpanInput& in;
+    uint32_t fa, fr, fg, fb; // premultiplied: colour channels by colour × opacity, alpha by opacity
 #if defined(__SSE2__)
-// Premultiplied "over" of four texels onto four pixels, byte for byte the same as put().
-inline void over4(uint32_t* d, const uint32_t* texels) {
+    __m128i factors; // fb, fg, fr, fa in the 16-bit lanes of two pixels
+#endif
+    explicit Tint(const SpanInput& input)
+        : in(input), fa(input.color.a), fr(div255(input.color.r * fa)), fg(div255(input.color.g * fa)),
+          fb(div255(input.color.b * fa)) {
+#if defined(__SSE2__)
+        const auto w = [](uint32_t f) { return static_cast<short>(f); };
+        factors = _mm_set_epi16(w(fa), w(fr), w(fg), w(fb), w(fa), w(fr), w(fg), w(fb));
+#endif
+    }
+    template <BlendMode B, Tinting T> void put1(uint32_t* d, uint32_t s, int i) const {
+        put<B, T>(d, s, in, fa, fr, fg, fb, i);
+    }
+};
+
+#if defined(__SSE2__)
+// Each byte of four words times a factor / 255, rounded as scale() and scale4() round: the
+// 16-bit lanes of `lo` hold the factors of the first two words, those of `hi` the last two.
+inline __m128i scaleBytes4(__m128i w, __m128i lo, __m128i hi) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    __m128i l = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(w, zero), lo), half);
+    __m128i h = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(w, zero), hi), half);
+    l = _mm_srli_epi16(_mm_add_epi16(l, _mm_srli_epi16(l, 8)), 8);
+    h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_epi16(h, 8)), 8);
+    return _mm_packus_epi16(l, h);
+}
+
+// Four texels tinted and blended onto four pixels, byte for byte as put() does one.
+template <BlendMode B, Tinting T> inline void put4(uint32_t* d, __m128i s, const Tint& tint) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    __m128i ia = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
-    ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
-    const __m128i iaLo = _mm_unpacklo_epi32(ia, ia), iaHi = _mm_unpackhi_epi32(ia, ia);
-    const __m128i half = _mm_set1_epi16(128);
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), iaLo), half);
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), iaHi), half);
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF)
+        return; // four clear texels
+    if constexpr (T != Tinting::None)
+        s = scaleBytes4(s, tint.factors, tint.factors);
+    auto* p = reinterpret_cast<__m128i*>(d);
+    if constexpr (B == BlendMode::Additive) {
+        _mm_storeu_si128(p, _mm_adds_epu8(_mm_loadu_si128(p), s));
+    } else {
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+            _mm_storeu_si128(p, s); // four opaque texels cover what is under them
+            return;
+        }
+        __m128i ia = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
+        ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+        const __m128i under =
+            scaleBytes4(_mm_loadu_si128(p), _mm_unpacklo_epi32(ia, ia), _mm_unpackhi_epi32(ia, ia));
+        _mm_storeu_si128(p, _mm_add_epi8(s, under));
+    }
+}
+
+inline __m128i words4(const uint32_t* w) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
 }
 #endif
+
+// Whether four pixels at a time pay: everything but colours that change across a triangle.
+template <Tinting T> constexpr bool kFourAtATime = T != Tinting::PerVertex;
+
+// a / b rounded down, b > 0.
+inline int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Texel coordinates along a row in 16.16 fixed point, as the spans step them.
+struct RowSamples {
+    int64_t u, du; // at the span's first pixel, and per pixel
+    int width;     // of the picture: samples outside it take the edge texel
+    int texel(int i) const {
+        const int64_t t = (u + du * i) >> 16;
+        return t < 0 ? 0 : (t >= width ? width - 1 : static_cast<int>(t));
+    }
+    // The first pixel, within 0..n, whose sample lies at or after texel t (du > 0).
+    int firstPixelAt(int64_t t, int n) const {
+        const int64_t need = (t << 16) - u;
+        if (need <= 0)
+            return 0;
+        const int64_t i = (need + du - 1) / du;
+        return i >= n ? n : static_cast<int>(i);
+    }
+    // The pixels of [i0, i1) whose samples lie inside the picture, side by side since the
+    // samples move linearly: [first, second), empty (first == second) when there are none.
+    std::pair<int, int> inside(int i0, int i1) const {
+        const int64_t hi = static_cast<int64_t>(width) << 16;
+        int64_t a = i0, b = i1;
+        if (du > 0) {
+            a = std::max<int64_t>(a, floorDiv(-u + du - 1, du));     // u + du i >= 0
+            b = std::min<int64_t>(b, floorDiv(hi - u + du - 1, du)); // u + du i < hi
+        } else if (du < 0) {
+            a = std::max<int64_t>(a, floorDiv(u - hi, -du) + 1); // u + du i < hi
+            b = std::min<int64_t>(b, floorDiv(u, -du) + 1);      // u + du i >= 0
+        } else if (u < 0 || u >= hi) {
+            b = a;
+        }
+        if (b < a)
+            b = a;
+        return {static_cast<int>(a), static_cast<int>(b)};
+    }
+};
+
+// Pixels [i0, i1) of a span over one row of the picture, tinted and blended.
+template <BlendMode B, Tinting T>
+void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at, const Tint& tint) {
+    const auto [a, b] = at.inside(i0, i1);
+    for (int i = i0; i < a; ++i)
+        tint.put1<B, T>(d + i, trow[at.texel(i)], i);
+    for (int i = b; i < i1; ++i)
+        tint.put1<B, T>(d + i, trow[at.texel(i)], i);
+    int i = a;
+    int64_t u = at.u + at.du * a;
+#if defined(__SSE2__)
+    if constexpr (kFourAtATime<T>) {
+        if (at.du == 65536) {
+            const uint32_t* t = trow + (at.u >> 16);
+            for (; i + 4 <= b; i += 4)
+                put4<B, T>(d + i, words4(t + i), tint);
+            u = at.u + at.du * i;
+        } else {
+            for (; i + 4 <= b; i += 4, u += 4 * at.du) {
+                const int t0 = static_cast<int>(u >> 16), t1 = static_cast<int>((u + at.du) >> 16);
+                const int t2 = static_cast<int>((u + 2 * at.du) >> 16),
+                          t3 = static_cast<int>((u + 3 * at.du) >> 16);
+                put4<B, T>(d + i,
+                           _mm_set_epi32(static_cast<int>(trow[t3]), static_cast<int>(trow[t2]),
+                                         static_cast<int>(trow[t1]), static_cast<int>(trow[t0])),
+                           tint);
+            }
+        }
+    }
+#endif
+    for (; i < b; ++i, u += at.du)
+        tint.put1<B, T>(d + i, trow[u >> 16], i);
+}
+
+// Pixels [i0, i1) take their texels as they are (opaque texels that nothing tints).
+inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at) {
+    const auto [a, b] = at.inside(i0, i1);
+    for (int i = i0; i < a; ++i)
+        d[i] = trow[at.texel(i)];
+    for (int i = b; i < i1; ++i)
+        d[i] = trow[at.texel(i)];
+    if (at.du == 65536) {
+        const uint32_t* t = trow + (at.u >> 16);
+        std::copy(t + a, t + b, d + a);
+        return;
+    }
+    int64_t u = at.u + at.du * a;
+    for (int i = a; i < b; ++i, u += at.du)
+        d[i] = trow[u >> 16];
+}
+
+// The n pixels of a span over one row of the picture (samples moving right, du > 0), run by
+// run: clear runs are skipped, opaque runs that nothing tints are copied, the rest blended.
+template <BlendMode B, Tinting T>
+void fillRuns(uint32_t* d, int n, const uint32_t* trow, const RowSamples& at, const RowRuns::Run* run,
+              const RowRuns::Run* end, const Tint& tint) {
+    // Samples before the picture take its first texel, those after it its last: the first
+    // and the last run reach out to them.
+    const int64_t first = at.u >> 16;
+    while (run + 1 != end && run->end <= first)
+        ++run;
+    for (int i = 0; i < n; ++run) {
+        const bool last = run + 1 == end;
+        const int stop = last ? n : at.firstPixelAt(run->end, n);
+        if (stop > i && run->kind != RowRuns::Clear) {
+            if (run->kind == RowRuns::Opaque && B == BlendMode::Alpha && T == Tinting::None) {
+                copySamples(d, i, stop, trow, at);
+            } else {
+                blendSamples<B, T>(d, i, stop, trow, at, tint);
+            }
+        }
+        i = std::max(i, stop);
+        if (last)
+            break;
+    }
+}
 
 // One row of pixels [x0, x1) of a polygon.
 template <BlendMode B, Tinting T>
@@ -151,65 +319,67 @@ void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const Spa
     // that rounding puts a hair outside it on the edge texel.
     constexpr double kOne = 65536.0;
     const double lim = 1 << 30;
-    int64_t fu = static_cast<int64_t>(std::clamp(in.u * kOne, -lim, lim));
-    int64_t fv = static_cast<int64_t>(std::clamp(in.v * kOne, -lim, lim));
+    const int64_t fu = static_cast<int64_t>(std::clamp(in.u * kOne, -lim, lim));
+    const int64_t fv = static_cast<int64_t>(std::clamp(in.v * kOne, -lim, lim));
     const int64_t dfu = static_cast<int64_t>(std::clamp(in.du * kOne, -lim, lim));
     const int64_t dfv = static_cast<int64_t>(std::clamp(in.dv * kOne, -lim, lim));
-    // Premultiplied tint: colour channels scaled by colour × opacity, alpha by opacity.
-    const uint32_t fa = in.color.a;
-    const uint32_t fr = div255(in.color.r * fa), fg = div255(in.color.g * fa), fb = div255(in.color.b * fa);
+    const Tint tint(in);
     uint32_t* d = row + x0;
     const int n = x1 - x0;
     const int ty0 = static_cast<int>(fv >> 16);
     if (dfv == 0 && ty0 >= 0 && ty0 < th) {
         // The row runs along one row of the picture (an upright picture).
         const uint32_t* trow = tex.texels + static_cast<size_t>(ty0) * tw;
-        const int tx0 = static_cast<int>(fu >> 16);
-        if (dfu == 65536 && tx0 >= 0 && tx0 + n <= tw) {
-            for (int i = 0; i < n; ++i)
-                put<B, T>(d + i, trow[tx0 + i], in, fa, fr, fg, fb, i);
-            return;
-        }
-        for (int i = 0; i < n; ++i, fu += dfu) {
-            int tx = static_cast<int>(fu >> 16);
-            tx = tx < 0 ? 0 : (tx >= tw ? tw - 1 : tx);
-            put<B, T>(d + i, trow[tx], in, fa, fr, fg, fb, i);
+        const RowSamples at{fu, dfu, tw};
+        if (tex.runs && dfu > 0) {
+            const auto& runs = tex.runs->runs;
+            const uint32_t* start = tex.runs->rowStart.data() + ty0;
+            fillRuns<B, T>(d, n, trow, at, runs.data() + start[0], runs.data() + start[1], tint);
+        } else {
+            blendSamples<B, T>(d, 0, n, trow, at, tint);
         }
         return;
     }
-    // u and v are linear along the row: when both ends sample inside the picture, every pixel
-    // between does, and the loop needs no clamping.
-    const int64_t lastU = fu + dfu * (n - 1), lastV = fv + dfv * (n - 1);
+    // u and v are linear along the row, so the pixels that sample inside the picture lie
+    // side by side: the ends that sample outside it take the edge texels, one by one, and
+    // the pixels between need no clamping.
     const int64_t maxU = static_cast<int64_t>(tw) << 16, maxV = static_cast<int64_t>(th) << 16;
-    if (tw < 32768 && th < 32768 && fu >= 0 && fu < maxU && lastU >= 0 && lastU < maxU && fv >= 0 &&
-        fv < maxV && lastV >= 0 && lastV < maxV) {
-        int32_t u32 = static_cast<int32_t>(fu), v32 = static_cast<int32_t>(fv);
-        const int32_t du32 = static_cast<int32_t>(dfu), dv32 = static_cast<int32_t>(dfv);
-        int i = 0;
+    auto sampleAt = [&](int i, bool& inside) {
+        const int64_t u = fu + dfu * i, v = fv + dfv * i;
+        inside = u >= 0 && u < maxU && v >= 0 && v < maxV;
+        const int64_t tx = std::clamp<int64_t>(u >> 16, 0, tw - 1),
+                      ty = std::clamp<int64_t>(v >> 16, 0, th - 1);
+        return tex.texels[static_cast<size_t>(ty) * tw + static_cast<size_t>(tx)];
+    };
+    int i0 = 0, i1 = n;
+    bool inside = false;
+    for (; i0 < i1; ++i0) {
+        const uint32_t texel = sampleAt(i0, inside);
+        if (inside && tw < 32768 && th < 32768)
+            break;
+        tint.put1<B, T>(d + i0, texel, i0);
+    }
+    for (; i1 > i0; --i1) {
+        const uint32_t texel = sampleAt(i1 - 1, inside);
+        if (inside)
+            break;
+        tint.put1<B, T>(d + i1 - 1, texel, i1 - 1);
+    }
+    int32_t u32 = static_cast<int32_t>(fu + dfu * i0), v32 = static_cast<int32_t>(fv + dfv * i0);
+    const int32_t du32 = static_cast<int32_t>(dfu), dv32 = static_cast<int32_t>(dfv);
+    int i = i0;
 #if defined(__SSE2__)
-        if constexpr (B == BlendMode::Alpha && (T == Tinting::None || T == Tinting::Opacity)) {
-            for (; i + 4 <= n; i += 4) {
-                uint32_t texel[4];
-                for (int k = 0; k < 4; ++k, u32 += du32, v32 += dv32) {
-                    texel[k] = tex.texels[(v32 >> 16) * tw + (u32 >> 16)];
-                    if constexpr (T == Tinting::Opacity)
-                        texel[k] = scale(texel[k], fa);
-                }
-                over4(d + i, texel);
-            }
+    if constexpr (kFourAtATime<T>) {
+        for (; i + 4 <= i1; i += 4) {
+            uint32_t texel[4];
+            for (int k = 0; k < 4; ++k, u32 += du32, v32 += dv32)
+                texel[k] = tex.texels[(v32 >> 16) * tw + (u32 >> 16)];
+            put4<B, T>(d + i, words4(texel), tint);
         }
+    }
 #endif
-        for (; i < n; ++i, u32 += du32, v32 += dv32)
-            put<B, T>(d + i, tex.texels[(v32 >> 16) * tw + (u32 >> 16)], in, fa, fr, fg, fb, i);
-        return;
-    }
-    for (int i = 0; i < n; ++i, fu += dfu, fv += dfv) {
-        int tx = static_cast<int>(fu >> 16);
-        int ty = static_cast<int>(fv >> 16);
-        tx = tx < 0 ? 0 : (tx >= tw ? tw - 1 : tx);
-        ty = ty < 0 ? 0 : (ty >= th ? th - 1 : ty);
-        put<B, T>(d + i, tex.texels[static_cast<size_t>(ty) * tw + tx], in, fa, fr, fg, fb, i);
-    }
+    for (; i < i1; ++i, u32 += du32, v32 += dv32)
+        tint.put1<B, T>(d + i, tex.texels[(v32 >> 16) * tw + (u32 >> 16)], i);
 }
 
 // Fills the convex polygon of `n` (3 or 4) corners; texture and colours follow the plane
@@ -338,6 +508,28 @@ void fillTriangles(const RasterTarget& target, const RasterTexture& texture, con
         fillAll<BlendMode::Additive>(target, tex, vertices, count);
     else
         fillAll<BlendMode::Alpha>(target, tex, vertices, count);
+}
+
+RowRuns findRowRuns(const uint32_t* texels, int width, int height) {
+    RowRuns r;
+    r.rowStart.reserve(static_cast<size_t>(height) + 1);
+    auto kindOf = [](uint32_t w) {
+        return w == 0 ? RowRuns::Clear : ((w >> 24) == 255 ? RowRuns::Opaque : RowRuns::Partial);
+    };
+    for (int y = 0; y < height; ++y) {
+        r.rowStart.push_back(static_cast<uint32_t>(r.runs.size()));
+        const uint32_t* row = texels + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width;) {
+            const RowRuns::Kind kind = kindOf(row[x]);
+            int end = x + 1;
+            while (end < width && kindOf(row[end]) == kind)
+                ++end;
+            r.runs.push_back({end, kind});
+            x = end;
+        }
+    }
+    r.rowStart.push_back(static_cast<uint32_t>(r.runs.size()));
+    return r;
 }
 
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out) {

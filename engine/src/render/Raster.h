@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine::detail {
 
@@ -22,12 +23,28 @@ struct RasterTarget {
     int pitch = 0; // in pixels
 };
 
+// The rows of a picture cut into runs of texels that are all clear (every byte 0: drawing
+// them changes nothing), all opaque (alpha 255: they replace what is under them) or neither.
+// Upright rows are filled run by run: clear runs are skipped, opaque ones copied.
+struct RowRuns {
+    enum Kind : uint8_t { Clear, Opaque, Partial };
+    struct Run {
+        int32_t end; // the run covers the texels from the previous run's end (or 0) to here
+        Kind kind;
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowStart; // row y's runs are runs[rowStart[y]] .. runs[rowStart[y + 1] - 1]
+};
+
 // Texels in the same premultiplied 0xAARRGGBB words, rows top to bottom. Null: flat white.
 struct RasterTexture {
     const uint32_t* texels = nullptr;
     int width = 0;
     int height = 0;
+    const RowRuns* runs = nullptr; // optional: found by findRowRuns for these texels
 };
+
+RowRuns findRowRuns(const uint32_t* texels, int width, int height);
 
 // Converts straight-alpha RGBA bytes (an Image's pixels) to premultiplied words, and back.
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out);

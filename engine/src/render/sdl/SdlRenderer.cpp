@@ -48,6 +48,7 @@ struct Upload {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> texels;
+    detail::RowRuns runs;
 };
 
 void releaseUpload(void* handle) {
@@ -64,11 +65,12 @@ detail::RasterTexture uploaded(Texture& texture) {
     if (u->generation != texture.generation() || u->texels.empty()) {
         u->texels.resize(static_cast<size_t>(image.width) * image.height);
         detail::premultiply(image.pixels.data(), u->texels.size(), u->texels.data());
+        u->runs = detail::findRowRuns(u->texels.data(), image.width, image.height);
         u->width = image.width;
         u->height = image.height;
         u->generation = texture.generation();
     }
-    return {u->texels.data(), u->width, u->height};
+    return {u->texels.data(), u->width, u->height, &u->runs};
 }
 
 } // namespace
