@@ -34,8 +34,6 @@ constexpr float kRubMargin = 50.0f;
 constexpr int kRubStep = 5;
 constexpr int kSprayStep = 2;
 constexpr int kNewTeeth = 10;
-// The exit of a tool, so that a tool already leaving is not sent again.
-constexpr int kLeavingTag = 3001;
 
 constexpr unsigned char kShown = 255;
 constexpr unsigned char kUnseen = 1;
@@ -142,16 +140,14 @@ void TreatmentTooLView::addXiShuiQiang() {
 }
 
 void TreatmentTooLView::leave(Node* tool, void (TreatmentTooLView::*next)(), double wait, float y) {
-    if (!tool || tool->getActionByTag(kLeavingTag))
+    if (!tool || !departed_.insert(tool->getName()).second)
         return;
     WeakRef<TreatmentTooLView> self(this);
-    auto exit =
+    tool->runAction(
         seq(delay(wait), EaseBackIn::create(MoveTo::create(kSlide, Vec2{kAway, y})), call([self, next] {
                 if (TreatmentTooLView* tray = self.get())
                     (tray->*next)();
-            }));
-    exit->setTag(kLeavingTag);
-    tool->runAction(exit);
+            })));
 }
 
 // ---- touch began: which tool, and its set-up

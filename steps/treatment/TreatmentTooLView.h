@@ -11,6 +11,7 @@
 #include "kit/ToviDropView.h"
 
 #include <array>
+#include <set>
 #include <string>
 
 class TreatmentView;
@@ -33,7 +34,8 @@ public:
     void addYaChi();
     void addXiShuiQiang();
     // A tool's exit to the right, eased back-in, after `wait` seconds; then `next` enters. A tool
-    // already on its way out is not sent again, so the next tool enters once.
+    // leaves once: lifted again while it leaves, or where it waits outside on a window wide
+    // enough to show it, it sends no other tool.
     void leave(engine::Node* tool, void (TreatmentTooLView::*next)(), double wait = 0, float y = 64.26f);
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -96,4 +98,6 @@ private:
     int renSpray_ = 0;
     int maoSpray_ = 0;
     int teethPlaced_ = 0;
+    // The tools that have left.
+    std::set<std::string> departed_;
 };

@@ -2,10 +2,12 @@
 // progress bar, the drill, the hook, the spray, the suction gun and the end of the step.
 #include "GameFixture.h"
 
+#include "economy/ToviLockManager.h"
 #include "rewards/TrophyManager.h"
 #include "shell/ToviButtonLayer.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviScreenManager.h"
+#include "state/ToviData.h"
 #include "state/ToviSoundManager.h"
 #include "steps/treatment/TreatmentTooLView.h"
 #include "steps/treatment/TreatmentView.h"
@@ -256,19 +258,35 @@ TEST_F(TreatmentStep, TheLastCavitiesOfBothPatientsInOneDragEndTheDrillAtTheLift
     EXPECT_FLOAT_EQ(tool("gouzi")->getPositionX(), 512);
 }
 
-TEST_F(TreatmentStep, ALeavingToolGrabbedAndLiftedAgainSendsTheNextToolOnce) {
+TEST_F(TreatmentStep, AToolLeavesOnceWhenLiftedAgainWhileLeavingOrFromTheEdgeOfAWideWindow) {
+    // On this window the exit point lies inside the right edge.
+    options.width = 2340;
+    options.height = 1080;
     start();
     call(&TreatmentTooLView::addGouZi);
     ui("ren/face/wugou")->removeAllChildren();
     ui("mao/face/wugou")->removeAllChildren();
     run("down @TreatmentTooLView:gouzi");
-    run("up 512,400");
+    run("up 1170,600");
     advance(0.35);
     run("down @TreatmentTooLView:gouzi");
-    run("up 512,400");
+    run("up 1170,600");
     advance(2.0);
     EXPECT_FLOAT_EQ(tool("gouzi")->getPositionX(), 1200);
     EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), 512);
+
+    ui("ren/face/xiaoshetou")->setOpacity(0);
+    ui("mao/face/xiaoshetou")->setOpacity(0);
+    run("down @TreatmentTooLView:xiaozhongpenwu");
+    run("up 1170,600");
+    advance(1.1);
+    EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), 1200);
+    run("down @TreatmentTooLView:gouzi");
+    ASSERT_NE(find("effect:drop_view"), nullptr) << "the hook shows at the edge";
+    run("up 1170,600");
+    advance(2.0);
+    EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), 1200) << "the spray does not come back";
+    EXPECT_FLOAT_EQ(tool("sixian")->getPositionX(), 512);
 }
 
 TEST_F(TreatmentStep, TheSuctionGunClearsAPuddleNotYetFadedInAtOnceAndLowersAShownOneByFive) {
@@ -321,6 +339,231 @@ TEST_F(TreatmentStep, TheEndShowsTheNextButtonAndOpensTrophyThreeOnlyWhenTheButt
     EXPECT_TRUE(next->isVisible());
     EXPECT_TRUE(trophies->getTrophy(3).open);
     EXPECT_EQ(trophies->getNewOpenTrophy(), 3);
+}
+
+// ---- pulling teeth and new teeth
+
+class TreatmentPulling : public TreatmentStep {
+protected:
+    Node* slot(const char* group, int index) { return ui(group)->getChildren()[static_cast<size_t>(index)]; }
+    Node* toy(int number) { return find("TreatmentTooLView:wanju_ui/wanju#" + std::to_string(number)); }
+    // A slot with the string tied, and the toy panel in.
+    void tie(Node* s) {
+        s->setOpacity(255);
+        s->getChildByName("sixian")->setOpacity(255);
+        tool("wanju_ui")->setPosition(940, 279.35f);
+    }
+    // Drags a toy of the panel onto a slot's toy place and lets it fly back.
+    void hang(int number, Node* s) {
+        run("down @TreatmentTooLView:wanju_ui/wanju#" + std::to_string(number));
+        run("move " + under(s->getChildByName("wanju"), ""));
+        run("up " + under(s->getChildByName("wanju"), ""));
+        advance(0.4);
+    }
+    int opacityOf(Node* s, const char* child) { return s->getChildByName(child)->getOpacity(); }
+    std::string textureOf(Node* s, const char* child) {
+        return dynamic_cast<engine::Sprite*>(s->getChildByName(child))->getFileName();
+    }
+};
+
+TEST_F(TreatmentPulling, EachToyShowsOnASlotByItsNumberAndReplacesTheOneBefore) {
+    start();
+    ToviLockManager::getInstance()->removeNodeLock(toy(2));
+    struct Case {
+        const char* group;
+        int toy;
+        const char* shown; // the slot's child at 255
+        const char* picture;
+    };
+    for (const Case& c :
+         {Case{"baya", 3, "wanju", "3/shiyong/wanju3.png"}, Case{"baya", 2, "huojian", nullptr},
+          Case{"baya", 5, "wanju", "3/shiyong/wanju5.png"}, Case{"maobaya", 2, "huojian", nullptr},
+          Case{"maobaya", 3, "feiji", nullptr}, Case{"maobaya", 6, "wanju", "3/shiyong/wanju6.png"}}) {
+        SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.toy));
+        Node* s = slot(c.group, 1);
+        tie(s);
+        hang(c.toy, s);
+        for (const char* child : {"wanju", "huojian", "feiji"}) {
+            if (s->getChildByName(child)) {
+                EXPECT_EQ(opacityOf(s, child), std::string(child) == c.shown ? 255 : 1) << child;
+            }
+        }
+        if (c.picture) {
+            EXPECT_EQ(textureOf(s, "wanju"), c.picture);
+        }
+        EXPECT_TRUE(toy(c.toy)->isVisible()) << "the copy flew back to the panel";
+        EXPECT_EQ(find("effect:drop_view"), nullptr);
+    }
+    EXPECT_GT(find("TreatmentTooLView:wanju_ui/duigou2")->getScale(), 0) << "confirm pulses";
+
+    // An untied slot takes no toy.
+    Node* loose = slot("maobaya", 2);
+    hang(5, loose);
+    EXPECT_EQ(opacityOf(loose, "wanju"), 1);
+}
+
+TEST_F(TreatmentPulling, ConfirmArmsOnlyTheFirstQualifyingSlotTheChildsBeforeTheCats) {
+    start();
+    // Held, so that a slot that has flown off can still be looked at.
+    const engine::RefPtr<Node> bare = slot("baya", 0);  // tied, no toy yet
+    const engine::RefPtr<Node> child = slot("baya", 2); // tied with a toy
+    const engine::RefPtr<Node> cat = slot("maobaya", 0);
+    for (Node* s : {bare.get(), child.get(), cat.get()})
+        tie(s);
+    child->getChildByName("wanju")->setOpacity(255);
+    cat->getChildByName("feiji")->setOpacity(255);
+    const int childTag = child->getTag(), catTag = cat->getTag();
+    Node* confirm = find("TreatmentTooLView:wanju_ui/duigou2");
+    confirm->setScale(1);
+    tap("@TreatmentTooLView:wanju_ui/duigou2");
+    EXPECT_EQ(child->getTag(), -1);
+    EXPECT_EQ(bare->getTag(), childTag) << "a slot without a toy is not armed";
+    EXPECT_EQ(cat->getTag(), catTag);
+    EXPECT_EQ(confirm->getScale(), 0);
+    EXPECT_NE(find("effect:click_head"), nullptr);
+    advance(0.6);
+    EXPECT_FLOAT_EQ(tool("wanju_ui")->getPositionX(), 1200);
+
+    // A tap on the cat's toy, not armed, does nothing; the child's armed toy pulls its tooth.
+    effects();
+    tap(under(cat->getChildByName("wanju"), ""));
+    EXPECT_EQ(cat->getParent(), ui("maobaya"));
+    EXPECT_EQ(cat->getOpacity(), 255);
+    const int tooth = child->getChildByName("yachi")->getTag();
+    tool("sixian")->setVisible(false);
+    tap(under(child->getChildByName("wanju"), ""));
+    EXPECT_EQ(find("ui:ren/face/yachi/yachi#" + std::to_string(tooth))->getOpacity(), 1);
+    EXPECT_EQ(opacityOf(child.get(), "yachi"), 255);
+    EXPECT_EQ(find("effect:click_head"), nullptr);
+    EXPECT_EQ(count(effects(), "daojuchuxian.mp3"), 1);
+    advance(0.55);
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->getOpacity(), 1);
+    EXPECT_EQ(opacityOf(child.get(), "wanju"), 1);
+    EXPECT_TRUE(tool("sixian")->isVisible());
+
+    // The cat's slot armed next flies once, however often it is tapped.
+    tool("wanju_ui")->setPosition(940, 279.35f);
+    confirm->setScale(1);
+    tap("@TreatmentTooLView:wanju_ui/duigou2");
+    ASSERT_EQ(cat->getTag(), -1);
+    tap(under(cat->getChildByName("wanju"), ""));
+    EXPECT_EQ(cat->getTag(), -2);
+    advance(0.1);
+    tap(under(cat->getChildByName("wanju"), ""));
+    EXPECT_EQ(count(effects(), "daojuchuxian.mp3"), 1);
+    advance(0.5);
+    EXPECT_EQ(cat->getParent(), nullptr);
+    EXPECT_EQ(opacityOf(cat.get(), "feiji"), 1);
+}
+
+TEST_F(TreatmentPulling, TheStringTiesOneSlotBringsThePanelAndLeavesWhenTheLastToothIsOut) {
+    start();
+    call(&TreatmentTooLView::addSiXian);
+    run("down @TreatmentTooLView:sixian");
+    EXPECT_NE(find("effect:instruct_head"), nullptr);
+    Node* first = slot("baya", 2);
+    run("move " + under(first->getChildByName("yachi"), kSprayTip));
+    EXPECT_EQ(first->getOpacity(), 255);
+    EXPECT_EQ(opacityOf(first, "sixian"), 255);
+    EXPECT_EQ(find("effect:instruct_head"), nullptr);
+    run("move " + under(slot("baya", 3)->getChildByName("yachi"), kSprayTip));
+    EXPECT_EQ(slot("baya", 3)->getOpacity(), 1) << "one slot a drag";
+    run("up 512,400");
+    EXPECT_EQ(find("effect:drop_view"), nullptr);
+    EXPECT_FALSE(tool("sixian")->isVisible());
+    advance(0.6);
+    EXPECT_FLOAT_EQ(tool("wanju_ui")->getPositionX(), 940);
+    EXPECT_NE(find("effect:move_head"), nullptr);
+    run("down @TreatmentTooLView:sixian");
+    EXPECT_EQ(find("effect:drop_view"), nullptr) << "the string waits hidden";
+    run("up 512,400");
+
+    // The last tooth of both patients out: the string leaves and the new teeth come.
+    ui("maobaya")->removeAllChildren();
+    for (Node* s : {slot("baya", 0), slot("baya", 1), slot("baya", 4), slot("baya", 3)})
+        ui("baya")->removeChild(s);
+    first->getChildByName("wanju")->setOpacity(255);
+    first->setTag(-1);
+    tap(under(first->getChildByName("wanju"), ""));
+    advance(1.1);
+    EXPECT_FLOAT_EQ(tool("sixian")->getPositionX(), 1200);
+    EXPECT_TRUE(tool("sixian")->isVisible());
+    advance(0.5);
+    EXPECT_FLOAT_EQ(tool("yachi")->getPositionX(), 512);
+}
+
+TEST_F(TreatmentPulling, NineNewTeethChangeNothingAtTheLiftTheTenthBringsTheSalivaAndTheGun) {
+    start();
+    std::vector<Node*> gaps;
+    for (const char* group : {"baya", "maobaya"})
+        for (const auto& s : ui(group)->getChildren()) {
+            const std::string face = std::string(group) == "baya" ? "ren" : "mao";
+            gaps.push_back(find("ui:" + face + "/face/yachi/yachi#" +
+                                std::to_string(s->getChildByName("yachi")->getTag())));
+            gaps.back()->setOpacity(1);
+        }
+    ASSERT_EQ(gaps.size(), 10u);
+    ui("baya")->removeAllChildren();
+    ui("maobaya")->removeAllChildren();
+    call(&TreatmentTooLView::addYaChi);
+
+    // One tooth a drag, even over two gaps.
+    run("down @TreatmentTooLView:yachi");
+    run("move " + under(gaps[0], ""));
+    run("move " + under(gaps[1], ""));
+    run("up 512,400");
+    EXPECT_EQ(gaps[0]->getOpacity(), 255);
+    EXPECT_EQ(gaps[1]->getOpacity(), 1);
+    advance(0.4);
+    for (size_t i = 1; i < 9; ++i) {
+        run("down @TreatmentTooLView:yachi");
+        run("move " + under(gaps[i], ""));
+        run("up 512,400");
+        advance(0.4);
+    }
+    EXPECT_EQ(tray()->getTeethPlaced(), 9);
+    advance(1.0);
+    EXPECT_FLOAT_EQ(tool("yachi")->getPositionX(), 512);
+    EXPECT_EQ(ui("renkoushui/kouishui")->getOpacity(), 1);
+
+    run("down @TreatmentTooLView:yachi");
+    run("move " + under(gaps[9], ""));
+    run("up 512,400");
+    EXPECT_EQ(tray()->getTeethPlaced(), 10);
+    advance(1.05);
+    EXPECT_FLOAT_EQ(tool("yachi")->getPositionX(), 1200);
+    EXPECT_FLOAT_EQ(tool("yachi")->getPositionY(), 64.62f);
+    EXPECT_FLOAT_EQ(tool("xishuiqiang")->getPositionX(), 512);
+    advance(0.5);
+    for (const char* saliva : {"renkoushui", "maokoushui"}) {
+        EXPECT_EQ(ui(std::string(saliva) + "/kouishui")->getOpacity(), 255) << saliva;
+        Node* mark = ui(std::string(saliva) + "/tanhao");
+        EXPECT_EQ(mark->getOpacity(), 255);
+        EXPECT_NE(mark->getNumberOfRunningActions(), 0u) << "it jumps";
+    }
+}
+
+TEST_F(TreatmentPulling, ALockedToyOffersItsUnlockInsteadOfADragAndIsDraggedOnceBought) {
+    options.storeSeeds = {{"coin", "25"}};
+    start();
+    tool("wanju_ui")->setPosition(940, 279.35f);
+    EXPECT_NE(toy(4)->getChildByName("lock_ad_buy"), nullptr);
+    EXPECT_EQ(toy(6)->getChildByName("lock_ad_buy"), nullptr);
+    run("down @TreatmentTooLView:wanju_ui/wanju#4");
+    run("move @TreatmentTooLView:wanju_ui/wanju#4+-200,0");
+    EXPECT_EQ(find("effect:drop_view"), nullptr);
+    EXPECT_TRUE(toy(4)->isVisible());
+    run("up @TreatmentTooLView:wanju_ui/wanju#4+-200,0");
+    ASSERT_NE(find("BuyView:buy/buy"), nullptr);
+    tap("@BuyView:buy/buy");
+    tap("@BuyConfimView:yes");
+    EXPECT_EQ(ToviData::getInstance()->getCoinNum(), 15);
+    EXPECT_FALSE(ToviLockManager::getInstance()->getNodeIsLock(toy(4)));
+    EXPECT_EQ(toy(4)->getChildByName("lock_ad_buy"), nullptr);
+    run("down @TreatmentTooLView:wanju_ui/wanju#4");
+    EXPECT_NE(find("effect:drop_view"), nullptr);
+    run("up @TreatmentTooLView:wanju_ui/wanju#4");
 }
 
 } // namespace
