@@ -2,7 +2,9 @@
 #include "steps/ViewFactory.h"
 
 #include "steps/dental/DentalView.h"
+#include "steps/dress/DressView.h"
 #include "steps/feed/FeedView.h"
+#include "steps/show/ShowView.h"
 #include "steps/treatment/TreatmentView.h"
 
 engine::RefPtr<engine::Node> createStepView(CURRENTSCENE scene) {
@@ -13,12 +15,18 @@ engine::RefPtr<engine::Node> createStepView(CURRENTSCENE scene) {
         return DentalView::create();
     case TREATMENT_SCENE:
         return TreatmentView::create();
+    case DRESS_SCENE:
+        return DressView::create();
+    case SHOW_SCENE:
+        return ShowView::create();
     default:
-        // Open seam: the dress-up and show screens join here as they are built.
         return nullptr;
     }
 }
 
-void captureDressFaces(engine::Node*) {
-    // Open seam: the dress-up screen's face capture joins here when that screen exists.
+void captureDressFaces(engine::Node* mainView) {
+    if (auto* dress = dynamic_cast<DressView*>(mainView)) {
+        dress->onSaveFace();
+        dress->onSaveMaoFace();
+    }
 }

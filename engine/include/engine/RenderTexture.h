@@ -36,6 +36,9 @@ public:
     // transform (position, anchor, scale, rotation) and its own opacity, not its parent's.
     // Hidden nodes draw nothing. Only between begin() and end().
     void visitNode(Node* node);
+    // The same, with `parentTransform` standing for the node's parent (its node-to-world
+    // transform draws the node as the screen shows it, on a window-sized canvas).
+    void visitNode(Node* node, const AffineTransform& parentTransform);
     // Finishes the drawing: the canvas's picture now holds it.
     void end();
     // Fills every pixel with one colour (transparent black by default), without a renderer.

@@ -47,9 +47,13 @@ bool RenderTexture::begin() {
 }
 
 void RenderTexture::visitNode(Node* node) {
+    visitNode(node, AffineTransform::identity());
+}
+
+void RenderTexture::visitNode(Node* node, const AffineTransform& parentTransform) {
     if (!drawing_ || !node)
         return;
-    node->visit(*drawing_, AffineTransform::identity(), 1.0f);
+    node->visit(*drawing_, parentTransform, 1.0f);
 }
 
 void RenderTexture::end() {
