@@ -61,21 +61,19 @@ void DressListIconView::onChooseShape(DressView& view) {
 }
 
 void DressListIconView::onChooseColour(DressView& view) {
-    if (getIconNum() != 0) {
-        ToviData::getInstance()->setYanSe(getIconNum());
-    } else {
-        ToviData::getInstance()->setYanSe(1);
-        view.onWipeLayer(SaveFaceView::kColourLayer);
-    }
-    jumpTool("yanse_");
+    onChoosePaint(view, &ToviData::setYanSe, SaveFaceView::kColourLayer, "yanse_");
 }
 
 void DressListIconView::onChooseSticker(DressView& view) {
-    if (getIconNum() != 0) {
-        ToviData::getInstance()->setTieTu(getIconNum());
-    } else {
-        ToviData::getInstance()->setTieTu(1);
-        view.onWipeLayer(SaveFaceView::kStickerLayer);
-    }
-    jumpTool("tietu_");
+    onChoosePaint(view, &ToviData::setTieTu, SaveFaceView::kStickerLayer, "tietu_");
+}
+
+void DressListIconView::onChoosePaint(DressView& view, void (ToviData::*store)(int), const FaceLayer& layer,
+                                      const char* pen) {
+    // Icon 0 makes paint 1 the pen's and wipes that paint off both patients.
+    const int n = getIconNum();
+    (ToviData::getInstance()->*store)(n != 0 ? n : 1);
+    if (n == 0)
+        view.onWipeLayer(layer);
+    jumpTool(pen);
 }

@@ -7,6 +7,8 @@
 #include "kit/ToviListIconView.h"
 
 class DressView;
+class ToviData;
+struct FaceLayer;
 
 class DressListIconView : public ToviListIconView {
 public:
@@ -22,4 +24,7 @@ private:
     void onChooseShape(DressView& view);
     void onChooseColour(DressView& view);
     void onChooseSticker(DressView& view);
+    // A colour or a sticker: stored for its pen, which then shows it and pulses.
+    void onChoosePaint(DressView& view, void (ToviData::*store)(int), const FaceLayer& layer,
+                       const char* pen);
 };

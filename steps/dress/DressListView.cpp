@@ -20,6 +20,9 @@ void DressListView::onAddList(DRESS_LIST list) {
         icon->setIconStyle(list);
         icon->setListView(this);
         icon->addFile(getDressIconPicture(*content, i), nullptr);
+        // Named after its picture's stem ("yachiyanse_ui3"), for scripts.
+        const std::string prefix = content->picture;
+        icon->setName(prefix.substr(prefix.rfind('/') + 1) + std::to_string(i));
         icons.push_back(icon);
     }
     addIconView(std::move(icons), LIST_VERTICAL);

@@ -114,3 +114,14 @@ std::vector<std::string> GameFixture::effects() {
     audioSeen_ = calls.size();
     return out;
 }
+
+std::string GameFixture::point(engine::Vec2 p) {
+    std::ostringstream out;
+    out << p.x << "," << p.y;
+    return out.str();
+}
+
+engine::Vec2 GameFixture::worldOf(const engine::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
+}

@@ -46,6 +46,11 @@ public:
     std::vector<std::string> effects();
     engine::RecordingBackend& audio();
 
+    // A window point as the script language writes it ("X,Y").
+    static std::string point(engine::Vec2 p);
+    // The node's position in world (window) space.
+    static engine::Vec2 worldOf(const engine::Node* node);
+
     tovi::DriverOptions options;
     std::filesystem::path dataDir;
     std::unique_ptr<tovi::GameHost> host;

@@ -30,16 +30,6 @@ using engine::Vec2;
 
 namespace {
 
-std::string point(Vec2 p) {
-    std::ostringstream out;
-    out << p.x << "," << p.y;
-    return out.str();
-}
-
-Vec2 worldOf(const Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
-
 // Pixels of a canvas that paint has reached (the plain canvases are fully transparent).
 int paintedPixels(const std::string& canvas) {
     const engine::Image* image = ToviDrawManager::getInstance()->getInitImageIcon(canvas);
@@ -80,7 +70,9 @@ protected:
         EXPECT_EQ(teeth->getChildrenCount(), 1u);
         return teeth->getChildrenCount() == 1 ? teeth->getChildren()[0]->describeTexture() : "";
     }
-    static Node* flying() { return ToviEffectLayer::getInstance()->getChildByName(SaveFaceView::kFlyingIconName); }
+    static Node* flying() {
+        return ToviEffectLayer::getInstance()->getChildByName(SaveFaceView::kFlyingIconName);
+    }
     int count(const std::string& effect) {
         const auto all = effects();
         return static_cast<int>(std::count(all.begin(), all.end(), effect));
@@ -95,8 +87,8 @@ protected:
         TableView* table = list()->getTable();
         const float cell = list()->getIconSize(0).height;
         table->stopScrolling();
-        table->setContentOffset(
-            {0, std::min(table->maxContainerOffset().y, table->minContainerOffset().y + cell * static_cast<float>(i))});
+        table->setContentOffset({0, std::min(table->maxContainerOffset().y,
+                                             table->minContainerOffset().y + cell * static_cast<float>(i))});
         advance(0.05);
         return dynamic_cast<DressListIconView*>(list()->getIcons().at(i).get());
     }
@@ -374,7 +366,8 @@ TEST_F(DressStep, ALockedIconOffersItsUnlockInsteadOfBeingChosen) {
     tap(point(worldOf(locked)));
     EXPECT_EQ(ToviData::getInstance()->getYaChi(), 1);
     EXPECT_EQ(flying(), nullptr);
-    EXPECT_EQ(ToviUiLayer::getInstance()->getChildrenCount(), 1u) << "the buy dialog";
+    ASSERT_EQ(ToviUiLayer::getInstance()->getChildrenCount(), 1u);
+    EXPECT_EQ(ToviUiLayer::getInstance()->getChildren()[0]->className(), "BuyView");
 
     // Nor can it be pulled out of the list.
     ToviUiLayer::getInstance()->removeAllChildren();
@@ -442,8 +435,9 @@ TEST_F(DressStep, OneStrokeFromTheChildsTeethToTheCatsPaintsBothWithTheSoundThro
     effects();
     pullPen("yanse_");
     // About 2 s of painting, a move a frame, over the child's teeth and then the cat's.
-    brushThrough("yanse_", {"@ui:ren/face/yanse+-40,0", "@ui:ren/face/yanse+40,0", "@ui:mao/face/yanse+-40,0",
-                            "@ui:mao/face/yanse+40,0"},
+    brushThrough("yanse_",
+                 {"@ui:ren/face/yanse+-40,0", "@ui:ren/face/yanse+40,0", "@ui:mao/face/yanse+-40,0",
+                  "@ui:mao/face/yanse+40,0"},
                  30);
     run("up 500,500");
     EXPECT_GT(paintedPixels(kChildColour), 100);

@@ -24,20 +24,6 @@ using engine::Touch;
 using engine::Vec2;
 using engine::WeakRef;
 
-namespace {
-
-std::string point(Vec2 p) {
-    std::ostringstream out;
-    out << p.x << "," << p.y;
-    return out.str();
-}
-
-Vec2 worldOf(const Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
-
-} // namespace
-
 class IconList : public GameFixture {
 protected:
     void SetUp() override {

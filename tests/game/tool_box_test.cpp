@@ -63,12 +63,6 @@ public:
     std::vector<std::string> events;
 };
 
-std::string point(Vec2 p) {
-    std::ostringstream out;
-    out << p.x << "," << p.y;
-    return out.str();
-}
-
 } // namespace
 
 class ToolBox : public GameFixture {
