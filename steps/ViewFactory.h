@@ -1,6 +1,5 @@
 // ViewFactory: the views of the care-step screens, made for the screen manager through
-// ShellHooks. A step whose screen is not part of the game yet builds no view (the main layer
-// stays empty).
+// ShellHooks. Any other scene builds no view (the main layer stays empty).
 #pragma once
 
 #include "shell/ToviScreenManager.h"

@@ -59,8 +59,7 @@ std::set<std::string> layoutNames() {
 std::set<std::string> codeNames() {
     std::set<std::string> names;
     const std::regex literal(R"re("([A-Za-z0-9_/]+\.(png|plist|mp3|csb))")re");
-    for (const char* dir :
-         {"shell", "state", "kit", "steps", "economy", "minigames", "rewards", "platform"}) {
+    for (const char* dir : {"shell", "state", "kit", "steps", "economy", "minigames", "rewards", "platform"}) {
         if (!fs::exists(kSource / dir))
             continue;
         for (const auto& e : fs::recursive_directory_iterator(kSource / dir)) {
@@ -85,9 +84,8 @@ std::set<std::string> seriesNames() {
     range("sanhua", 1, 3, ".plist");
     range("wancheng", 1, 4, ".plist");
     // The button bar's pictures are its item names plus ".png".
-    for (const char* item :
-         {"mainbtn_set_on", "mainbtn_set_off", "mainbtn_home", "mainbtn_collect", "mainbtn_music_on",
-          "mainbtn_music_off", "mainbtn_save", "mainbtn_common", "mainbtn_map", "mainbtn_next"})
+    for (const char* item : {"mainbtn_set_on", "mainbtn_set_off", "mainbtn_home", "mainbtn_collect", "mainbtn_music_on",
+                             "mainbtn_music_off", "mainbtn_save", "mainbtn_common", "mainbtn_map", "mainbtn_next"})
         names.insert(std::string(item) + ".png");
     return names;
 }
