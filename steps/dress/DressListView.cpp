@@ -4,6 +4,8 @@
 #include "shell/ToviReaderManager.h"
 #include "steps/dress/DressListIconView.h"
 
+#include <filesystem>
+
 using namespace engine;
 
 void DressListView::onRun() {
@@ -19,10 +21,10 @@ void DressListView::onAddList(DRESS_LIST list) {
         icon->setIconNum(i);
         icon->setIconStyle(list);
         icon->setListView(this);
-        icon->addFile(getDressIconPicture(*content, i), nullptr);
+        const std::string picture = getDressIconPicture(*content, i);
+        icon->addFile(picture, nullptr);
         // Named after its picture's stem ("yachiyanse_ui3"), for scripts.
-        const std::string prefix = content->picture;
-        icon->setName(prefix.substr(prefix.rfind('/') + 1) + std::to_string(i));
+        icon->setName(std::filesystem::path(picture).stem().string());
         icons.push_back(icon);
     }
     addIconView(std::move(icons), LIST_VERTICAL);

@@ -9,6 +9,8 @@
 #include <engine/Actions.h>
 #include <engine/Sprite.h>
 
+#include <filesystem>
+
 using namespace engine;
 
 WeakRef<DressToolView> DressToolView::DressToolViewInstance;
@@ -34,8 +36,9 @@ std::string stickerTip(const ToviData& data) {
     return "4/shiyong/tietu" + std::to_string(data.getTieTu()) + ".png";
 }
 std::string colouredTeeth(const ToviData& data) {
-    const std::string shape = std::to_string(data.getYaChi());
-    return "4/zhuangban/yachi" + shape + "/yachi" + shape + "_" + std::to_string(data.getYanSe()) + ".png";
+    const int shape = data.getYaChi();
+    return SaveFaceView::getTeethPicture("4/zhuangban/yachi" + std::to_string(shape) + "/", shape,
+                                         data.getYanSe());
 }
 std::string sticker(const ToviData& data) {
     return "4/zhuangban/tietu/tietu" + std::to_string(data.getTieTu()) + ".png";
@@ -133,8 +136,9 @@ bool DressToolView::onToolDropBegan(Touch* touch) {
     if (view && view->getCurrentList() != pen->list)
         view->onAddList(pen->list);
     if (copy) {
-        auto tip = Sprite::create(pen->tipPicture(*ToviData::getInstance()));
-        tip->setName("tip");
+        const std::string picture = pen->tipPicture(*ToviData::getInstance());
+        auto tip = Sprite::create(picture);
+        tip->setName(std::filesystem::path(picture).stem().string());
         tip->setPosition(pen->tipAt);
         copy->addChild(tip);
     }

@@ -14,13 +14,11 @@
 #include <engine/RenderTexture.h>
 #include <engine/Sprite.h>
 
+#include <filesystem>
+
 using namespace engine;
 
 namespace {
-std::string shapePicture(int shape) {
-    return "4/zhuangban/yachi/yachi" + std::to_string(shape) + "_1.png";
-}
-
 Vec2 worldPosition(const Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
                              : node->getPosition();
@@ -42,6 +40,10 @@ void setSavedFace(bool cat, RenderTexture* canvas) {
 
 // ---- the tooth shape
 
+std::string SaveFaceView::getTeethPicture(const std::string& folder, int shape, int variant) {
+    return folder + "yachi" + std::to_string(shape) + "_" + std::to_string(variant) + ".png";
+}
+
 void SaveFaceView::addDressUpYaChi(bool withEffect, ToviListIconView* icon, Vec2 from) {
     Node* child = getUIPart(std::string(kChildFace) + "/yachi");
     Node* cat = getUIPart(std::string(kCatFace) + "/yachi");
@@ -49,13 +51,13 @@ void SaveFaceView::addDressUpYaChi(bool withEffect, ToviListIconView* icon, Vec2
         addListIcon(child, icon, from, "dressup_yachi");
         return;
     }
-    const std::string picture = shapePicture(ToviData::getInstance()->getYaChi());
+    const std::string picture = getTeethPicture("4/zhuangban/yachi/", ToviData::getInstance()->getYaChi(), 1);
     for (Node* teeth : {child, cat}) {
         if (!teeth)
             continue;
         teeth->removeAllChildren();
         auto shape = Sprite::create(picture);
-        shape->setName("yachi_shape");
+        shape->setName(std::filesystem::path(picture).stem().string());
         teeth->addChild(shape);
     }
     onWipeLayer(kColourLayer);
@@ -77,7 +79,7 @@ void SaveFaceView::addListIcon(Node* target, ToviListIconView* icon, Vec2 from, 
     if (!target || !icon)
         return;
     auto flying = Sprite::create(icon->getFileName());
-    flying->setName(kFlyingIconName);
+    flying->setName(std::filesystem::path(icon->getFileName()).stem().string());
     ToviEffectLayer* effect = ToviEffectLayer::getInstance();
     effect->addChild(flying);
     flying->setPosition(effect->convertToNodeSpace(from));

@@ -52,14 +52,17 @@ public:
     static constexpr FaceLayer kColourLayer{"yanse", "4/zhuangban/yachi0.png", "4/zhuangban/yachi0_.png"};
     static constexpr FaceLayer kStickerLayer{"tietu", "4/zhuangban/tietu/tietu0.png",
                                              "4/zhuangban/tietu/tietu0_.png"};
+    // Teeth of a shape: "<folder>yachi<shape>_<variant>.png". Variant 1 in "4/zhuangban/yachi/"
+    // is the plain shape; in "4/zhuangban/yachi<shape>/" variant m is the shape in colour m.
+    static std::string getTeethPicture(const std::string& folder, int shape, int variant);
+
     static constexpr const char* kChildFace = "ren/face";
     static constexpr const char* kCatFace = "mao/face";
 
     // The fly-in lasts this long and makes two turns.
     static constexpr double kFlyTime = 0.6;
-    // The name of a captured canvas under its face.
+    // The name of a captured canvas under its face (made pictures carry their picture's stem).
     static constexpr const char* kSavedFaceName = "save_face";
-    static constexpr const char* kFlyingIconName = "fly_icon";
 
 private:
     void captureFace(std::string_view face, bool cat);

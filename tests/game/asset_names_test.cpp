@@ -83,6 +83,16 @@ std::set<std::string> seriesNames() {
     range("common/qiu", 1, 4, ".png");
     range("sanhua", 1, 3, ".plist");
     range("wancheng", 1, 4, ".plist");
+    // The dress-up step: shapes, shapes in colour, stickers, list icons and pen tips.
+    range("4/zhuangban/yachi/yachi", 1, 6, "_1.png");
+    for (int shape = 1; shape <= 6; ++shape)
+        range("4/zhuangban/yachi" + std::to_string(shape) + "/yachi" + std::to_string(shape) + "_", 1, 8, ".png");
+    range("4/zhuangban/tietu/tietu", 1, 8, ".png");
+    range("4/ui/yachixingzhuang_ui", 0, 6, ".png");
+    range("4/ui/yachiyanse_ui", 0, 8, ".png");
+    range("4/ui/yachitietu_ui", 0, 8, ".png");
+    range("4/shiyong/yanse", 1, 8, ".png");
+    range("4/shiyong/tietu", 1, 8, ".png");
     // The button bar's pictures are its item names plus ".png".
     for (const char* item : {"mainbtn_set_on", "mainbtn_set_off", "mainbtn_home", "mainbtn_collect", "mainbtn_music_on",
                              "mainbtn_music_off", "mainbtn_save", "mainbtn_common", "mainbtn_map", "mainbtn_next"})

@@ -70,8 +70,12 @@ protected:
         EXPECT_EQ(teeth->getChildrenCount(), 1u);
         return teeth->getChildrenCount() == 1 ? teeth->getChildren()[0]->describeTexture() : "";
     }
+    // The picture of a shape icon flying in (the only icon that flies); null when none is.
     static Node* flying() {
-        return ToviEffectLayer::getInstance()->getChildByName(SaveFaceView::kFlyingIconName);
+        for (const auto& child : ToviEffectLayer::getInstance()->getChildren())
+            if (child->getName().starts_with("yachixingzhuang_ui"))
+                return child.get();
+        return nullptr;
     }
     int count(const std::string& effect) {
         const auto all = effects();
@@ -221,7 +225,7 @@ TEST_F(DressStep, AFlyingShapeEndsUprightAtTheChildsTeeth) {
     dress()->addListIcon(ui("ren/face/yachi"), showIcon(5), {100, 100}, "");
     Node* second = nullptr;
     for (const auto& child : ToviEffectLayer::getInstance()->getChildren())
-        if (child->getName() == SaveFaceView::kFlyingIconName && child != keep)
+        if (child->getName() == "yachixingzhuang_ui5" && child != keep)
             second = child.get();
     ASSERT_NE(second, nullptr);
     RefPtr<Node> watched(second);
