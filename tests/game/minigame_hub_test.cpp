@@ -123,6 +123,9 @@ TEST_F(Hub, TheGameOverViewCreditsTheScoreOnceAndTheCoinButtonShowsItWithinATent
     game->onGameOver();
     advance(0.15);
     EXPECT_EQ(state()["coins"], 12);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", 0), 12);
+    EXPECT_EQ(find("DaDiShuGameOverView:score")->describeText(), "12");
+    EXPECT_EQ(find("DaDiShuGameOverView:coin")->describeText(), "12");
     tap("@DaDiShuGameOverView:back");
     EXPECT_EQ(state()["minigame"], nullptr);
     advance(0.1);
