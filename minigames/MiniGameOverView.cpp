@@ -27,14 +27,7 @@ void MiniGameOverView::onChangeScore(int score) {
 }
 
 bool MiniGameOverView::onTouchBegan(Touch* touch, Event*) {
-    setClickNode(nullptr);
-    for (const char* name : {"back", "again"}) {
-        Node* button = getUIPart(name);
-        if (getIsClickNode(button, touch->getLocation())) {
-            setClickNode(button);
-            break;
-        }
-    }
+    claimFirstHitButton(touch->getLocation(), {"back", "again"});
     return true;
 }
 

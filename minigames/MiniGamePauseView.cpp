@@ -24,14 +24,7 @@ void MiniGamePauseView::showOver(Node* game, const std::vector<Node*>& toPause,
 }
 
 bool MiniGamePauseView::onTouchBegan(Touch* touch, Event*) {
-    setClickNode(nullptr);
-    for (const char* name : {"back", "goon"}) {
-        Node* button = getUIPart(name);
-        if (getIsClickNode(button, touch->getLocation())) {
-            setClickNode(button);
-            break;
-        }
-    }
+    claimFirstHitButton(touch->getLocation(), {"back", "goon"});
     return true;
 }
 

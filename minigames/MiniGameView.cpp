@@ -33,11 +33,8 @@ void MiniGameView::update(float) {
 }
 
 bool MiniGameView::onTouchBegan(Touch* touch, Event*) {
-    Node* button = getUINode() ? getUINode()->getChildByName("minigame") : nullptr;
-    if (!getIsClickNode(button, touch->getLocation()))
-        return false;
-    setClickNode(button);
-    return true;
+    // A touch beside the button is left to the views below.
+    return claimFirstHitButton(touch->getLocation(), {"minigame"}) != nullptr;
 }
 
 void MiniGameView::onTouchEnded(Touch*, Event*) {

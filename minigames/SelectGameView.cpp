@@ -34,14 +34,7 @@ void SelectGameView::onExit() {
 }
 
 bool SelectGameView::onTouchBegan(Touch* touch, Event*) {
-    setClickNode(nullptr);
-    for (const char* name : {"close", "jieshuiguo", "dadishu", "rongpingzi"}) {
-        Node* button = getUIPart(name);
-        if (getIsClickNode(button, touch->getLocation())) {
-            setClickNode(button);
-            break;
-        }
-    }
+    claimFirstHitButton(touch->getLocation(), {"close", "jieshuiguo", "dadishu", "rongpingzi"});
     return true;
 }
 
