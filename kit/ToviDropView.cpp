@@ -53,6 +53,18 @@ void ToviDropView::onDropBegin(Touch* touch, const std::string& fileName, bool d
     }
 }
 
+void ToviDropView::startDrag(Touch* touch, Node* node, const std::string& fileName, bool dropNodeVisible) {
+    setDropNode(node);
+    onDropBegin(touch, fileName, dropNodeVisible, false);
+}
+
+void ToviDropView::dropConsumed() {
+    if (Sprite* copy = getDropingView())
+        copy->removeFromParent();
+    setDropingView(nullptr);
+    setDropNode(nullptr);
+}
+
 void ToviDropView::onDropMove(Touch* touch) {
     Sprite* copy = getDropingView();
     if (copy && copy->getParent())

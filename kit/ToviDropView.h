@@ -29,10 +29,15 @@ public:
     // Starts a drag of the drop node (set before): an empty file name copies its texture.
     void onDropBegin(engine::Touch* touch, const std::string& fileName, bool dropNodeVisible,
                      bool withStreak);
+    // Makes `node` the drop node and starts its drag as onDropBegin does (no streak).
+    void startDrag(engine::Touch* touch, engine::Node* node, const std::string& fileName = "",
+                   bool dropNodeVisible = false);
     void onDropMove(engine::Touch* touch);
     void onDropEnd(engine::Touch* touch);
     // The fly-back of the copy to the drop node.
     void onRemoveDropView(int visible);
+    // The copy goes at once, with no fly-back: the owner consumed the drop.
+    void dropConsumed();
 
     // Every sibling of the node named "yingzi" with its tag.
     static void setShadowsVisible(engine::Node* node, bool visible);

@@ -8,11 +8,14 @@
 #include "shell/ToviScreenManager.h"
 #include "state/ToviData.h"
 #include "state/ToviSoundManager.h"
+#include "steps/StepOpacity.h"
+#include "steps/TouchCases.h"
 
 #include <engine/Actions.h>
 #include <engine/Sprite.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace engine;
@@ -102,7 +105,7 @@ void FeedView::onInit() {
          {"zhuomian/maoliang/maoliangyingzi", "zhuomian/maoliang/maoliang_", "zhuomian/kailingshi_",
           "kailingshi/tishi", "ren/lingshi", "mao/lingshi", "ren/hetao", "mao/hetao", "ren/maoliang",
           "mao/maoliang", "ren/qita", "mao/qita", "zahetao/chuizi"})
-        setOpacityTo(getUIPart(path), 1);
+        setOpacityTo(getUIPart(path), kOpacityEmpty);
     for (const char* path : {"kuangdi", "kailingshi", "maoxiangfa", "renxiangfa", "zahetao"})
         if (Node* node = getUIPart(path))
             node->setScale(0.0f);
@@ -123,13 +126,13 @@ void FeedView::addXiangFaPulse(Node* bubble) {
 
 void FeedView::addHui() {
     if (Node* hui = getUIPart("hui_")) {
-        hui->runAction(FadeTo::create(0.5, 255));
+        hui->runAction(FadeTo::create(0.5, kOpacityShown));
         hui->setScale(10000.0f, 10000.0f);
     }
 }
 
 void FeedView::removeHui() {
-    run(getUIPart("hui_"), FadeTo::create(0.5, 1));
+    run(getUIPart("hui_"), FadeTo::create(0.5, kOpacityEmpty));
 }
 
 // ---- faces
@@ -236,133 +239,159 @@ Vec2 FeedView::getDropCentre(Touch* touch) const {
 }
 
 bool FeedView::onTouchBegan(Touch* touch, Event*) {
-    const Vec2 p = touch->getLocation();
-    // 1. One drag at a time, until its fly-back is over.
+    // One drag at a time, until its fly-back is over.
     if (getDropNode())
         return false;
-    const int now = stage();
-
-    // 2. The walnut on the table opens the walnut popup and calls the hammer in.
-    if (now == 1 && getIsClickNode(getUIPart("zhuomian/hetao/hetao"), p)) {
-        addHui();
-        addChuiZi();
-        run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
-        run(getUIPart("zahetao"), seq(ScaleTo::create(0.5, 1.0f)));
-        return false;
-    }
-
-    // 3. The hammer.
-    if (Node* hammer = getUIPart("tool/chuizi"); getIsClickNode(hammer, p)) {
-        setDropNode(hammer);
-        onDropBegin(touch, "", false, false);
-        return true;
-    }
-
-    // 4. The cracked walnut: shells are knocked off one by one, then kernels are taken.
-    Node* walnut = getUIPart("zahetao/hetao1");
-    if (now == 0 && walnut && walnut->getOpacity() == 0) {
-        if (Node* popup = getUIPart("zahetao")) {
-            for (const auto& child : popup->childrenSnapshot()) {
-                if (child->getName() == "hetao" && getIsClickNode(child, p) && child->getOpacity() == 255) {
-                    ToviEffectLayer::getInstance()->removeClickHead();
-                    child->setOpacity(254);
-                    child->runAction(MoveBy::create(0.5, {0.0f, -500.0f}));
-                    return true;
-                }
-                if (shellsCleared_ && child->getName() == "hetaoren" && child->getOpacity() == 255) {
-                    // Any touch picks up the first kernel left.
-                    setDropNode(child);
-                    onDropBegin(touch, "", false, false);
-                    getDropingView()->setAnchorPoint({1.0f, 0.0f});
-                    return true;
-                }
-            }
-        }
-        return true;
-    }
-
-    // 5. The cat-food box pours into the bowl for 1.5 s; the hidden copy blocks other touches.
-    if (Node* box = getUIPart("zhuomian/maoliang/maoliang"); now == 2 && getIsClickNode(box, p)) {
-        setDropNode(box);
-        onDropBegin(touch, "", false, false);
-        getDropingView()->setVisible(false);
-        box->setVisible(false);
-        auto pour =
-            ToviReaderManager::getActionNodeFromStudio("maoshi.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, true);
-        pour->setName("maoshi");
-        addChild(pour);
-        sound()->onPlayLoopEffect("daodongxi.mp3");
-        run(getUIPart("zhuomian/maoliang/maoliang_"),
-            seq(FadeTo::create(1.4, 255), call([] { sound()->onStopLoopEffect("daodongxi.mp3"); })));
-        run(getUIPart("zhuomian/maoliang/maoliangyingzi"), FadeTo::create(1.4, 255));
-        WeakRef<FeedView> self(this);
-        WeakRef<Node> pouring(pour.get()), weakBox(box);
-        run(getUINode(), seq(delay(1.5), call([self, pouring, weakBox] {
-                                 if (Node* node = pouring.get())
-                                     node->removeFromParent();
-                                 setVisibleTo(weakBox.get(), true);
-                                 if (!self)
-                                     return;
-                                 self->dropConsumed();
-                                 ToviEffectLayer::getInstance()->addMoveHead(
-                                     self->getUIPart("zhuomian/maoliang/maoliang_"),
-                                     self->getUIPart("mao/maoliang"));
-                             })));
-        return false;
-    }
-
-    // 6. A spoon of cat food from the full bowl; the bowl stays on the table.
-    if (Node* bowl = getUIPart("zhuomian/maoliang/maoliang_");
-        getIsClickNode(bowl, p) && bowl->getOpacity() == 255) {
-        setDropNode(bowl);
-        onDropBegin(touch, "1/guocheng/daomaoliang/maolaingchi.png", true, false);
-        getDropingView()->setAnchorPoint({1.0f, 0.0f});
-        getDropingView()->setScale(kSpoonScale * ToviScreenManager::getScreenSmallScale());
-        return true;
-    }
-
-    // 7. The snacks: open the popup, tear the bag, take the snacks.
-    if (now == 4) {
-        if (getIsClickNode(getUIPart("zhuomian/kailingshi_/lingshikai_"), p) &&
-            scaleOf(getUIPart("kuangdi")) < 1.0f) {
-            addHui();
-            run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
-            run(getUIPart("kailingshi"), seq(delay(0.5), EaseBackOut::create(ScaleTo::create(0.5, 1.0f))));
-            if (Node* hint = getUIPart("kailingshi/tishi")) {
-                WeakRef<Node> weak(hint);
-                const Vec2 home = hintHome_;
-                hint->runAction(
-                    forever(seq(delay(0.5), FadeTo::create(0.5, 255), MoveTo::create(0.5, kTearHintEnd),
-                                FadeTo::create(0.5, 1), call([weak, home] {
-                                    if (Node* h = weak.get())
-                                        h->setPosition(home);
-                                }),
-                                delay(2.5))));
-            }
-            return false;
-        }
-        Node* tear = getUIPart("kailingshi/xuxian");
-        if (getIsClickNode(tear, p)) {
-            setDropNode(tear);
-            onDropBegin(touch, "touming.png", true, false);
-            tearStartX_ = p.x;
-            tearStartY_ = p.y;
-            return true;
-        }
-        if (Node* snacks = getUIPart("kailingshi/lingshi");
-            getIsClickNodeRect(snacks, p, 100.0f) && tear && !tear->isVisible()) {
-            setDropNode(snacks);
-            onDropBegin(touch, "1/guocheng/kailingshi/lingshichi1.png", true, false);
-            getDropingView()->setAnchorPoint({1.0f, 0.0f});
-            getDropingView()->setScale(kSnackScale * ToviScreenManager::getScreenSmallScale());
-            return true;
-        }
-    }
-
-    // 8. Strawberries, cakes and apples, whenever no popup is fully open.
+    // What can be touched, asked in this order. A case that takes the touch answers whether a
+    // drag starts; one that does not apply answers nothing and the next is asked.
+    using Began = std::optional<bool> (FeedView::*)(Touch*);
+    static constexpr Began kCases[] = {
+        &FeedView::onTouchTableWalnut, &FeedView::onTouchHammer,   &FeedView::onTouchCrackedWalnut,
+        &FeedView::onTouchCatFoodBox,  &FeedView::onTouchFullBowl, &FeedView::onTouchSnacks,
+    };
+    for (Began began : kCases)
+        if (const std::optional<bool> taken = (this->*began)(touch))
+            return *taken;
+    // Strawberries, cakes and apples, whenever no popup is fully open.
     if (scaleOf(getUIPart("kuangdi")) < 1.0f)
         return onPickTableFood(touch);
     return false;
+}
+
+std::optional<bool> FeedView::onTouchTableWalnut(Touch* touch) {
+    // The walnut on the table opens the walnut popup and calls the hammer in.
+    if (stage() != 1 || !getIsClickNode(getUIPart("zhuomian/hetao/hetao"), touch->getLocation()))
+        return std::nullopt;
+    addHui();
+    addChuiZi();
+    run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
+    run(getUIPart("zahetao"), seq(ScaleTo::create(0.5, 1.0f)));
+    return false;
+}
+
+std::optional<bool> FeedView::onTouchHammer(Touch* touch) {
+    Node* hammer = getUIPart("tool/chuizi");
+    if (!getIsClickNode(hammer, touch->getLocation()))
+        return std::nullopt;
+    startDrag(touch, hammer);
+    return true;
+}
+
+std::optional<bool> FeedView::onTouchCrackedWalnut(Touch* touch) {
+    // Shells are knocked off one by one, then kernels are taken; every touch is the walnut's.
+    Node* walnut = getUIPart("zahetao/hetao1");
+    if (stage() != 0 || !walnut || walnut->getOpacity() != 0)
+        return std::nullopt;
+    Node* popup = getUIPart("zahetao");
+    if (!popup)
+        return true;
+    for (const auto& child : popup->childrenSnapshot()) {
+        if (child->getName() == "hetao" && getIsClickNode(child, touch->getLocation()) &&
+            child->getOpacity() == kOpacityShown) {
+            ToviEffectLayer::getInstance()->removeClickHead();
+            child->setOpacity(kOpacityUsed);
+            child->runAction(MoveBy::create(0.5, {0.0f, -500.0f}));
+            return true;
+        }
+        if (shellsCleared_ && child->getName() == "hetaoren" && child->getOpacity() == kOpacityShown) {
+            // Any touch picks up the first kernel left.
+            startDrag(touch, child);
+            getDropingView()->setAnchorPoint({1.0f, 0.0f});
+            return true;
+        }
+    }
+    return true;
+}
+
+std::optional<bool> FeedView::onTouchCatFoodBox(Touch* touch) {
+    // The box pours into the bowl for 1.5 s; its hidden copy blocks other touches meanwhile.
+    Node* box = getUIPart("zhuomian/maoliang/maoliang");
+    if (stage() != 2 || !getIsClickNode(box, touch->getLocation()))
+        return std::nullopt;
+    startDrag(touch, box);
+    getDropingView()->setVisible(false);
+    box->setVisible(false);
+    auto pour =
+        ToviReaderManager::getActionNodeFromStudio("maoshi.csb", ALIGN_CENTER_BOTTOM, SCALE_SMALL, true);
+    pour->setName("maoshi");
+    addChild(pour);
+    sound()->onPlayLoopEffect("daodongxi.mp3");
+    run(getUIPart("zhuomian/maoliang/maoliang_"),
+        seq(FadeTo::create(1.4, kOpacityShown), call([] { sound()->onStopLoopEffect("daodongxi.mp3"); })));
+    run(getUIPart("zhuomian/maoliang/maoliangyingzi"), FadeTo::create(1.4, kOpacityShown));
+    WeakRef<FeedView> self(this);
+    WeakRef<Node> pouring(pour.get()), weakBox(box);
+    run(getUINode(), seq(delay(1.5), call([self, pouring, weakBox] {
+                             if (Node* node = pouring.get())
+                                 node->removeFromParent();
+                             setVisibleTo(weakBox.get(), true);
+                             if (self)
+                                 self->onPourDone();
+                         })));
+    return false;
+}
+
+void FeedView::onPourDone() {
+    dropConsumed();
+    ToviEffectLayer::getInstance()->addMoveHead(getUIPart("zhuomian/maoliang/maoliang_"),
+                                                getUIPart("mao/maoliang"));
+}
+
+std::optional<bool> FeedView::onTouchFullBowl(Touch* touch) {
+    // A spoon of cat food from the full bowl; the bowl stays on the table.
+    Node* bowl = getUIPart("zhuomian/maoliang/maoliang_");
+    if (!getIsClickNode(bowl, touch->getLocation()) || bowl->getOpacity() != kOpacityShown)
+        return std::nullopt;
+    startDrag(touch, bowl, "1/guocheng/daomaoliang/maolaingchi.png", true);
+    getDropingView()->setAnchorPoint({1.0f, 0.0f});
+    getDropingView()->setScale(kSpoonScale * ToviScreenManager::getScreenSmallScale());
+    return true;
+}
+
+std::optional<bool> FeedView::onTouchSnacks(Touch* touch) {
+    // The snacks: open the popup, tear the bag, take the snacks.
+    if (stage() != 4)
+        return std::nullopt;
+    const Vec2 p = touch->getLocation();
+    if (getIsClickNode(getUIPart("zhuomian/kailingshi_/lingshikai_"), p) &&
+        scaleOf(getUIPart("kuangdi")) < 1.0f) {
+        openSnackPopup();
+        return false;
+    }
+    Node* tear = getUIPart("kailingshi/xuxian");
+    if (getIsClickNode(tear, p)) {
+        startDrag(touch, tear, "touming.png", true);
+        tearStartX_ = p.x;
+        tearStartY_ = p.y;
+        return true;
+    }
+    if (Node* snacks = getUIPart("kailingshi/lingshi");
+        getIsClickNodeRect(snacks, p, 100.0f) && tear && !tear->isVisible()) {
+        startDrag(touch, snacks, "1/guocheng/kailingshi/lingshichi1.png", true);
+        getDropingView()->setAnchorPoint({1.0f, 0.0f});
+        getDropingView()->setScale(kSnackScale * ToviScreenManager::getScreenSmallScale());
+        return true;
+    }
+    return std::nullopt;
+}
+
+void FeedView::openSnackPopup() {
+    addHui();
+    run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 1.0f)));
+    run(getUIPart("kailingshi"), seq(delay(0.5), EaseBackOut::create(ScaleTo::create(0.5, 1.0f))));
+    Node* hint = getUIPart("kailingshi/tishi");
+    if (!hint)
+        return;
+    // The hint swipes along the tear line, again and again.
+    WeakRef<Node> weak(hint);
+    const Vec2 home = hintHome_;
+    hint->runAction(
+        forever(seq(delay(0.5), FadeTo::create(0.5, kOpacityShown), MoveTo::create(0.5, kTearHintEnd),
+                    FadeTo::create(0.5, kOpacityEmpty), call([weak, home] {
+                        if (Node* h = weak.get())
+                            h->setPosition(home);
+                    }),
+                    delay(2.5))));
 }
 
 bool FeedView::onPickTableFood(Touch* touch) {
@@ -372,8 +401,7 @@ bool FeedView::onPickTableFood(Touch* touch) {
             continue;
         for (const auto& child : plate->childrenSnapshot()) {
             if (child->getName() == group && getIsClickNode(child, touch->getLocation())) {
-                setDropNode(child);
-                onDropBegin(touch, "", false, false);
+                startDrag(touch, child);
                 return true;
             }
         }
@@ -381,83 +409,101 @@ bool FeedView::onPickTableFood(Touch* touch) {
     return false;
 }
 
+bool FeedView::copyHidden() const {
+    const Sprite* copy = getDropingView();
+    return copy && !copy->isVisible();
+}
+
+bool FeedView::copyShown() const {
+    const Sprite* copy = getDropingView();
+    return copy && copy->isVisible();
+}
+
+// What the dragged copy does over the table and the mouths, keyed by the dragged node's name.
 void FeedView::onTouchMoved(Touch* touch, Event*) {
     Node* drop = getDropNode();
     if (!drop)
         return;
-    Sprite* copy = getDropingView();
-    const bool copyShown = copy && copy->isVisible();
-    const Vec2 p = touch->getLocation();
-    const std::string& name = drop->getName();
-
-    if (name == "chuizi") {
-        Node* place = getUIPart("zahetao/chuizi");
-        if (getIsClickNode(place, p) && place->getOpacity() == 1 && copyShown) {
-            place->setOpacity(255);
-            copy->setVisible(false);
-        }
-    } else if (name == "hetaoren") {
-        const Vec2 c = getDropCentre(touch);
-        struct Mouth {
-            const char* path;
-            bool* had;
-        };
-        for (const Mouth& mouth : {Mouth{"ren/hetao", &roleHasWalnut_}, Mouth{"mao/hetao", &maoHasWalnut_}}) {
-            Node* at = getUIPart(mouth.path);
-            if (getIsClickNode(at, c) && at->getOpacity() == 1 && copy && copy->isVisible() && !*mouth.had) {
-                drop->setOpacity(254);
-                ToviEffectLayer::getInstance()->removeMoveHead();
-                *mouth.had = true;
-                at->setOpacity(255);
-                copy->setVisible(false);
-            }
-        }
-    } else if (name == "maoliang_") {
-        const Vec2 c = getDropCentre(touch);
-        Node* child = getUIPart("ren/maoliang");
-        const bool childTakes =
-            getIsClickNodeRect(child, c, 50.0f) && child->getOpacity() == 1 && copyShown && stage() == 3;
-        if (childTakes) {
-            ToviEffectLayer::getInstance()->removeMoveHead();
-            child->setOpacity(255);
-            copy->setVisible(false);
-        }
-        Node* cat = getUIPart("mao/maoliang");
-        if (getIsClickNodeRect(cat, c, 50.0f) && cat->getOpacity() == 1 && copy && copy->isVisible()) {
-            ToviEffectLayer::getInstance()->removeMoveHead();
-            cat->setOpacity(255);
-            copy->setVisible(false);
-        }
-    } else if (name == "lingshi") {
-        const Vec2 c = getDropCentre(touch);
-        for (const char* path : {"ren/lingshi", "mao/lingshi"}) {
-            Node* at = getUIPart(path);
-            if (getIsClickNode(at, c) && at->getOpacity() == 1 && copy && copy->isVisible()) {
-                ToviEffectLayer::getInstance()->removeMoveHead();
-                at->setOpacity(255);
-                copy->setVisible(false);
-            }
-        }
-    } else if (name == "caomei" || name == "dangao" || name == "pingguo") {
-        for (const char* path : {"ren/qita", "mao/qita"}) {
-            auto* at = dynamic_cast<Sprite*>(getUIPart(path));
-            if (copy && getIsClickNode(at, p) && at->getOpacity() == 1) {
-                at->setTexture(copy->getTexture());
-                at->setOpacity(255);
-                if (name == "caomei")
-                    at->setScale(0.9f);
-                copy->setVisible(false);
-            }
-        }
-    }
+    using Moved = void (FeedView::*)(Touch*, Node*);
+    static constexpr TouchCase<Moved> kCases[] = {
+        {"chuizi", &FeedView::onMoveHammer},     {"hetaoren", &FeedView::onMoveKernel},
+        {"maoliang_", &FeedView::onMoveCatFood}, {"lingshi", &FeedView::onMoveSnacks},
+        {"caomei", &FeedView::onMoveTableFood},  {"dangao", &FeedView::onMoveTableFood},
+        {"pingguo", &FeedView::onMoveTableFood},
+    };
+    if (const Moved moved = handlerFor(kCases, drop->getName()))
+        (this->*moved)(touch, drop);
     onDropMove(touch);
 }
 
-void FeedView::dropConsumed() {
-    if (Sprite* copy = getDropingView())
-        copy->removeFromParent();
-    setDropingView(nullptr);
-    setDropNode(nullptr);
+// A mouth or resting place that waits takes the copy, which hides: the touch's end decides.
+void FeedView::takeCopy(Node* place) {
+    place->setOpacity(kOpacityShown);
+    getDropingView()->setVisible(false);
+}
+
+void FeedView::onMoveHammer(Touch* touch, Node*) {
+    Node* place = getUIPart("zahetao/chuizi");
+    if (getIsClickNode(place, touch->getLocation()) && place->getOpacity() == kOpacityEmpty && copyShown())
+        takeCopy(place);
+}
+
+void FeedView::onMoveKernel(Touch* touch, Node* drop) {
+    const Vec2 c = getDropCentre(touch);
+    struct Mouth {
+        const char* path;
+        bool* had;
+    };
+    for (const Mouth& mouth : {Mouth{"ren/hetao", &roleHasWalnut_}, Mouth{"mao/hetao", &maoHasWalnut_}}) {
+        Node* at = getUIPart(mouth.path);
+        if (getIsClickNode(at, c) && at->getOpacity() == kOpacityEmpty && copyShown() && !*mouth.had) {
+            drop->setOpacity(kOpacityUsed);
+            ToviEffectLayer::getInstance()->removeMoveHead();
+            *mouth.had = true;
+            takeCopy(at);
+        }
+    }
+}
+
+void FeedView::onMoveCatFood(Touch* touch, Node*) {
+    const Vec2 c = getDropCentre(touch);
+    // The child takes cat food only once the cat has had its own (stage 3).
+    Node* child = getUIPart("ren/maoliang");
+    if (getIsClickNodeRect(child, c, 50.0f) && child->getOpacity() == kOpacityEmpty && copyShown() &&
+        stage() == 3) {
+        ToviEffectLayer::getInstance()->removeMoveHead();
+        takeCopy(child);
+    }
+    Node* cat = getUIPart("mao/maoliang");
+    if (getIsClickNodeRect(cat, c, 50.0f) && cat->getOpacity() == kOpacityEmpty && copyShown()) {
+        ToviEffectLayer::getInstance()->removeMoveHead();
+        takeCopy(cat);
+    }
+}
+
+void FeedView::onMoveSnacks(Touch* touch, Node*) {
+    const Vec2 c = getDropCentre(touch);
+    for (const char* path : {"ren/lingshi", "mao/lingshi"}) {
+        Node* at = getUIPart(path);
+        if (getIsClickNode(at, c) && at->getOpacity() == kOpacityEmpty && copyShown()) {
+            ToviEffectLayer::getInstance()->removeMoveHead();
+            takeCopy(at);
+        }
+    }
+}
+
+void FeedView::onMoveTableFood(Touch* touch, Node* drop) {
+    Sprite* copy = getDropingView();
+    for (const char* path : {"ren/qita", "mao/qita"}) {
+        auto* at = dynamic_cast<Sprite*>(getUIPart(path));
+        if (copy && getIsClickNode(at, touch->getLocation()) && at->getOpacity() == kOpacityEmpty) {
+            at->setTexture(copy->getTexture());
+            at->setOpacity(kOpacityShown);
+            if (drop->getName() == "caomei")
+                at->setScale(0.9f);
+            copy->setVisible(false);
+        }
+    }
 }
 
 void FeedView::chewFor(Node* runner, std::function<void()> done) {
@@ -522,206 +568,220 @@ void FeedView::onChildFinished() {
     setStage(4);
 }
 
+// The end of a drag, keyed by the dragged node's name. A case that consumed the drop answers
+// true; otherwise the copy flies back to its place on the table or in the popup.
 void FeedView::onTouchEnded(Touch* touch, Event*) {
-    WeakRef<FeedView> self(this);
-    Node* popup = getUIPart("zahetao");
-    Node* walnut = getUIPart("zahetao/hetao1");
-
-    // 1. The fourth shell knocked off: the kernels are free.
-    if (stage() == 0 && opacityOf(walnut) == 0 && !shellsCleared_ && popup) {
-        int off = 0;
-        for (const auto& child : popup->getChildren())
-            if (child->getName() == "hetao" && child->getOpacity() == 254)
-                ++off;
-        if (off >= 4) {
-            removeHui();
-            ToviEffectManager::getInstance()->addFinishedPar(popup);
-            shellsCleared_ = true;
-            if (!roleHasWalnut_)
-                ToviEffectLayer::getInstance()->addMoveHead(popup, getUIPart("ren/hetao"));
-            else if (!maoHasWalnut_)
-                ToviEffectLayer::getInstance()->addMoveHead(popup, getUIPart("mao/hetao"));
-        }
-    }
-
-    // 2. Nothing is being dragged.
+    checkShellsCleared();
     Node* drop = getDropNode();
     if (!drop)
         return;
-    Sprite* copy = getDropingView();
-    const bool copyHidden = copy && !copy->isVisible();
-    const std::string name = drop->getName();
+    using Ended = bool (FeedView::*)(Touch*, Node*);
+    static constexpr TouchCase<Ended> kCases[] = {
+        {"chuizi", &FeedView::onDropHammer},     {"hetaoren", &FeedView::onDropKernel},
+        {"maoliang_", &FeedView::onDropCatFood}, {"xuxian", &FeedView::onSwipeTearLine},
+        {"lingshi", &FeedView::onDropSnacks},    {"caomei", &FeedView::onDropTableFood},
+        {"dangao", &FeedView::onDropTableFood},  {"pingguo", &FeedView::onDropTableFood},
+    };
+    if (const Ended ended = handlerFor(kCases, drop->getName()); ended && (this->*ended)(touch, drop))
+        return;
+    onDropEnd(touch);
+}
 
-    // 3. The hammer put into the popup strikes three times and slides away.
-    if (name == "chuizi") {
-        Node* place = getUIPart("zahetao/chuizi");
-        if (opacityOf(place) == 255 && copyHidden) {
-            place->runAction(seq(
-                Repeat::create(seq(RotateTo::create(0.5, 3.77f), RotateTo::create(0.3, -11.11f), call([self] {
-                                       if (self)
-                                           self->onStrike();
-                                   })),
-                               3),
-                call([self] {
-                    if (self)
-                        self->onStrikesDone();
-                })));
-            dropConsumed();
-            return;
+void FeedView::checkShellsCleared() {
+    // The fourth shell knocked off: the kernels are free.
+    Node* popup = getUIPart("zahetao");
+    if (stage() != 0 || opacityOf(getUIPart("zahetao/hetao1")) != 0 || shellsCleared_ || !popup)
+        return;
+    int off = 0;
+    for (const auto& child : popup->getChildren())
+        if (child->getName() == "hetao" && child->getOpacity() == kOpacityUsed)
+            ++off;
+    if (off < 4)
+        return;
+    removeHui();
+    ToviEffectManager::getInstance()->addFinishedPar(popup);
+    shellsCleared_ = true;
+    if (!roleHasWalnut_)
+        ToviEffectLayer::getInstance()->addMoveHead(popup, getUIPart("ren/hetao"));
+    else if (!maoHasWalnut_)
+        ToviEffectLayer::getInstance()->addMoveHead(popup, getUIPart("mao/hetao"));
+}
+
+bool FeedView::onDropHammer(Touch*, Node*) {
+    // The hammer put into the popup strikes three times and slides away.
+    Node* place = getUIPart("zahetao/chuizi");
+    if (opacityOf(place) != kOpacityShown || !copyHidden())
+        return false;
+    WeakRef<FeedView> self(this);
+    place->runAction(
+        seq(Repeat::create(seq(RotateTo::create(0.5, 3.77f), RotateTo::create(0.3, -11.11f), call([self] {
+                                   if (self)
+                                       self->onStrike();
+                               })),
+                           3),
+            call([self] {
+                if (self)
+                    self->onStrikesDone();
+            })));
+    dropConsumed();
+    return true;
+}
+
+void FeedView::eatAt(Node* mouth, void (FeedView::*eat)(), Node* runner, std::function<void()> done) {
+    mouth->setOpacity(kOpacityEmpty);
+    (this->*eat)();
+    chewFor(runner, std::move(done));
+}
+
+bool FeedView::closeWhenBothAte(Node* renAt, Node* maoAt, Node* popup) {
+    if (!renAt || !maoAt || renAt->getTag() != -1 || maoAt->getTag() != -1)
+        return false;
+    renAt->setTag(0);
+    maoAt->setTag(0);
+    run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
+    run(popup, seq(ScaleTo::create(0.5, 0.0f)));
+    return true;
+}
+
+bool FeedView::onDropKernel(Touch*, Node*) {
+    // A kernel at a mouth is eaten; when both have eaten the popup closes (stage 2).
+    if (!copyHidden())
+        return false;
+    WeakRef<FeedView> self(this);
+    Node* renAt = getUIPart("ren/hetao");
+    Node* maoAt = getUIPart("mao/hetao");
+    if (opacityOf(renAt) == kOpacityShown) {
+        if (Node* bubble = getUIPart("renxiangfa")) {
+            bubble->stopAllActions();
+            bubble->runAction(ScaleTo::create(0.5, 0.0f));
         }
+        renAt->setTag(-1);
+        eatAt(renAt, &FeedView::addRoleChiDongXi, renAt, [self] {
+            if (self)
+                self->addRoleZhengChang();
+        });
     }
+    if (opacityOf(maoAt) == kOpacityShown) {
+        maoAt->setTag(-1);
+        eatAt(maoAt, &FeedView::addMaoChiDongXi, maoAt, [self] {
+            if (self)
+                self->addMaoZhengChang();
+        });
+    }
+    if (closeWhenBothAte(renAt, maoAt, getUIPart("zahetao"))) {
+        if (Node* bubble = getUIPart("maoxiangfa")) {
+            bubble->setScale(1.0f);
+            addXiangFaPulse(bubble);
+        }
+        setStage(2);
+    }
+    dropConsumed();
+    return true;
+}
 
-    // 4. A kernel at a mouth is eaten; when both have eaten the popup closes (stage 2).
-    if (name == "hetaoren" && copyHidden) {
-        Node* renAt = getUIPart("ren/hetao");
-        Node* maoAt = getUIPart("mao/hetao");
-        if (opacityOf(renAt) == 255) {
-            if (Node* bubble = getUIPart("renxiangfa")) {
+bool FeedView::onDropCatFood(Touch*, Node*) {
+    // Cat food at a mouth is eaten; the first bowls move the stage on (3, then 4).
+    if (!copyHidden())
+        return false;
+    WeakRef<FeedView> self(this);
+    if (Node* cat = getUIPart("mao/maoliang"); opacityOf(cat) == kOpacityShown)
+        eatAt(cat, &FeedView::addMaoChiDongXi, getUINode(), [self] {
+            if (self)
+                self->onCatFinished();
+        });
+    if (Node* child = getUIPart("ren/maoliang"); opacityOf(child) == kOpacityShown)
+        eatAt(child, &FeedView::addRoleChiDongXi, getUINode(), [self] {
+            if (self)
+                self->onChildFinished();
+        });
+    return false;
+}
+
+bool FeedView::onSwipeTearLine(Touch* touch, Node* drop) {
+    // A swipe to the right and down over the tear line opens the bag.
+    const Vec2 end = touch->getLocation();
+    if (end.x <= tearStartX_ || end.y >= tearStartY_)
+        return false;
+    setVisibleTo(getUIPart("kailingshi/lingshikai_"), false);
+    setVisibleTo(drop, false);
+    dropConsumed();
+    if (Node* hint = getUIPart("kailingshi/tishi")) {
+        hint->stopAllActions();
+        hint->setPosition(hintHome_);
+        hint->setOpacity(kOpacityEmpty);
+    }
+    removeHui();
+    ToviEffectLayer::getInstance()->addMoveHead(getUIPart("kailingshi/lingshi"), getUIPart("ren/lingshi"));
+    return true;
+}
+
+bool FeedView::onDropSnacks(Touch*, Node*) {
+    // Snacks at a mouth are eaten; when both have eaten the popup closes (stage -1).
+    if (!copyHidden())
+        return false;
+    WeakRef<FeedView> self(this);
+    Node* renAt = getUIPart("ren/lingshi");
+    Node* maoAt = getUIPart("mao/lingshi");
+    Node* snacks = getUIPart("kailingshi/lingshi");
+    if (opacityOf(renAt) == kOpacityShown) {
+        renAt->setTag(-1);
+        ToviEffectLayer::getInstance()->addMoveHead(snacks, maoAt);
+        eatAt(renAt, &FeedView::addRoleChiDongXi, getUINode(), [self] {
+            if (!self)
+                return;
+            self->addRoleZhengChang();
+            if (Node* bubble = self->getUIPart("renxiangfa")) {
                 bubble->stopAllActions();
                 bubble->runAction(ScaleTo::create(0.5, 0.0f));
             }
-            renAt->setOpacity(1);
-            renAt->setTag(-1);
-            addRoleChiDongXi();
-            chewFor(renAt, [self] {
-                if (self)
-                    self->addRoleZhengChang();
-            });
-        }
-        if (opacityOf(maoAt) == 255) {
-            maoAt->setOpacity(1);
-            maoAt->setTag(-1);
-            addMaoChiDongXi();
-            chewFor(maoAt, [self] {
-                if (self)
-                    self->addMaoZhengChang();
-            });
-        }
-        if (renAt && maoAt && renAt->getTag() == -1 && maoAt->getTag() == -1) {
-            renAt->setTag(0);
-            maoAt->setTag(0);
-            run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
-            run(popup, seq(ScaleTo::create(0.5, 0.0f)));
-            if (Node* bubble = getUIPart("maoxiangfa")) {
-                bubble->setScale(1.0f);
-                addXiangFaPulse(bubble);
-            }
-            setStage(2);
-        }
-        dropConsumed();
-        return;
+        });
     }
-
-    // 5. Cat food at a mouth is eaten; the first bowls move the stage on (3, then 4).
-    if (name == "maoliang_" && copyHidden) {
-        if (Node* cat = getUIPart("mao/maoliang"); opacityOf(cat) == 255) {
-            cat->setOpacity(1);
-            addMaoChiDongXi();
-            chewFor(getUINode(), [self] {
-                if (self)
-                    self->onCatFinished();
-            });
-        }
-        if (Node* child = getUIPart("ren/maoliang"); opacityOf(child) == 255) {
-            child->setOpacity(1);
-            addRoleChiDongXi();
-            chewFor(getUINode(), [self] {
-                if (self)
-                    self->onChildFinished();
-            });
-        }
+    if (opacityOf(maoAt) == kOpacityShown) {
+        maoAt->setTag(-1);
+        ToviEffectLayer::getInstance()->addMoveHead(snacks, renAt);
+        eatAt(maoAt, &FeedView::addMaoChiDongXi, getUINode(), [self] {
+            if (self)
+                self->addMaoBuKaiXin();
+        });
     }
-
-    // 6. A swipe to the right and down over the tear line opens the bag.
-    if (name == "xuxian") {
-        const Vec2 end = touch->getLocation();
-        if (end.x > tearStartX_ && end.y < tearStartY_) {
-            setVisibleTo(getUIPart("kailingshi/lingshikai_"), false);
-            setVisibleTo(drop, false);
-            dropConsumed();
-            if (Node* hint = getUIPart("kailingshi/tishi")) {
-                hint->stopAllActions();
-                hint->setPosition(hintHome_);
-                hint->setOpacity(1);
-            }
-            removeHui();
-            ToviEffectLayer::getInstance()->addMoveHead(getUIPart("kailingshi/lingshi"),
-                                                        getUIPart("ren/lingshi"));
-            return;
+    if (closeWhenBothAte(renAt, maoAt, getUIPart("kailingshi"))) {
+        setVisibleTo(getUIPart("zhuomian/lingshi/lingshidai1"), false);
+        if (Node* opened = getUIPart("zhuomian/kailingshi_")) {
+            opened->setOpacity(kOpacityShown);
+            setVisibleTo(opened->getChildByName("lingshikai_"), false);
         }
+        ToviEffectLayer::getInstance()->removeMoveHead();
+        setStage(-1);
     }
+    return false;
+}
 
-    // 7. Snacks at a mouth are eaten; when both have eaten the popup closes (stage -1).
-    if (name == "lingshi" && copyHidden) {
-        Node* renAt = getUIPart("ren/lingshi");
-        Node* maoAt = getUIPart("mao/lingshi");
-        Node* snacks = getUIPart("kailingshi/lingshi");
-        if (opacityOf(renAt) == 255) {
-            renAt->setOpacity(1);
-            renAt->setTag(-1);
-            ToviEffectLayer::getInstance()->addMoveHead(snacks, maoAt);
-            addRoleChiDongXi();
-            chewFor(getUINode(), [self] {
-                if (!self)
-                    return;
-                self->addRoleZhengChang();
-                if (Node* bubble = self->getUIPart("renxiangfa")) {
-                    bubble->stopAllActions();
-                    bubble->runAction(ScaleTo::create(0.5, 0.0f));
-                }
-            });
-        }
-        if (opacityOf(maoAt) == 255) {
-            maoAt->setOpacity(1);
-            maoAt->setTag(-1);
-            ToviEffectLayer::getInstance()->addMoveHead(snacks, renAt);
-            addMaoChiDongXi();
-            chewFor(getUINode(), [self] {
-                if (self)
-                    self->addMaoBuKaiXin();
-            });
-        }
-        if (renAt && maoAt && renAt->getTag() == -1 && maoAt->getTag() == -1) {
-            renAt->setTag(0);
-            maoAt->setTag(0);
-            run(getUIPart("kuangdi"), seq(ScaleTo::create(0.5, 0.0f)));
-            run(getUIPart("kailingshi"), seq(ScaleTo::create(0.5, 0.0f)));
-            setVisibleTo(getUIPart("zhuomian/lingshi/lingshidai1"), false);
-            if (Node* opened = getUIPart("zhuomian/kailingshi_")) {
-                opened->setOpacity(255);
-                setVisibleTo(opened->getChildByName("lingshikai_"), false);
-            }
-            ToviEffectLayer::getInstance()->removeMoveHead();
-            setStage(-1);
-        }
+bool FeedView::onDropTableFood(Touch*, Node*) {
+    // Strawberries, cakes and apples at one or both mouths are eaten.
+    if (!copyHidden())
+        return false;
+    struct Patient {
+        const char* mouth;
+        void (FeedView::*eat)();
+        void (FeedView::*done)();
+    };
+    WeakRef<FeedView> self(this);
+    for (const Patient& who :
+         {Patient{"ren/qita", &FeedView::addRoleChiDongXi, &FeedView::addRoleZhengChang},
+          Patient{"mao/qita", &FeedView::addMaoChiDongXi, &FeedView::addMaoZhengChang}}) {
+        Node* at = getUIPart(who.mouth);
+        if (opacityOf(at) != kOpacityShown)
+            continue;
+        WeakRef<Node> weak(at);
+        at->runAction(seq(spawn(ScaleTo::create(0.3, 0.0f), FadeTo::create(0.3, kOpacityEmpty)), call([weak] {
+                              if (Node* n = weak.get())
+                                  n->setScale(1.0f);
+                          })));
+        (this->*who.eat)();
+        chewFor(getUINode(), [self, done = who.done] {
+            if (FeedView* view = self.get())
+                (view->*done)();
+        });
     }
-
-    // 8. Strawberries, cakes and apples at one or both mouths are eaten.
-    if ((name == "caomei" || name == "dangao" || name == "pingguo") && copyHidden) {
-        struct Patient {
-            const char* mouth;
-            void (FeedView::*eat)();
-            void (FeedView::*done)();
-        };
-        for (const Patient& who :
-             {Patient{"ren/qita", &FeedView::addRoleChiDongXi, &FeedView::addRoleZhengChang},
-              Patient{"mao/qita", &FeedView::addMaoChiDongXi, &FeedView::addMaoZhengChang}}) {
-            Node* at = getUIPart(who.mouth);
-            if (opacityOf(at) != 255)
-                continue;
-            WeakRef<Node> weak(at);
-            at->runAction(seq(spawn(ScaleTo::create(0.3, 0.0f), FadeTo::create(0.3, 1)), call([weak] {
-                                  if (Node* n = weak.get())
-                                      n->setScale(1.0f);
-                              })));
-            (this->*who.eat)();
-            chewFor(getUINode(), [self, done = who.done] {
-                if (FeedView* view = self.get())
-                    (view->*done)();
-            });
-        }
-    }
-
-    // 9. Everything else flies back to its place on the table or in the popup.
-    onDropEnd(touch);
+    return false;
 }

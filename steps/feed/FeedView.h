@@ -8,7 +8,7 @@
 // The stage of the sequence lives in ToviData (getRoleXiangFa): 1 the child wants a walnut,
 // 0 the walnut is cracked, 2 the cat wants cat food, 3 the child wants cat food too, 4 the
 // child wants a snack, -1 free feeding. Paths of the layout "1.csb" are child names joined by
-// "/" from the UI node. Opacity is state: 1 empty (still hit by taps), 254 used, 255 shown.
+// "/" from the UI node. Opacity is state (steps/StepOpacity.h): empty, used, shown.
 // Depends on: kit/ToviDropView, the shell's reader, effect layer and effect manager, sound,
 // game data and trophies.
 #pragma once
@@ -18,7 +18,7 @@
 #include <engine/Math.h>
 
 #include <functional>
-
+#include <optional>
 #include <string_view>
 
 class FeedView : public ToviDropView {
@@ -73,13 +73,46 @@ private:
     void startChewing(const char* patient);
     // The patient's chewing ends after 1.5 s; `done` runs then.
     void chewFor(engine::Node* runner, std::function<void()> done);
+    // ---- touch began: each case answers whether a drag starts, or nothing when it does not
+    // apply (then the next case is asked).
+    std::optional<bool> onTouchTableWalnut(engine::Touch* touch);
+    std::optional<bool> onTouchHammer(engine::Touch* touch);
+    std::optional<bool> onTouchCrackedWalnut(engine::Touch* touch);
+    std::optional<bool> onTouchCatFoodBox(engine::Touch* touch);
+    std::optional<bool> onTouchFullBowl(engine::Touch* touch);
+    std::optional<bool> onTouchSnacks(engine::Touch* touch);
     bool onPickTableFood(engine::Touch* touch);
+    void onPourDone();
+    void openSnackPopup();
+
+    // ---- touch moved, by the dragged node
+    void onMoveHammer(engine::Touch* touch, engine::Node* drop);
+    void onMoveKernel(engine::Touch* touch, engine::Node* drop);
+    void onMoveCatFood(engine::Touch* touch, engine::Node* drop);
+    void onMoveSnacks(engine::Touch* touch, engine::Node* drop);
+    void onMoveTableFood(engine::Touch* touch, engine::Node* drop);
+    void takeCopy(engine::Node* place);
+    bool copyShown() const;
+    bool copyHidden() const;
+
+    // ---- touch ended, by the dragged node: true when the drop was consumed (no fly-back)
+    void checkShellsCleared();
+    bool onDropHammer(engine::Touch* touch, engine::Node* drop);
+    bool onDropKernel(engine::Touch* touch, engine::Node* drop);
+    bool onDropCatFood(engine::Touch* touch, engine::Node* drop);
+    bool onSwipeTearLine(engine::Touch* touch, engine::Node* drop);
+    bool onDropSnacks(engine::Touch* touch, engine::Node* drop);
+    bool onDropTableFood(engine::Touch* touch, engine::Node* drop);
+    // The mouth empties, the patient's face eats and chews; `done` runs when it stops.
+    void eatAt(engine::Node* mouth, void (FeedView::*eat)(), engine::Node* runner,
+               std::function<void()> done);
+    // When both mouths are marked eaten (tag -1) the marks are cleared and the popup closes.
+    bool closeWhenBothAte(engine::Node* renAt, engine::Node* maoAt, engine::Node* popup);
+
     void onCatFinished();
     void onChildFinished();
     void onStrike();
     void onStrikesDone();
-    // The copy goes at once: the owner consumed it.
-    void dropConsumed();
 
     engine::WeakRef<engine::Node> blinkNode_;
     bool shellsCleared_ = false;
