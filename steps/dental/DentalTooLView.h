@@ -50,6 +50,37 @@ private:
     void depart(engine::Node* tool, void (DentalTooLView::*next)());
     // The scene node of the dental view, or null.
     engine::Node* scene(const char* path) const;
+    // ---- touch began: what follows picking up a tool
+    bool scanWaiting() const;
+    void onPickThermometer(engine::Touch* touch, engine::Node* thermometer);
+    void onPickIcePack(engine::Touch* touch, engine::Node* ice);
+    void onPickProbe(engine::Touch* touch, engine::Node* wand);
+    void onPickBrush(engine::Touch* touch, engine::Node* brush);
+    void onPickPaste(engine::Touch* touch, engine::Node* paste);
+    void onPickRinser(engine::Touch* touch, engine::Node* rinser);
+
+    // ---- touch moved, by the dragged tool
+    // The point at (fx, fy) times the copy's shown size from the finger; the finger without a copy.
+    engine::Vec2 onCopy(engine::Touch* touch, float fx, float fy) const;
+    void onMoveTissue(engine::Touch* touch);
+    void onMoveThermometer(engine::Touch* touch);
+    void onMoveIcePack(engine::Touch* touch);
+    void onMoveProbe(engine::Touch* touch);
+    void onMoveBrush(engine::Touch* touch);
+    void onMovePaste(engine::Touch* touch);
+    void onMoveRinser(engine::Touch* touch);
+
+    // ---- touch ended, by the dragged tool: true when the drop was consumed (no fly-back)
+    bool onDropTissue();
+    bool onDropThermometer();
+    bool onDropIcePack();
+    bool onDropProbe();
+    bool onDropBrush();
+    bool onDropRinser();
+    bool onDropPaste();
+    void onScanPutAway();
+    void finishRinsing();
+
     void readTemperature(engine::Node* mouthThermometer);
     void probe(engine::Node* target, bool& mine, bool& other, int doneTag, engine::Vec2 point);
     void rinsed(const char* foamName, const char* mouthPath, const char* otherMouthPath);

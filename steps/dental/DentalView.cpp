@@ -6,6 +6,7 @@
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviReaderManager.h"
 #include "state/ToviSoundManager.h"
+#include "steps/StepOpacity.h"
 #include "steps/dental/DentalTooLView.h"
 
 #include <engine/Actions.h>
@@ -60,7 +61,7 @@ void DentalView::onInit() {
     for (const char* path : {"ren/zhangzui", "mao/yachi", "tanceqi/yingxiang", "role_tiwenji", "mao_tiwenji",
                              "role_tiwenji/shuzi", "mao_tiwenji/shuzi", "yashua", "yagao_"})
         if (Node* node = getUIPart(path))
-            node->setOpacity(1);
+            node->setOpacity(kOpacityEmpty);
     for (const char* path : {"tanceqi", "jindutiao"})
         if (Node* node = getUIPart(path))
             node->setScale(0);
@@ -73,7 +74,7 @@ void DentalView::onInit() {
     for (const char* path : {"paopao", "paopao_"})
         if (Node* foam = getUIPart(path))
             for (const auto& bubble : foam->getChildren())
-                bubble->setOpacity(1);
+                bubble->setOpacity(kOpacityEmpty);
 }
 
 void DentalView::addHanZhu() {
@@ -93,13 +94,14 @@ void DentalView::addHanZhu() {
             drip->setPosition(start);
             drop->addChild(drip);
             WeakRef<Sprite> weak(drip.get());
-            drip->runAction(forever(
-                seq(spawn(FadeTo::create(1.0, 1), MoveBy::create(1.0, Vec2{0, -200})), call([weak, start] {
-                        if (Sprite* d = weak.get()) {
-                            d->setPosition(start);
-                            d->setOpacity(255);
-                        }
-                    }))));
+            drip->runAction(
+                forever(seq(spawn(FadeTo::create(1.0, kOpacityEmpty), MoveBy::create(1.0, Vec2{0, -200})),
+                            call([weak, start] {
+                                if (Sprite* d = weak.get()) {
+                                    d->setPosition(start);
+                                    d->setOpacity(kOpacityShown);
+                                }
+                            }))));
         }
     }
 }
@@ -117,7 +119,7 @@ bool DentalView::openMouth(Touch* touch, int scanTag, const char* target, const 
         return false;
     ToviEffectLayer::getInstance()->removeClickHead();
     if (Node* open = getUIPart(mouth))
-        open->setOpacity(255);
+        open->setOpacity(kOpacityShown);
     if (Node* who = getUIPart(patient))
         who->runAction(ScaleTo::create(0.2, 1.2f));
     if (DentalTooLView* tray = DentalTooLView::DentalTooLViewInstance.get())
@@ -130,13 +132,13 @@ bool DentalView::startBrushing(Touch* touch, const Patient& patient, const char*
     Node* mouth = getUIPart(patient.mouth);
     Node* foam = getUIPart(patient.foam);
     if (!brush || !mouth || !foam || !getIsClickNode(brush, touch->getLocation()) ||
-        mouth->getOpacity() != 255 || foam->getChildrenCount() == 0 || brush->getOpacity() != 255 ||
-        !brushReady_)
+        mouth->getOpacity() != kOpacityShown || foam->getChildrenCount() == 0 ||
+        brush->getOpacity() != kOpacityShown || !brushReady_)
         return false;
     setDropNode(brush);
     onDropBegin(touch, picture, false, false);
     if (Node* paste = getUIPart("yagao_"))
-        paste->setOpacity(1);
+        paste->setOpacity(kOpacityEmpty);
     if (Sprite* copy = getDropingView()) {
         auto bubbles = ParticleSystem::create("pao2.plist");
         bubbles->setName(kBrushFoam);
@@ -167,13 +169,13 @@ void DentalView::raiseFoam(const Patient& patient, Vec2 tip) {
     if (!foam)
         return;
     for (const auto& bubble : foam->childrenSnapshot()) {
-        if (bubble->getOpacity() != 1 || !getIsClickNode(bubble, tip))
+        if (bubble->getOpacity() != kOpacityEmpty || !getIsClickNode(bubble, tip))
             continue;
         if (Sprite* copy = getDropingView())
             if (Node* bubbles = copy->getChildByName(kBrushFoam))
                 bubbles->setVisible(true);
         bubble->setScale(0);
-        bubble->setOpacity(255);
+        bubble->setOpacity(kOpacityShown);
         bubble->runAction(ScaleTo::create(0.5, 1.0f));
         onPlayEffect("paopao.mp3");
     }
@@ -189,10 +191,10 @@ void DentalView::onTouchMoved(Touch* touch, Event*) {
         const Size s = copy ? copy->getContentSize() : Size{};
         const float sx = copy ? copy->getScaleX() : 0.0f, sy = copy ? copy->getScaleY() : 0.0f;
         Node* childMouth = getUIPart(kChild.mouth);
-        if (childMouth && childMouth->getOpacity() == 255 && brushReady_)
+        if (childMouth && childMouth->getOpacity() == kOpacityShown && brushReady_)
             raiseFoam(kChild, Vec2{at.x - 0.42f * s.width * sx, at.y});
         Node* catMouth = getUIPart(kCat.mouth);
-        if (catMouth && catMouth->getOpacity() == 255 && brushReady_)
+        if (catMouth && catMouth->getOpacity() == kOpacityShown && brushReady_)
             raiseFoam(kCat, Vec2{at.x - 0.39f * s.width * sx, at.y + 0.37f * s.height * sy});
     }
     onDropMove(touch);
@@ -205,10 +207,10 @@ void DentalView::finishBrushing(const Patient& patient) {
     if (brush)
         brush->runAction(seq(delay(0.3), call([self] {
                                  if (Node* p = self ? self->getUIPart("yagao_") : nullptr)
-                                     p->setOpacity(255);
+                                     p->setOpacity(kOpacityShown);
                              })));
     Node* foam = getUIPart(patient.foam);
-    if (!foam || !allAt(foam, 255))
+    if (!foam || !allAt(foam, kOpacityShown))
         return;
     // The whole mouth is foamy: the teeth are clean, brush and paste slide away, the rinser comes.
     if (paste) {
@@ -217,7 +219,7 @@ void DentalView::finishBrushing(const Patient& patient) {
         paste->runAction(
             seq(delay(0.8), MoveTo::create(0.5, Vec2{1200, paste->getPositionY()}), call([weak, home] {
                     if (Node* p = weak.get()) {
-                        p->setOpacity(1);
+                        p->setOpacity(kOpacityEmpty);
                         p->setPosition(home);
                     }
                 })));
@@ -236,7 +238,7 @@ void DentalView::finishBrushing(const Patient& patient) {
                                  }
                                  self->brushReady_ = false;
                                  if (Node* b = self->getUIPart("yashua")) {
-                                     b->setOpacity(1);
+                                     b->setOpacity(kOpacityEmpty);
                                      b->setPosition(self->brushHome_);
                                  }
                              })));
@@ -251,7 +253,7 @@ void DentalView::onTouchEnded(Touch* touch, Event*) {
         for (const Patient* patient : {&kChild, &kCat}) {
             Node* mouth = getUIPart(patient->mouth);
             Node* teeth = getUIPart(patient->teeth);
-            if (mouth && teeth && mouth->getOpacity() == 255 && teeth->getTag() != -1)
+            if (mouth && teeth && mouth->getOpacity() == kOpacityShown && teeth->getTag() != -1)
                 finishBrushing(*patient);
         }
     }
