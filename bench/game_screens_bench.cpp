@@ -92,6 +92,7 @@ BENCHMARK(BM_BuildScreenView)
     ->Arg(MAP_SCENE)
     ->Arg(FEED_SCENE)
     ->Arg(DENTAL_SCENE)
+    ->Arg(TREATMENT_SCENE)
     ->Arg(TROPHY_SCENE)
     ->Unit(benchmark::kMillisecond);
 
