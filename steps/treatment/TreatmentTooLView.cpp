@@ -143,11 +143,11 @@ void TreatmentTooLView::leave(Node* tool, void (TreatmentTooLView::*next)(), dou
     if (!tool || !departed_.insert(tool->getName()).second)
         return;
     WeakRef<TreatmentTooLView> self(this);
-    tool->runAction(
-        seq(delay(wait), EaseBackIn::create(MoveTo::create(kSlide, Vec2{kAway, y})), call([self, next] {
-                if (TreatmentTooLView* tray = self.get())
-                    (tray->*next)();
-            })));
+    tool->runAction(seq(delay(wait), EaseBackIn::create(MoveTo::create(kSlide, Vec2{kAway, y})),
+                        Hide::create(), call([self, next] {
+                            if (TreatmentTooLView* tray = self.get())
+                                (tray->*next)();
+                        })));
 }
 
 // ---- touch began: which tool, and its set-up
@@ -245,7 +245,7 @@ void TreatmentTooLView::setUpSpray() {
 bool TreatmentTooLView::onConfirm(Node* panel, Node* confirm) {
     confirm->stopAllActions();
     confirm->setScale(0);
-    panel->runAction(EaseBackIn::create(MoveTo::create(kSlide, kPanelOut)));
+    panel->runAction(seq(EaseBackIn::create(MoveTo::create(kSlide, kPanelOut)), Hide::create()));
     for (const TreatmentView::Patient* patient : {&TreatmentView::kRen, &TreatmentView::kMao}) {
         Node* slots = scene(patient->slots);
         if (!slots)
@@ -501,6 +501,7 @@ bool TreatmentTooLView::stringDone() {
     setDropingView(nullptr);
     setDropNode(nullptr);
     if (Node* panel = getTool("wanju_ui")) {
+        panel->setVisible(true);
         WeakRef<TreatmentTooLView> self(this);
         panel->runAction(seq(EaseBackOut::create(MoveTo::create(kSlide, kPanelIn)), call([self] {
                                  if (TreatmentTooLView* tray = self.get())
@@ -537,7 +538,7 @@ bool TreatmentTooLView::teethDone() {
 void TreatmentTooLView::endStep() {
     Node* gun = getTool("xishuiqiang");
     if (gun)
-        gun->runAction(EaseBackIn::create(MoveTo::create(kSlide, Vec2{kAway, 64.26f})));
+        gun->runAction(seq(EaseBackIn::create(MoveTo::create(kSlide, Vec2{kAway, 64.26f})), Hide::create()));
     ToviButtonLayer* buttons = ToviButtonLayer::getInstance();
     if (buttons->getNextButton() && !buttons->getNextButton()->isVisible()) {
         buttons->onNextVisible(true);

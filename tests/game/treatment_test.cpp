@@ -6,9 +6,7 @@
 #include "rewards/TrophyManager.h"
 #include "shell/ToviButtonLayer.h"
 #include "shell/ToviEffectLayer.h"
-#include "shell/ToviScreenManager.h"
 #include "state/ToviData.h"
-#include "state/ToviSoundManager.h"
 #include "steps/treatment/TreatmentTooLView.h"
 #include "steps/treatment/TreatmentView.h"
 
@@ -18,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 using engine::Node;
 using engine::Vec2;
@@ -281,8 +281,12 @@ TEST_F(TreatmentStep, AToolLeavesOnceWhenLiftedAgainWhileLeavingOrFromTheEdgeOfA
     run("up 1170,600");
     advance(1.1);
     EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), 1200);
+    // The tools that have left are hidden where the window shows their resting place.
+    for (const char* name : {"gouzi", "xiaozhongpenwu"})
+        EXPECT_FALSE(tool(name)->isVisible()) << name;
+    EXPECT_FALSE(tool("wanju_ui")->isVisible());
     run("down @TreatmentTooLView:gouzi");
-    ASSERT_NE(find("effect:drop_view"), nullptr) << "the hook shows at the edge";
+    EXPECT_EQ(find("effect:drop_view"), nullptr);
     run("up 1170,600");
     advance(2.0);
     EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), 1200) << "the spray does not come back";
@@ -328,8 +332,10 @@ TEST_F(TreatmentStep, TheEndShowsTheNextButtonAndOpensTrophyThreeOnlyWhenTheButt
     EXPECT_FALSE(trophies->getTrophy(3).open);
     advance(0.5);
     EXPECT_FLOAT_EQ(tool("xishuiqiang")->getPositionX(), 1200);
+    EXPECT_FALSE(tool("xishuiqiang")->isVisible());
 
     next->setVisible(false);
+    tool("xishuiqiang")->setVisible(true);
     call(&TreatmentTooLView::addXiShuiQiang);
     run("down @TreatmentTooLView:xishuiqiang");
     run("up @TreatmentTooLView:xishuiqiang");
@@ -351,7 +357,11 @@ protected:
     void tie(Node* s) {
         s->setOpacity(255);
         s->getChildByName("sixian")->setOpacity(255);
+        panelIn();
+    }
+    void panelIn() {
         tool("wanju_ui")->setPosition(940, 279.35f);
+        tool("wanju_ui")->setVisible(true);
     }
     // Drags a toy of the panel onto a slot's toy place and lets it fly back.
     void hang(int number, Node* s) {
@@ -423,6 +433,7 @@ TEST_F(TreatmentPulling, ConfirmArmsOnlyTheFirstQualifyingSlotTheChildsBeforeThe
     EXPECT_NE(find("effect:click_head"), nullptr);
     advance(0.6);
     EXPECT_FLOAT_EQ(tool("wanju_ui")->getPositionX(), 1200);
+    EXPECT_FALSE(tool("wanju_ui")->isVisible());
 
     // A tap on the cat's toy, not armed, does nothing; the child's armed toy pulls its tooth.
     effects();
@@ -443,7 +454,7 @@ TEST_F(TreatmentPulling, ConfirmArmsOnlyTheFirstQualifyingSlotTheChildsBeforeThe
     EXPECT_TRUE(tool("sixian")->isVisible());
 
     // The cat's slot armed next flies once, however often it is tapped.
-    tool("wanju_ui")->setPosition(940, 279.35f);
+    panelIn();
     confirm->setScale(1);
     tap("@TreatmentTooLView:wanju_ui/duigou2");
     ASSERT_EQ(cat->getTag(), -1);
@@ -474,6 +485,7 @@ TEST_F(TreatmentPulling, TheStringTiesOneSlotBringsThePanelAndLeavesWhenTheLastT
     EXPECT_FALSE(tool("sixian")->isVisible());
     advance(0.6);
     EXPECT_FLOAT_EQ(tool("wanju_ui")->getPositionX(), 940);
+    EXPECT_TRUE(tool("wanju_ui")->isVisible());
     EXPECT_NE(find("effect:move_head"), nullptr);
     run("down @TreatmentTooLView:sixian");
     EXPECT_EQ(find("effect:drop_view"), nullptr) << "the string waits hidden";
@@ -486,9 +498,11 @@ TEST_F(TreatmentPulling, TheStringTiesOneSlotBringsThePanelAndLeavesWhenTheLastT
     first->getChildByName("wanju")->setOpacity(255);
     first->setTag(-1);
     tap(under(first->getChildByName("wanju"), ""));
-    advance(1.1);
+    advance(0.55);
+    EXPECT_TRUE(tool("sixian")->isVisible()) << "shown again as the tooth has gone";
+    advance(0.55);
     EXPECT_FLOAT_EQ(tool("sixian")->getPositionX(), 1200);
-    EXPECT_TRUE(tool("sixian")->isVisible());
+    EXPECT_FALSE(tool("sixian")->isVisible());
     advance(0.5);
     EXPECT_FLOAT_EQ(tool("yachi")->getPositionX(), 512);
 }
@@ -547,7 +561,7 @@ TEST_F(TreatmentPulling, NineNewTeethChangeNothingAtTheLiftTheTenthBringsTheSali
 TEST_F(TreatmentPulling, ALockedToyOffersItsUnlockInsteadOfADragAndIsDraggedOnceBought) {
     options.storeSeeds = {{"coin", "25"}};
     start();
-    tool("wanju_ui")->setPosition(940, 279.35f);
+    panelIn();
     EXPECT_NE(toy(4)->getChildByName("lock_ad_buy"), nullptr);
     EXPECT_EQ(toy(6)->getChildByName("lock_ad_buy"), nullptr);
     run("down @TreatmentTooLView:wanju_ui/wanju#4");
@@ -564,6 +578,18 @@ TEST_F(TreatmentPulling, ALockedToyOffersItsUnlockInsteadOfADragAndIsDraggedOnce
     run("down @TreatmentTooLView:wanju_ui/wanju#4");
     EXPECT_NE(find("effect:drop_view"), nullptr);
     run("up @TreatmentTooLView:wanju_ui/wanju#4");
+}
+
+TEST_F(TreatmentPulling, TheWholeStepPlaysOnAWindowThatShowsTheToolsRestingPlaces) {
+    options.width = 2340;
+    options.height = 1080;
+    options.storeSeeds = {{"coin", "25"}};
+    boot();
+    std::ifstream file(std::string(TOVI_SOURCE_DIR) + "/tests/e2e/treatment.txt");
+    std::stringstream script;
+    script << file.rdbuf();
+    run(script.str());
+    EXPECT_EQ(state()["scene"], "TROPHY_SCENE");
 }
 
 } // namespace
