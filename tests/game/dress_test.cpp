@@ -5,6 +5,7 @@
 
 #include "kit/ToviDrawManager.h"
 #include "rewards/TrophyManager.h"
+#include "shell/ToviButtonLayer.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviMainLayer.h"
 #include "shell/ToviScreenManager.h"
@@ -20,6 +21,7 @@
 #include <engine/Sprite.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 using engine::Node;
@@ -519,3 +521,53 @@ TEST_F(DressStep, ComingBackShowsPlainTeethWithTheLastShapeAndPaintsWithTheStore
     EXPECT_EQ(ToviDrawManager::getInstance()->getDrawImage(),
               ToviDrawManager::getInstance()->getDrawImageIcon("4/zhuangban/yachi5/yachi5_3.png"));
 }
+
+// ---- the layout on different windows
+
+namespace {
+engine::Rect worldBox(const Node* node) {
+    const engine::Size size = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace({0, 0});
+    const Vec2 b = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// Every picture shown under the node, by name.
+void shownPictures(const Node* node, std::vector<std::pair<std::string, engine::Rect>>& out) {
+    if (!node->isVisible())
+        return;
+    if (!node->describeTexture().empty())
+        out.emplace_back(node->getName(), worldBox(node));
+    for (const auto& child : node->getChildren())
+        shownPictures(child.get(), out);
+}
+} // namespace
+
+class DressLayout : public DressStep, public ::testing::WithParamInterface<engine::Size> {};
+
+TEST_P(DressLayout, TheFacesStayClearOfTheButtonBarTheListPanelAndTheToolBox) {
+    options.width = static_cast<int>(GetParam().width);
+    options.height = static_cast<int>(GetParam().height);
+    start();
+    tapTool("yachi_");
+    std::vector<std::pair<std::string, engine::Rect>> others;
+    shownPictures(ToviButtonLayer::getInstance(), others);
+    ASSERT_GE(others.size(), 4u) << "the bar's buttons";
+    others.emplace_back("list panel", worldBox(list()->getUINode()->getChildByName("bg")));
+    others.emplace_back("tool box", worldBox(tools()->getUIPart("tool/tool1/bg")));
+    for (const char* patient : {"ren", "mao"}) {
+        const engine::Rect face = worldBox(ui(std::string(patient) + "/face"));
+        EXPECT_GE(face.minX(), 0) << patient;
+        EXPECT_LE(face.maxY(), GetParam().height) << patient;
+        for (const auto& [name, box] : others)
+            EXPECT_FALSE(face.intersectsRect(box)) << patient << " meets " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DressLayout,
+                         ::testing::Values(engine::Size{1024, 680}, engine::Size{1280, 720},
+                                           engine::Size{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
