@@ -6,7 +6,6 @@
 
 #include <engine/Actions.h>
 #include <engine/Director.h>
-#include <engine/Sprite.h>
 
 #include <cstdlib>
 
@@ -15,14 +14,9 @@ using namespace engine;
 void ShuiGuoView::onRun() {
     const int n = std::rand() % 10 + 1;
     isZhaDan_ = n > 8;
-    auto sprite = Sprite::create("minigame/jieshuiguo/node" + std::to_string(isZhaDan_ ? 9 : n) + ".png");
-    sprite->setName("shuiguo");
-    setContentSize(sprite->getContentSize());
-    setAnchorPoint({0.5f, 0.5f});
-    addChild(sprite.get());
-    setScale(ToviScreenManager::getScreenSmallScale());
+    setPicture("minigame/jieshuiguo/node" + std::to_string(isZhaDan_ ? 9 : n) + ".png", "shuiguo",
+               ToviScreenManager::getScreenSmallScale());
     const Size size = getContentSize();
-    sprite->setPosition(size.width / 2, size.height / 2);
 
     const Size win = Director::instance().getWinSize();
     const float w = size.width * getScaleX();

@@ -3,9 +3,9 @@
 // and falls to just below the bottom edge in 3 to 6 s, then leaves its game's list.
 #pragma once
 
-#include "shell/ToviBaseView.h"
+#include "minigames/MiniGamePieceView.h"
 
-class ShuiGuoView : public ToviBaseView {
+class ShuiGuoView : public MiniGamePieceView {
 public:
     static engine::RefPtr<ShuiGuoView> create() { return createView<ShuiGuoView>(); }
     std::string className() const override { return "ShuiGuoView"; }

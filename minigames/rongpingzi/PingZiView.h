@@ -2,9 +2,9 @@
 // at the portrait design's small screen scale.
 #pragma once
 
-#include "shell/ToviBaseView.h"
+#include "minigames/MiniGamePieceView.h"
 
-class PingZiView : public ToviBaseView {
+class PingZiView : public MiniGamePieceView {
 public:
     static engine::RefPtr<PingZiView> create() { return createView<PingZiView>(); }
     std::string className() const override { return "PingZiView"; }

@@ -3,9 +3,9 @@
 // the new target.
 #pragma once
 
-#include "shell/ToviBaseView.h"
+#include "minigames/MiniGamePieceView.h"
 
-class QiaoView : public ToviBaseView {
+class QiaoView : public MiniGamePieceView {
 public:
     static engine::RefPtr<QiaoView> create() { return createView<QiaoView>(); }
     std::string className() const override { return "QiaoView"; }

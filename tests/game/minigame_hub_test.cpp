@@ -144,22 +144,16 @@ struct Game {
     int coinsPerPoint;
 };
 
+void endTimedGame(engine::Node& view, int score) {
+    auto& game = dynamic_cast<MiniGamePlayView&>(view);
+    game.setScore(score);
+    game.onGameOver();
+}
+
 const std::vector<Game>& games() {
     static const std::vector<Game> all{
-        {"dadishu", "DaDiShuView", "DaDiShuGameOverView", "DaDiShuPauseView",
-         [](engine::Node& v, int score) {
-             auto& game = dynamic_cast<MiniGamePlayView&>(v);
-             game.setScore(score);
-             game.onGameOver();
-         },
-         1},
-        {"jieshuiguo", "JieShuiGuoView", "JieShuiGuoGameOverView", "JieShuiGuoPauseView",
-         [](engine::Node& v, int score) {
-             auto& game = dynamic_cast<MiniGamePlayView&>(v);
-             game.setScore(score);
-             game.onGameOver();
-         },
-         1},
+        {"dadishu", "DaDiShuView", "DaDiShuGameOverView", "DaDiShuPauseView", endTimedGame, 1},
+        {"jieshuiguo", "JieShuiGuoView", "JieShuiGuoGameOverView", "JieShuiGuoPauseView", endTimedGame, 1},
         {"rongpingzi", "RongPingZiView", "RongPingZiGameOverView", "RongPingZiPauseView",
          [](engine::Node& v, int score) {
              RongPingZiData::getInstance()->setScore(score);
