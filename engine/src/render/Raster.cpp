@@ -382,6 +382,8 @@ void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const Spa
         tint.put1<B, T>(d + i, tex.texels[(v32 >> 16) * tw + (u32 >> 16)], i);
 }
 
+constexpr int kRowsAhead = 2;
+
 // Fills the convex polygon of `n` (3 or 4) corners; texture and colours follow the plane
 // through the first three (for four corners: a parallelogram, so one plane fits all).
 template <BlendMode B, Tinting T>
@@ -448,6 +450,11 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         in.cx = x0 + 0.5;
         in.cy = yc;
         uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
+        // Rows of a frame lie a page apart and seldom stay in the cache: the ones a few rows
+        // down are asked for while this one is filled (about where this one lies).
+        if (y + kRowsAhead < y1)
+            for (int x = x0; x < x1; x += 16)
+                __builtin_prefetch(row + kRowsAhead * target.pitch + x, 1);
         fillSpan<B, T>(row, x0, x1, tex, in);
     }
 }
