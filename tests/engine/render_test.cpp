@@ -471,3 +471,50 @@ TEST_F(RenderTest, AWindowShowsTheSamePixelsAsTheHeadlessRenderer) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// The clear of a frame is left out only under a picture that hides every pixel: a frame drawn
+// over a red one must equal the same frame drawn on a fresh renderer.
+TEST(RenderClearTest, AFrameShowsNothingOfThePreviousOneWhateverItsFirstPictureCovers) {
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;
+        unsigned char cornerAlpha; // of the picture's top-left texel
+        unsigned char opacity;
+    };
+    const Case cases[] = {
+        {"the whole frame", 0, 0, kW, kH, 255, 255},
+        {"more than the whole frame", -3, -2, kW + 4, kH + 5, 255, 255},
+        {"all but a left column", 0.6f, 0, kW, kH, 255, 255},
+        {"all but a top row", 0, 0, kW, kH - 0.6f, 255, 255},
+        {"the frame with a clear corner texel", 0, 0, kW, kH, 0, 255},
+        {"the frame with a half-clear corner texel", 0, 0, kW, kH, 128, 255},
+        {"the frame, nearly opaque", 0, 0, kW, kH, 255, 254},
+    };
+    Image red(4, 4, 255, 0, 0, 255);
+    for (const Case& c : cases) {
+        Image picture(4, 4, 20, 200, 40, 255);
+        picture.pixels[3] = c.cornerAlpha;
+        const auto texture = Texture::fromImage(picture);
+        const Color4B colour{255, 255, 255, c.opacity};
+        const Vertex quad[6] = {{{c.x0, c.y0}, colour, {0, 1}}, {{c.x1, c.y0}, colour, {1, 1}},
+                                {{c.x1, c.y1}, colour, {1, 0}}, {{c.x0, c.y0}, colour, {0, 1}},
+                                {{c.x1, c.y1}, colour, {1, 0}}, {{c.x0, c.y1}, colour, {0, 0}}};
+        auto drawn = [&](bool afterRed) {
+            auto renderer = SdlRenderer::createHeadless(kW, kH);
+            renderer->setClearColor({0, 0, 90, 255});
+            if (afterRed) {
+                const auto redTexture = Texture::fromImage(red);
+                const Vertex all[6] = {{{0, 0}, {}, {0, 1}}, {{kW, 0}, {}, {1, 1}},  {{kW, kH}, {}, {1, 0}},
+                                       {{0, 0}, {}, {0, 1}}, {{kW, kH}, {}, {1, 0}}, {{0, kH}, {}, {0, 0}}};
+                renderer->beginFrame();
+                renderer->drawTriangles(redTexture.get(), all, 6, BlendMode::Alpha);
+                renderer->endFrame();
+            }
+            renderer->beginFrame();
+            renderer->drawTriangles(texture.get(), quad, 6, BlendMode::Alpha);
+            renderer->endFrame();
+            return renderer->readPixels().pixels;
+        };
+        EXPECT_EQ(drawn(true), drawn(false)) << c.what;
+    }
+}

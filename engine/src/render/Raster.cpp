@@ -536,7 +536,34 @@ RowRuns findRowRuns(const uint32_t* texels, int width, int height) {
         }
     }
     r.rowStart.push_back(static_cast<uint32_t>(r.runs.size()));
+    r.opaque = r.runs.size() == static_cast<size_t>(height) &&
+               std::all_of(r.runs.begin(), r.runs.end(),
+                           [](const RowRuns::Run& run) { return run.kind == RowRuns::Opaque; });
     return r;
+}
+
+bool coversWholeTarget(const RasterTarget& target, const RasterTexture& texture, const Vertex* v,
+                       size_t count, BlendMode blend) {
+    const bool opaque = !texture.texels || (texture.runs && texture.runs->opaque);
+    if (blend != BlendMode::Alpha || count != 6 || !opaque || !isParallelogram(v))
+        return false;
+    const Vertex* corners[4] = {&v[0], &v[1], &v[2], &v[5]};
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (const Vertex* c : corners) {
+        // Not finite: the fill draws nothing.
+        if (!(c->color == Color4B{255, 255, 255, 255}) || !std::isfinite(c->position.x) ||
+            !std::isfinite(c->position.y) || !std::isfinite(c->uv.x) || !std::isfinite(c->uv.y))
+            return false;
+        minX = std::min(minX, c->position.x), maxX = std::max(maxX, c->position.x);
+        minY = std::min(minY, c->position.y), maxY = std::max(maxY, c->position.y);
+    }
+    // Upright: every corner on the rectangle's corners, which hold every pixel centre.
+    for (const Vertex* c : corners)
+        if ((c->position.x != minX && c->position.x != maxX) ||
+            (c->position.y != minY && c->position.y != maxY))
+            return false;
+    return minX <= 0 && minY <= 0 && maxX >= static_cast<float>(target.width) &&
+           maxY >= static_cast<float>(target.height) && minX < maxX && minY < maxY;
 }
 
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out) {

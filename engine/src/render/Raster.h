@@ -34,6 +34,7 @@ struct RowRuns {
     };
     std::vector<Run> runs;
     std::vector<uint32_t> rowStart; // row y's runs are runs[rowStart[y]] .. runs[rowStart[y + 1] - 1]
+    bool opaque = false;            // every texel is opaque
 };
 
 // Texels in the same premultiplied 0xAARRGGBB words, rows top to bottom. Null: flat white.
@@ -45,6 +46,12 @@ struct RasterTexture {
 };
 
 RowRuns findRowRuns(const uint32_t* texels, int width, int height);
+
+// Whether fillTriangles(target, texture, vertices, count, blend) writes every pixel of the
+// target with a value that does not depend on what was there: one upright, untinted quad of
+// an opaque picture over the whole target. What lay under it need not be drawn.
+bool coversWholeTarget(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
+                       size_t count, BlendMode blend);
 
 // Converts straight-alpha RGBA bytes (an Image's pixels) to premultiplied words, and back.
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out);

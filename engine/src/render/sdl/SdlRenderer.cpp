@@ -82,6 +82,10 @@ struct SdlRenderer::Impl {
     // The canvas being drawn into, if any, and its premultiplied pixels (of the size it had
     // when the drawing began).
     Texture* canvas = nullptr;
+    // The frame's clear waits for its first picture: one that covers the whole frame
+    // opaquely makes it needless.
+    bool clearPending = false;
+    Color4B clearColor;
     std::vector<uint32_t> canvasPixels;
     int canvasWidth = 0;
     int canvasHeight = 0;
@@ -97,6 +101,13 @@ struct SdlRenderer::Impl {
         if (!screen)
             return {};
         return {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
+    }
+
+    void settleClear() {
+        if (!clearPending || !screen)
+            return;
+        clearPending = false;
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, clearColor.r, clearColor.g, clearColor.b));
     }
 
     // A window's frame follows the window's size.
@@ -161,12 +172,12 @@ void SdlRenderer::beginFrame() {
     if (impl_->canvas)
         endCanvas();
     impl_->followWindowSize();
-    if (!impl_->screen)
-        return;
-    SDL_FillRect(impl_->screen, nullptr, SDL_MapRGB(impl_->screen->format, clear_.r, clear_.g, clear_.b));
+    impl_->clearPending = impl_->screen != nullptr;
+    impl_->clearColor = clear_;
 }
 
 void SdlRenderer::endFrame() {
+    impl_->settleClear();
     if (!impl_->window || !impl_->screen)
         return;
     SDL_Surface* shown = SDL_GetWindowSurface(impl_->window);
@@ -189,7 +200,14 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t
             return;
         tex = uploaded(*texture);
     }
-    detail::fillTriangles(impl_->target(), tex, vertices, count - count % 3, blend);
+    const detail::RasterTarget target = impl_->target();
+    if (impl_->clearPending && !impl_->canvas) {
+        if (detail::coversWholeTarget(target, tex, vertices, count, blend))
+            impl_->clearPending = false;
+        else
+            impl_->settleClear();
+    }
+    detail::fillTriangles(target, tex, vertices, count - count % 3, blend);
 }
 
 // ---- canvases
@@ -223,6 +241,7 @@ void SdlRenderer::endCanvas() {
 // ---- read-back
 
 Image SdlRenderer::readPixels() const {
+    impl_->settleClear();
     SDL_Surface* s = impl_->screen;
     if (!s)
         return {};
