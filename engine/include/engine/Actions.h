@@ -255,38 +255,37 @@ private:
     RefPtr<Action> inner_;
 };
 
-// Runs an interval action with back-in easing (overshoot 1.70158): it first pulls back, then
-// goes to its end.
-class EaseBackIn : public IntervalAction {
+// Runs an interval action with its progress passed through an easing function.
+class EaseAction : public IntervalAction {
 public:
-    explicit EaseBackIn(RefPtr<IntervalAction> inner)
-        : IntervalAction(inner->duration()), inner_(std::move(inner)) {}
+    EaseAction(RefPtr<IntervalAction> inner, float (*ease)(float))
+        : IntervalAction(inner->duration()), inner_(std::move(inner)), ease_(ease) {}
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    RefPtr<IntervalAction> inner_;
+    float (*ease_)(float);
+};
+
+// Back-in easing (overshoot 1.70158): the action first pulls back, then goes to its end.
+class EaseBackIn : public EaseAction {
+public:
+    explicit EaseBackIn(RefPtr<IntervalAction> inner) : EaseAction(std::move(inner), ease) {}
     static RefPtr<EaseBackIn> create(RefPtr<IntervalAction> inner) {
         return make<EaseBackIn>(std::move(inner));
     }
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     static float ease(float t);
-
-private:
-    RefPtr<IntervalAction> inner_;
 };
 
-// Runs an interval action with back-out easing (overshoot 1.70158): it overshoots its end, then
-// settles on it.
-class EaseBackOut : public IntervalAction {
+// Back-out easing (overshoot 1.70158): the action overshoots its end, then settles on it.
+class EaseBackOut : public EaseAction {
 public:
-    explicit EaseBackOut(RefPtr<IntervalAction> inner)
-        : IntervalAction(inner->duration()), inner_(std::move(inner)) {}
+    explicit EaseBackOut(RefPtr<IntervalAction> inner) : EaseAction(std::move(inner), ease) {}
     static RefPtr<EaseBackOut> create(RefPtr<IntervalAction> inner) {
         return make<EaseBackOut>(std::move(inner));
     }
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     static float ease(float t);
-
-private:
-    RefPtr<IntervalAction> inner_;
 };
 
 // Short forms for building sequences: seq(MoveTo::create(...), CallFunc::create(...)).

@@ -279,22 +279,13 @@ float EaseBackOut::ease(float t) {
     return u * u * ((kOvershoot + 1.0f) * u + kOvershoot) + 1.0f;
 }
 
-void EaseBackIn::startWithTarget(Node* target) {
+void EaseAction::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     inner_->startWithTarget(target);
 }
 
-void EaseBackIn::update(float t) {
-    inner_->update(ease(t));
-}
-
-void EaseBackOut::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    inner_->startWithTarget(target);
-}
-
-void EaseBackOut::update(float t) {
-    inner_->update(ease(t));
+void EaseAction::update(float t) {
+    inner_->update(ease_(t));
 }
 
 } // namespace engine

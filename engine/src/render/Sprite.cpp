@@ -1,9 +1,9 @@
 // Sprite: a node that shows a texture over its content rectangle.
-// Depends on: Node, TextureCache (pictures by file name), Quad.
+// Depends on: Node, Picture (pictures by file name), Quad.
 #include "engine/Sprite.h"
 
 #include "engine/Texture.h"
-#include "engine/TextureCache.h"
+#include "render/Picture.h"
 #include "render/Quad.h"
 
 namespace engine {
@@ -36,18 +36,11 @@ RefPtr<Sprite> Sprite::createWithImage(const Image& image) {
 }
 
 bool Sprite::setTexture(std::string_view fileName) {
-    RefPtr<Texture> texture = TextureCache::instance().addImage(fileName);
-    if (!texture)
-        return false;
-    setTexture(texture.get());
-    fileName_ = std::string(fileName);
-    return true;
+    return detail::loadPicture(*this, texture_, fileName_, fileName);
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
-    fileName_ = texture ? texture->name() : std::string();
-    setContentSize(texture ? texture->size() : Size{});
+    detail::setPicture(*this, texture_, fileName_, texture);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world, float opacity) {

@@ -1,8 +1,8 @@
 // ProgressBar: a textured sub-rectangle whose width follows the percent.
-// Depends on: TextureCache, Quad.
+// Depends on: Picture, Quad.
 #include "engine/ProgressBar.h"
 
-#include "engine/TextureCache.h"
+#include "render/Picture.h"
 #include "render/Quad.h"
 
 #include <cmath>
@@ -21,18 +21,11 @@ RefPtr<ProgressBar> ProgressBar::create(std::string_view fileName) {
 }
 
 bool ProgressBar::loadTexture(std::string_view fileName) {
-    RefPtr<Texture> texture = TextureCache::instance().addImage(fileName);
-    if (!texture)
-        return false;
-    setTexture(texture.get());
-    fileName_ = std::string(fileName);
-    return true;
+    return detail::loadPicture(*this, texture_, fileName_, fileName);
 }
 
 void ProgressBar::setTexture(Texture* texture) {
-    texture_ = texture;
-    fileName_ = texture ? texture->name() : std::string();
-    setContentSize(texture ? texture->size() : Size{});
+    detail::setPicture(*this, texture_, fileName_, texture);
 }
 
 void ProgressBar::setPercent(float percent) {
