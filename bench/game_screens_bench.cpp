@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -93,6 +94,8 @@ BENCHMARK(BM_BuildScreenView)
     ->Arg(FEED_SCENE)
     ->Arg(DENTAL_SCENE)
     ->Arg(TREATMENT_SCENE)
+    ->Arg(DRESS_SCENE)
+    ->Arg(SHOW_SCENE)
     ->Arg(TROPHY_SCENE)
     ->Unit(benchmark::kMillisecond);
 
@@ -114,11 +117,13 @@ BENCHMARK(BM_FrameOfTheHomeScreenWithStars)->Unit(benchmark::kMicrosecond);
 
 static void BM_ResidentMemoryOver200ScreenChanges(benchmark::State& state) {
     game();
-    const CURRENTSCENE tour[] = {MAP_SCENE, FEED_SCENE, DENTAL_SCENE, TROPHY_SCENE, HOME_SCENE};
+    // Leaving the dress-up screen captures two window-sized canvases, releasing the last two.
+    const CURRENTSCENE tour[] = {MAP_SCENE,  FEED_SCENE,   DENTAL_SCENE, DRESS_SCENE,
+                                 SHOW_SCENE, TROPHY_SCENE, HOME_SCENE};
     long after10 = 0, after200 = 0;
     for (auto _ : state) {
         for (int i = 1; i <= 200; ++i) {
-            changeTo(tour[i % 5]);
+            changeTo(tour[i % std::size(tour)]);
             if (i == 10)
                 after10 = residentKilobytes();
         }
