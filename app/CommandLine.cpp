@@ -39,6 +39,7 @@ std::string storeValueProblem(const std::string& value) {
 std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector<std::string>& args,
                                                                const std::filesystem::path& defaultAssets) {
     DriverOptions o;
+    bool seedGiven = false;
     o.assetsDir = defaultAssets;
     o.picturesDir = userPicturesDir();
     for (size_t i = 0; i < args.size(); ++i) {
@@ -51,7 +52,7 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
             o.javaEmptyPath = true;
         } else if (a == "--script" || a == "--assets" || a == "--data" || a == "--pictures" ||
                    a == "--autoplay" || a == "--java-missing" || a == "--store" || a == "--size" ||
-                   a == "--seconds") {
+                   a == "--seconds" || a == "--monkey" || a == "--seed") {
             const std::string* v = value();
             if (!v || v->empty())
                 return missing();
@@ -78,6 +79,18 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
                 if (val != "true" && val != "false" && !parseInteger(val))
                     return CommandLineError{"--store " + key + ": " + storeValueProblem(val)};
                 o.storeSeeds.emplace_back(key, val);
+            } else if (a == "--monkey") {
+                const auto n = parseInteger(*v);
+                if (!n || *n < 1)
+                    return CommandLineError{"--monkey needs a number of events from 1, got \"" + *v + "\""};
+                o.monkeyEvents = *n;
+            } else if (a == "--seed") {
+                uint64_t seed = 0;
+                const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+                if (ec != std::errc() || end != v->data() + v->size())
+                    return CommandLineError{"--seed needs a whole number from 0, got \"" + *v + "\""};
+                o.monkeySeed = seed;
+                seedGiven = true;
             } else if (a == "--size") {
                 const auto x = v->find('x');
                 const auto w = x == std::string::npos ? std::nullopt : parseInteger(v->substr(0, x));
@@ -106,7 +119,14 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
             return CommandLineError{"--seconds needs --headless"};
         if (o.autoplayDir)
             return CommandLineError{"--autoplay needs --headless"};
+        if (o.monkeyEvents)
+            return CommandLineError{"--monkey needs --headless"};
     }
+    if (seedGiven && !o.monkeyEvents)
+        return CommandLineError{"--seed seeds the monkey; give --monkey N too"};
+    if (o.monkeyEvents && (o.script || o.seconds || o.autoplayDir))
+        return CommandLineError{
+            "--monkey plays on its own; it takes neither --script, --seconds nor --autoplay"};
     if (o.script && o.seconds)
         return CommandLineError{"--seconds runs without a script; give --script or --seconds, not both"};
     if (o.autoplayDir && (o.script || o.seconds))

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ struct DriverOptions {
     bool javaEmptyPath = false;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> autoplayDir;
+    // `--monkey N --seed S`: N random events from a generator seeded with S.
+    std::optional<long> monkeyEvents;
+    uint64_t monkeySeed = 1;
 };
 
 class GameHost {
@@ -75,6 +79,10 @@ public:
     // loop around these calls (stopped before enterBackground, started after enterForeground).
     virtual void enterBackground() {}
     virtual void enterForeground() {}
+
+    // Goes back to the game's hub screen the way its own buttons do (the monkey walks there now
+    // and then, so that it reaches every screen).
+    virtual void walkHome() {}
     // The player chose to quit (the window closes after the frame that asked).
     virtual bool quitRequested() const { return false; }
 

@@ -1,6 +1,8 @@
 // HeadlessDriver: the engine set up for a run with no display, and the three kinds of run.
 #include "HeadlessDriver.h"
 
+#include "Monkey.h"
+
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -102,6 +104,15 @@ int runHeadless(const DriverOptions& options, std::unique_ptr<GameHost> host, st
         }
     } else if (options.script) {
         status = static_cast<int>(session.runner().runFile(*options.script));
+    } else if (options.monkeyEvents) {
+        Monkey monkey(session.host(), session.runner(), options.monkeySeed);
+        try {
+            monkey.run(*options.monkeyEvents, out, err);
+            session.runner().printState();
+        } catch (const ScriptError& e) {
+            err << "monkey: an event could not run: " << e.what() << "\n";
+            status = 2;
+        }
     } else {
         session.runner().frames(std::lround(options.seconds.value_or(0.0) / ScriptRunner::kFrameSeconds));
         session.runner().printState();

@@ -1,6 +1,7 @@
 // HeadlessDriver: runs the host without a display on the engine clock: a software renderer
 // drawing off-screen, the recording audio backend, frames of 1/60 s. Then one of: the script
-// (--script), S seconds and the state line (--seconds, default 0), or the host's autoplay.
+// (--script), S seconds and the state line (--seconds, default 0), the monkey (--monkey), or
+// the host's autoplay.
 // HeadlessSession is the same set-up for in-process use (the game's test fixtures): it boots
 // the host and offers the script runner, one line at a time.
 #pragma once

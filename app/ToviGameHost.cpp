@@ -222,6 +222,16 @@ void ToviGameHost::enterForeground() {
         app_->applicationWillEnterForeground();
 }
 
+void ToviGameHost::walkHome() {
+    // A running mini-game is left as its pause dialog's "back" leaves it; then the map, as the
+    // button bar's map button opens it.
+    ToviMiniGameLayer* games = ToviMiniGameLayer::getInstance();
+    for (const auto& child : std::vector<engine::RefPtr<Node>>(games->getChildren()))
+        if (dynamic_cast<ToviBaseView*>(child.get()))
+            games->removeMiniGame(child.get());
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+}
+
 bool ToviGameHost::autoplay(const std::filesystem::path& dir, Services& services) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -26,6 +26,7 @@ public:
     bool javaCallback(std::string_view name) override;
     void enterBackground() override;
     void enterForeground() override;
+    void walkHome() override;
     bool quitRequested() const override { return quitRequested_; }
     bool autoplay(const std::filesystem::path& dir, Services& services) override;
 

@@ -54,6 +54,10 @@ TEST(DriverCommandLine, SetsWhatEachOptionSays) {
     EXPECT_EQ(options("--headless --seconds 2.5").seconds, 2.5);
     EXPECT_EQ(options("--headless --autoplay shots").autoplayDir, std::filesystem::path("shots"));
     EXPECT_FALSE(options("--size 800x600").headless);
+    const DriverOptions monkey = options("--headless --monkey 500 --seed 18446744073709551615");
+    EXPECT_EQ(monkey.monkeyEvents, 500);
+    EXPECT_EQ(monkey.monkeySeed, 18446744073709551615ull);
+    EXPECT_EQ(options("--headless --monkey 3").monkeySeed, 1u);
 }
 
 TEST(DriverCommandLine, RefusesLinesItCannotRun) {
@@ -72,6 +76,11 @@ TEST(DriverCommandLine, RefusesLinesItCannotRun) {
         {"--headless --seconds soon", "--seconds needs a number"},
         {"--headless --seconds 1e9", "from 0 to 3600"},
         {"--headless --assets /no/such/folder", "--assets /no/such/folder: no such folder"},
+        {"--headless --monkey 0", "--monkey needs a number of events from 1"},
+        {"--headless --monkey 10 --seed -1", "--seed needs a whole number"},
+        {"--headless --seed 4", "give --monkey N too"},
+        {"--monkey 10", "--monkey needs --headless"},
+        {"--headless --monkey 10 --script s.txt", "--monkey plays on its own"},
         {"--script s.txt", "--script needs --headless"},
         {"--seconds 3", "--seconds needs --headless"},
         {"--headless --script s.txt --seconds 3", "not both"},

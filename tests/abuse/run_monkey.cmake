@@ -1,0 +1,25 @@
+# Runs the monkey of PROGRAM for EVENTS events from SEED with a fresh data folder in WORKDIR;
+# fails unless it exits 0 and prints its summary. With REPLAY, plays it twice and fails unless
+# both runs print the same.
+function(play out)
+    file(REMOVE_RECURSE "${WORKDIR}/data")
+    execute_process(COMMAND "${PROGRAM}" --headless --data "${WORKDIR}/data" --monkey ${EVENTS} --seed ${SEED}
+                    WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+    message("${stdout}${stderr}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the monkey ended with status ${status}")
+    endif()
+    if(NOT stdout MATCHES "\"monkey\":${EVENTS},")
+        message(FATAL_ERROR "no summary of ${EVENTS} events")
+    endif()
+    set(${out} "${stdout}" PARENT_SCOPE)
+endfunction()
+
+file(MAKE_DIRECTORY "${WORKDIR}")
+play(first)
+if(REPLAY)
+    play(second)
+    if(NOT first STREQUAL second)
+        message(FATAL_ERROR "the same seed played differently:\n${first}\n${second}")
+    endif()
+endif()
