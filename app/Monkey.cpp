@@ -225,6 +225,10 @@ void Monkey::run(long events, std::ostream& out, std::ostream& err) {
             noteScreen();
         if (i + 1 == warmUp)
             warmKb = residentKb();
+        // A long run says how far it has got, and how its memory goes.
+        if ((i + 1) % 100000 == 0)
+            err << "monkey: " << i + 1 << " events, " << Director::instance().getFrameCount() - firstFrame
+                << " frames, resident memory " << residentKb() << " kB" << std::endl;
     }
     nlohmann::ordered_json summary;
     summary["monkey"] = events;
