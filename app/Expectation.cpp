@@ -105,7 +105,10 @@ ScriptValue ScriptValue::parse(const ScriptToken& token) {
 }
 
 std::string ScriptValue::show() const {
-    return kind == Kind::Text ? nlohmann::ordered_json(text).dump() : text;
+    // A script's bytes need not be UTF-8: what is not is shown as U+FFFD, never thrown.
+    return kind == Kind::Text ? nlohmann::ordered_json(text).dump(
+                                    -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                              : text;
 }
 
 bool compareValue(const nlohmann::ordered_json& actual, CompareOp op, const ScriptValue& expected) {

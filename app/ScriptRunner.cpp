@@ -44,6 +44,9 @@ std::vector<ScriptCommand> ScriptRunner::parse(std::string_view script) {
                 commands.push_back(std::move(*c));
         } catch (const ScriptError& e) {
             throw ScriptError("line " + std::to_string(number) + ": " + e.what(), e.status());
+        } catch (const std::exception& e) {
+            // A library's error on a line it cannot take is that line's fault, not a crash.
+            throw ScriptError("line " + std::to_string(number) + ": " + e.what());
         }
         if (end == std::string_view::npos)
             return commands;
