@@ -1,9 +1,11 @@
-# Runs the monkey of PROGRAM for EVENTS events from SEED with a fresh data folder in WORKDIR;
+# Runs the monkey of PROGRAM for EVENTS events from SEED with fresh data and pictures folders in
+# WORKDIR (the screenshots it takes land there);
 # fails unless it exits 0 and prints its summary. With REPLAY, plays it twice and fails unless
 # both runs print the same.
 function(play out)
-    file(REMOVE_RECURSE "${WORKDIR}/data")
-    execute_process(COMMAND "${PROGRAM}" --headless --data "${WORKDIR}/data" --monkey ${EVENTS} --seed ${SEED}
+    file(REMOVE_RECURSE "${WORKDIR}/data" "${WORKDIR}/pictures")
+    execute_process(COMMAND "${PROGRAM}" --headless --data "${WORKDIR}/data" --pictures "${WORKDIR}/pictures"
+                            --monkey ${EVENTS} --seed ${SEED}
                     WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
     message("${stdout}${stderr}")
     if(NOT status EQUAL 0)
