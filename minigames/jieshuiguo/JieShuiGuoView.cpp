@@ -27,10 +27,8 @@ Vec2 worldOf(const Node* node, Vec2 inParent) {
 } // namespace
 
 void JieShuiGuoView::onRun() {
-    addChild(ToviReaderManager::getNodeFromStudio680_1024("minigame/jieshuiguo/jieshuiguo_bg.csb",
-                                                          ALIGN_CENTER, SCALE_BIG),
-             0);
-    setUIBgNode(getChildren().back().get());
+    addUIBgNode(ToviReaderManager::getNodeFromStudio680_1024("minigame/jieshuiguo/jieshuiguo_bg.csb",
+                                                             ALIGN_CENTER, SCALE_BIG));
     auto ui = ToviReaderManager::getNodeFromStudio680_1024("minigame/jieshuiguo/jieshuiguo.csb", ALIGN_CENTER,
                                                            SCALE_SMALL);
     setUINode(ui.get());
