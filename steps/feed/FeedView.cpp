@@ -145,16 +145,18 @@ void FeedView::setFace(const char* patient, const char* shown) {
         setVisibleTo(face->getChildByName(name), std::string_view(name) == shown);
 }
 
-void FeedView::addRoleZhengChang() {
-    if (Node* face = getUIPart("ren/face"))
+void FeedView::setStillFace(const char* patient, const char* shown) {
+    if (Node* face = getUIPart(std::string(patient) + "/face"))
         face->stopAllActions();
-    setFace("ren", "zhengchang");
+    setFace(patient, shown);
+}
+
+void FeedView::addRoleZhengChang() {
+    setStillFace("ren", "zhengchang");
 }
 
 void FeedView::addRoleBuKaiXin() {
-    if (Node* face = getUIPart("ren/face"))
-        face->stopAllActions();
-    setFace("ren", "bukaixin");
+    setStillFace("ren", "bukaixin");
 }
 
 void FeedView::addRoleChiDongXi() {
@@ -163,15 +165,11 @@ void FeedView::addRoleChiDongXi() {
 }
 
 void FeedView::addMaoZhengChang() {
-    if (Node* face = getUIPart("mao/face"))
-        face->stopAllActions();
-    setFace("mao", "zhengchang");
+    setStillFace("mao", "zhengchang");
 }
 
 void FeedView::addMaoBuKaiXin() {
-    if (Node* face = getUIPart("mao/face"))
-        face->stopAllActions();
-    setFace("mao", "bukaixin");
+    setStillFace("mao", "bukaixin");
 }
 
 void FeedView::addMaoChiDongXi() {

@@ -70,6 +70,8 @@ public:
 
 private:
     void setFace(const char* patient, const char* shown);
+    // A face that does not eat: the chewing loop stops first.
+    void setStillFace(const char* patient, const char* shown);
     void startChewing(const char* patient);
     // The patient's chewing ends after 1.5 s; `done` runs then.
     void chewFor(engine::Node* runner, std::function<void()> done);
