@@ -99,7 +99,8 @@ TEST_F(RongPingZi, ThePressHeldHalfASecondOrMoreThrowsLowAndAShorterOneHigh) {
         EXPECT_FLOAT_EQ(v.y, (c.reach - halfBottle) / kPtm);
         EXPECT_TRUE(RongPingZiData::getInstance()->getIsStart());
     }
-    WallClock::setSource({});
+    // Back to the headless run's own clock.
+    WallClock::setSource(WallClock::engineClock);
 }
 
 TEST_F(RongPingZi, HeadlessTheHeldTimeIsCountedInFramesThirtyOfThemBeingHalfASecond) {
