@@ -1,5 +1,6 @@
 // Painting: one stroke step (radius 15, path filling on, a 60-pixel finger move) and a whole
-// 200-step stroke over a 400 x 300 canvas (budget: 50 us a step, texture rebuilds included).
+// 200-step stroke over a 400 x 300 canvas (budget: 50 us a step, texture rebuilds included),
+// and beside the step a memcpy of the bytes it touches (budget: the step within 3x of it).
 #include "kit/ToviDrawManager.h"
 
 #include <engine/FileUtils.h>
@@ -10,8 +11,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -40,21 +43,50 @@ struct Pictures {
 };
 
 // Steps of 60 pixels to and fro across the middle of the canvas.
+constexpr float kStepFrom = 100, kStep = 60, kStepY = 150;
+
 void BM_PaintingStep(benchmark::State& state) {
     Pictures pictures;
     ToviDrawManager painter;
-    float x = 100;
-    painter.onDrawBegan({x, 150});
+    float x = kStepFrom;
+    painter.onDrawBegan({x, kStepY});
     float direction = 1;
     for (auto _ : state) {
-        x += 60 * direction;
+        x += kStep * direction;
         if (x > 320 || x < 80)
             direction = -direction;
-        painter.onDrawImage(pictures.sprite, {x, 150}, "canvas.png", "source.png", DRAW_COVER, 15, true);
+        painter.onDrawImage(pictures.sprite, {x, kStepY}, "canvas.png", "source.png", DRAW_COVER, 15, true);
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PaintingStep)->Unit(benchmark::kMicrosecond);
+
+// The bytes a step touches, copied by memcpy: four canvas bytes for every pixel its stamps
+// blend (the copy reads as many, as the step reads the source), and a third of the canvas,
+// which every third step copies into the sprite's new texture.
+void BM_PaintingStepBytesByMemcpy(benchmark::State& state) {
+    ToviDrawManager painter;
+    painter.setRadius(15);
+    painter.setDrawType(DRAW_COVER);
+    painter.setIsAuto(true);
+    painter.onDecodeDrawImage({kStepFrom, kStepY}, {kStepFrom + kStep, kStepY});
+    size_t pixels = 0;
+    for (const DrawRect& stamp : painter.getDrawRects())
+        for (int y = stamp.bottom; y <= stamp.top; ++y)
+            for (int x = stamp.left; x <= stamp.right; ++x) {
+                const long dx = x - stamp.centerX, dy = y - stamp.centerY;
+                pixels += !stamp.round || dx * dx + dy * dy < 15 * 15;
+            }
+    const size_t bytes = pixels * 4 + static_cast<size_t>(kWidth) * kHeight * 4 / 3;
+    std::vector<unsigned char> from(bytes, 7), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PaintingStepBytesByMemcpy)->Unit(benchmark::kMicrosecond);
 
 // A 200-step stroke over the whole canvas: to and fro 12 pixels a step in x, waving in y.
 void BM_PaintingStroke200(benchmark::State& state) {

@@ -19,8 +19,6 @@ public:
 private:
     // Prepares the tables below for the current radius.
     void prepareRadius();
-    int distanceOf(const DrawRect& stamp, int x, int y) const;
-    void coverPixel(unsigned char* canvas, const unsigned char* source, unsigned d) const;
 
     int preparedRadius_ = -1;
     // canvas * d + source * (r - d) is divided by r with a multiply: the reciprocal

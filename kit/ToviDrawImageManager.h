@@ -85,11 +85,16 @@ template <class Apply> void ToviDrawImageManager::forEachStampPixel(Apply&& appl
     const engine::Image* source = drawImage_;
     if (!canvas || canvas->empty() || !source)
         return;
+    // Everything the loops read lives in locals: the pixel stores go through bytes, which
+    // may alias any member, and would make the compiler read them again after each one.
     const int w = canvas->width, h = canvas->height;
-    const long canvasBytes = static_cast<long>(canvas->pixels.size());
-    const long sourceBytes = static_cast<long>(source->pixels.size());
+    const long pixels = static_cast<long>(std::min(canvas->pixels.size(), source->pixels.size()) / 4);
+    unsigned char* const canvasBytes = canvas->pixels.data();
+    const unsigned char* const sourceBytes = source->pixels.data();
     const long r2 = static_cast<long>(radius_) * radius_;
-    for (const DrawRect& stamp : stamps_) {
+    bool changed = false;
+    for (const DrawRect& each : stamps_) {
+        const DrawRect stamp = each;
         // Pixels outside the picture are skipped, so the loops can start and stop at its
         // edges (x in [0, width), y in [1, height]). Each pixel of a stamp is visited once
         // and changed on its own, so visiting a stamp row by row (for the cache) gives what
@@ -105,12 +110,13 @@ template <class Apply> void ToviDrawImageManager::forEachStampPixel(Apply&& appl
                     if (r2 <= dx * dx + dy * dy)
                         continue;
                 }
-                const long offset = (row + x) * 4;
-                if (offset + 4 > canvasBytes || offset + 4 > sourceBytes)
+                const long pixel = row + x;
+                if (pixel >= pixels)
                     continue;
-                apply(stamp, x, y, canvas->pixels.data() + offset, source->pixels.data() + offset);
-                changed_ = true;
+                apply(stamp, x, y, canvasBytes + pixel * 4, sourceBytes + pixel * 4);
+                changed = true;
             }
         }
     }
+    changed_ = changed;
 }

@@ -365,3 +365,43 @@ TEST_F(Painting, AStrokePaintsThePacksTeethWithTheirColouredSource) {
 }
 
 } // namespace
+
+// ---- whole strokes
+
+// Strokes of every rule over pictures whose every pixel differs, in both directions of the
+// path filling, must leave the canvas exactly as they always have: the hashes were taken from
+// the painting code before it was made faster.
+TEST_F(Painting, WholeStrokesPaintExactlyTheCanvasTheyAlwaysHave) {
+    struct Case {
+        DRAWTYPE type;
+        int radius;
+        unsigned long long hash;
+    };
+    const Case cases[] = {
+        {DRAW_COVER, 15, 0xb66d60122deae492ull},
+        {DRAW_COVER, 7, 0x1c131d7dd84174e0ull},
+        {DRAW_COPY, 15, 0x3811867d01980d53ull},
+        {DRAW_CLEAR, 12, 0xbf67c0a7d1bd41d2ull},
+    };
+    auto gradient = [this](const std::string& name, int seed) {
+        Image image(120, 90);
+        for (size_t i = 0; i < image.pixels.size(); ++i)
+            image.pixels[i] = static_cast<unsigned char>((i * (7 + seed) + i / 480 * 13) % 256);
+        EXPECT_TRUE(image.savePng(dir_ / name));
+        return name;
+    };
+    const std::string canvas = gradient("stroke_canvas.png", 0), source = gradient("stroke_source.png", 4);
+    for (const Case& c : cases) {
+        auto sprite = spriteOver(120, 90);
+        ToviDrawManager painter;
+        painter.onDrawBegan({5, 10});
+        // Long moves along x, then along y, then a diagonal back; some reach outside.
+        const Vec2 path[] = {{60, 18}, {115, 30}, {118, 85}, {90, 40}, {20, 88}, {-4, 45}, {30, 3}};
+        for (Vec2 p : path)
+            painter.onDrawImage(sprite, p, canvas, source, c.type, c.radius, true);
+        unsigned long long h = 1469598103934665603ull;
+        for (unsigned char b : painter.getInitImage()->pixels)
+            h = (h ^ b) * 1099511628211ull;
+        EXPECT_EQ(h, c.hash) << "rule " << c.type << ", radius " << c.radius << std::hex << ": 0x" << h;
+    }
+}
