@@ -25,6 +25,10 @@
 
 namespace {
 
+// The recording audio backend keeps a log of every call (a test's view of the sound); the
+// memory benchmarks empty it, since the game's own backend keeps none.
+engine::RecordingBackend* recordedAudio = nullptr;
+
 // Boots the game once per process, headless, without a renderer (logic and actions only).
 tovi::GameHost& game() {
     static std::unique_ptr<tovi::GameHost> host = [] {
@@ -34,7 +38,9 @@ tovi::GameHost& game() {
         options.dataDir =
             std::filesystem::temp_directory_path() / ("tovi-bench-" + std::to_string(::getpid()));
         tovi::setUpEngine(options);
-        engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingBackend>());
+        auto audio = std::make_unique<engine::RecordingBackend>();
+        recordedAudio = audio.get();
+        engine::AudioEngine::instance().setBackend(std::move(audio));
         auto h = tovi::makeGameHost();
         h->configure(options);
         h->launch();
@@ -124,6 +130,7 @@ static void BM_ResidentMemoryOver200ScreenChanges(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 1; i <= 200; ++i) {
             changeTo(tour[i % std::size(tour)]);
+            recordedAudio->clear();
             if (i == 10)
                 after10 = residentKilobytes();
         }
@@ -135,3 +142,32 @@ static void BM_ResidentMemoryOver200ScreenChanges(benchmark::State& state) {
         after10 ? 100.0 * static_cast<double>(after200 - after10) / after10 : 0.0;
 }
 BENCHMARK(BM_ResidentMemoryOver200ScreenChanges)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Resident memory after 100 and after 10,000 builds of one screen view, each view dropped
+// before the next is built (budget: within 1 %).
+static void BM_ResidentMemoryOver10000ViewBuilds(benchmark::State& state) {
+    game();
+    const auto scene = static_cast<CURRENTSCENE>(state.range(0));
+    state.SetLabel(sceneName(scene));
+    long after100 = 0, after10000 = 0;
+    for (auto _ : state) {
+        for (int i = 1; i <= 10000; ++i) {
+            benchmark::DoNotOptimize(buildView(scene).get());
+            recordedAudio->clear();
+            if (i == 100)
+                after100 = residentKilobytes();
+        }
+        after10000 = residentKilobytes();
+    }
+    state.counters["rss_after_100_kB"] = static_cast<double>(after100);
+    state.counters["rss_after_10000_kB"] = static_cast<double>(after10000);
+    state.counters["growth_percent"] =
+        after100 ? 100.0 * static_cast<double>(after10000 - after100) / static_cast<double>(after100) : 0.0;
+}
+BENCHMARK(BM_ResidentMemoryOver10000ViewBuilds)
+    ->Arg(HOME_SCENE)
+    ->Arg(MAP_SCENE)
+    ->Arg(FEED_SCENE)
+    ->Arg(DENTAL_SCENE)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);

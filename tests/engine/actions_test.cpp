@@ -156,6 +156,21 @@ TEST_F(ActionsTest, FinishedActionThatDestroysANodeLeavesTheOtherTargetsRunning)
     EXPECT_EQ(after->getNumberOfRunningActions(), 0u);
 }
 
+// Views are built and dropped between frames (a screen built and thrown away, a benchmark's
+// loop): what the manager keeps of destroyed targets must not pile up until the next frame.
+TEST_F(ActionsTest, TargetsDestroyedBetweenFramesLeaveNothingBehind) {
+    auto& manager = Director::instance().getActionManager();
+    node->runAction(MoveBy::create(10.0, {10, 0}));
+    for (int i = 0; i < 10000; ++i) {
+        auto passing = Node::create();
+        passing->runAction(seq(MoveBy::create(1.0, {5, 0}), call([] {})));
+    }
+    EXPECT_LT(manager.targetEntries(), 200u);
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 0.5f, 0.01f);
+    EXPECT_EQ(manager.targetEntries(), 1u);
+}
+
 TEST_F(ActionsTest, ActionsOfANodeOutsideTheSceneWaitUntilItEnters) {
     auto outside = Node::create();
     outside->runAction(MoveBy::create(0.1, {10, 0}));

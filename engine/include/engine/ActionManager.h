@@ -44,6 +44,8 @@ public:
     bool isTargetPaused(const Node* target) const;
     // Steps every running action of every unpaused target by `dt` seconds, in the order the
     // targets first got an action; actions added during the pass first step in the next one.
+    // How many targets the manager keeps entries for, forgotten ones not yet dropped included.
+    size_t targetEntries() const { return order_.size(); }
     void update(double dt);
     // Stops and forgets every action of every target.
     void clear();
@@ -71,7 +73,9 @@ private:
     std::unordered_map<const Node*, size_t> byTarget_; // index into order_
     std::unordered_set<const Node*> paused_;
     bool updating_ = false;
-    bool dirty_ = false;                  // something for sweep() to drop
+    bool dirty_ = false; // something for sweep() to drop
+    bool sweeping_ = false;
+    size_t forgotten_ = 0;                // entries whose target was forgotten since the last sweep
     std::vector<RefPtr<Action>> dropped_; // sweep()'s actions to destroy; keeps its capacity
 };
 

@@ -12,6 +12,8 @@ namespace {
 // How far ahead of the target being stepped the pass asks for the next targets' actions:
 // with thousands of targets they no longer sit in the cache, and stepping is mostly waiting.
 constexpr size_t kPrefetchDistance = 4;
+// Forgotten entries left for the next pass to drop, at least (see forgetTarget).
+constexpr size_t kForgottenKept = 64;
 } // namespace
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
@@ -79,8 +81,14 @@ void ActionManager::forgetTarget(const Node* target) {
     Entry& entry = order_[it->second];
     byTarget_.erase(it);
     stopAll(entry);
-    // The entry itself goes at the next sweep.
+    // The entry itself goes at the next sweep: after the pass, or here once the forgotten
+    // entries outnumber the others (views built and dropped between frames would otherwise
+    // pile them up).
     entry.target = nullptr;
+    ++forgotten_;
+    dirty_ = true;
+    if (!updating_ && !sweeping_ && forgotten_ > std::max<size_t>(kForgottenKept, order_.size() / 2))
+        sweep();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -179,7 +187,9 @@ void ActionManager::update(double dt) {
 }
 
 void ActionManager::sweep() {
+    sweeping_ = true;
     dirty_ = false;
+    forgotten_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
         Entry& e = order_[i];
@@ -205,6 +215,7 @@ void ActionManager::sweep() {
     // Destroying an action may destroy nodes, which forget themselves here: now that the
     // entries are in order again.
     dropped_.clear();
+    sweeping_ = false;
 }
 
 void ActionManager::clear() {
