@@ -121,25 +121,31 @@ static void BM_FrameOfTheHomeScreenWithStars(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTheHomeScreenWithStars)->Unit(benchmark::kMicrosecond);
 
+// Runs `once(i)` for i = 1 .. total and reports resident memory after `early` rounds and at
+// the end, and the growth between them.
+template <class Round> void measureResidentMemory(benchmark::State& state, int early, int total, Round once) {
+    long atEarly = 0, atEnd = 0;
+    for (auto _ : state) {
+        for (int i = 1; i <= total; ++i) {
+            once(i);
+            recordedAudio->clear();
+            if (i == early)
+                atEarly = residentKilobytes();
+        }
+        atEnd = residentKilobytes();
+    }
+    state.counters["rss_after_" + std::to_string(early) + "_kB"] = static_cast<double>(atEarly);
+    state.counters["rss_after_" + std::to_string(total) + "_kB"] = static_cast<double>(atEnd);
+    state.counters["growth_percent"] =
+        atEarly ? 100.0 * static_cast<double>(atEnd - atEarly) / static_cast<double>(atEarly) : 0.0;
+}
+
 static void BM_ResidentMemoryOver200ScreenChanges(benchmark::State& state) {
     game();
     // Leaving the dress-up screen captures two window-sized canvases, releasing the last two.
     const CURRENTSCENE tour[] = {MAP_SCENE,  FEED_SCENE,   DENTAL_SCENE, DRESS_SCENE,
                                  SHOW_SCENE, TROPHY_SCENE, HOME_SCENE};
-    long after10 = 0, after200 = 0;
-    for (auto _ : state) {
-        for (int i = 1; i <= 200; ++i) {
-            changeTo(tour[i % std::size(tour)]);
-            recordedAudio->clear();
-            if (i == 10)
-                after10 = residentKilobytes();
-        }
-        after200 = residentKilobytes();
-    }
-    state.counters["rss_after_10_kB"] = static_cast<double>(after10);
-    state.counters["rss_after_200_kB"] = static_cast<double>(after200);
-    state.counters["growth_percent"] =
-        after10 ? 100.0 * static_cast<double>(after200 - after10) / after10 : 0.0;
+    measureResidentMemory(state, 10, 200, [&](int i) { changeTo(tour[i % std::size(tour)]); });
 }
 BENCHMARK(BM_ResidentMemoryOver200ScreenChanges)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -149,20 +155,8 @@ static void BM_ResidentMemoryOver10000ViewBuilds(benchmark::State& state) {
     game();
     const auto scene = static_cast<CURRENTSCENE>(state.range(0));
     state.SetLabel(sceneName(scene));
-    long after100 = 0, after10000 = 0;
-    for (auto _ : state) {
-        for (int i = 1; i <= 10000; ++i) {
-            benchmark::DoNotOptimize(buildView(scene).get());
-            recordedAudio->clear();
-            if (i == 100)
-                after100 = residentKilobytes();
-        }
-        after10000 = residentKilobytes();
-    }
-    state.counters["rss_after_100_kB"] = static_cast<double>(after100);
-    state.counters["rss_after_10000_kB"] = static_cast<double>(after10000);
-    state.counters["growth_percent"] =
-        after100 ? 100.0 * static_cast<double>(after10000 - after100) / static_cast<double>(after100) : 0.0;
+    measureResidentMemory(state, 100, 10000,
+                          [scene](int) { benchmark::DoNotOptimize(buildView(scene).get()); });
 }
 BENCHMARK(BM_ResidentMemoryOver10000ViewBuilds)
     ->Arg(HOME_SCENE)
