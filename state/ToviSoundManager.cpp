@@ -34,6 +34,9 @@ void ToviSoundManager::onStopLoopEffect(const std::string& name) {
 
 void ToviSoundManager::onStopAllEffect() {
     AudioEngine::instance().stopAllEffects();
+    // The loops are stopped too: an entry kept now would be the one a later loop of the same
+    // name stops in its place, and that loop would play on.
+    loops_.clear();
 }
 
 void ToviSoundManager::onPreloadEffect(const std::string& name) {

@@ -19,7 +19,7 @@ public:
     void onPlayLoopEffect(const std::string& name);
     // Stops the oldest loop of that name; nothing when none matches.
     void onStopLoopEffect(const std::string& name);
-    // Stops every playing effect; the loop list is kept.
+    // Stops every playing effect and forgets the loops.
     void onStopAllEffect();
     void onPreloadEffect(const std::string& name);
     void onPlayBgSound(const std::string& name);

@@ -21,11 +21,28 @@ TEST_F(Sound, LoopsAreStoppedByNameOldestFirst) {
     EXPECT_EQ(sound->getLoopEffects()[1].name, "chi.mp3");
     sound->onStopLoopEffect("pentou.mp3");
     EXPECT_EQ(sound->getLoopEffects().size(), 2u);
-    // Stopping everything leaves the list; stopping its ids again is harmless.
-    sound->onStopAllEffect();
-    EXPECT_EQ(sound->getLoopEffects().size(), 2u);
-    sound->onStopLoopEffect("shua.mp3");
-    EXPECT_EQ(sound->getLoopEffects().size(), 1u);
+}
+
+// A screen change stops every sound, also a loop whose screen would have stopped it later (the
+// thermometer's clock when the map button is pressed while it ticks). The same loop started
+// on a later visit must stop by its name, not leave the old entry to be stopped in its place.
+TEST_F(Sound, ALoopCutOffByAScreenChangeIsForgottenSoTheNextLoopOfThatNameStops) {
+    boot();
+    advance(3.0);
+    ToviSoundManager* sound = ToviSoundManager::getInstance();
+    sound->onPlayLoopEffect("shizhong.mp3");
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+    advance(1.3);
+    EXPECT_TRUE(sound->getLoopEffects().empty());
+    EXPECT_TRUE(state()["loops"].empty());
+
+    sound->onPlayLoopEffect("shizhong.mp3");
+    ASSERT_FALSE(sound->getLoopEffects().empty());
+    const unsigned ticking = sound->getLoopEffects().back().id;
+    ASSERT_TRUE(audio().isEffectPlaying(ticking));
+    sound->onStopLoopEffect("shizhong.mp3");
+    EXPECT_FALSE(audio().isEffectPlaying(ticking));
+    EXPECT_TRUE(sound->getLoopEffects().empty());
 }
 
 TEST_F(Sound, WithSoundOffNothingStartsAndTheListStaysEmpty) {
