@@ -46,7 +46,7 @@ void BuyView::onTouchEnded(Touch*, Event*) {
     // Keeps the dialog alive while the dialogs it opens are added.
     RefPtr<BuyView> self(this);
     if (name == "buy") {
-        ToviCoinManager::getInstance()->setOnBought(onBought_);
+        ToviCoinManager::getInstance()->setOnBought(onBought_, isDeliverable_);
         ToviCoinManager::getInstance()->onBuy(coinNum_);
     } else if (name == "minigame") {
         economyHooks().openGameChooser();

@@ -20,9 +20,14 @@ public:
     void addCoinNum(int price);
     int getCoinNum() const { return coinNum_; }
     void setCoinNum(int price) { coinNum_ = price; }
-    void setOnBought(std::function<void()> onBought) { onBought_ = std::move(onBought); }
+    // What buying delivers, and whether it still can (see ToviCoinManager::setOnBought).
+    void setOnBought(std::function<void()> onBought, std::function<bool()> isDeliverable = {}) {
+        onBought_ = std::move(onBought);
+        isDeliverable_ = std::move(isDeliverable);
+    }
 
 private:
     int coinNum_ = 0;
     std::function<void()> onBought_;
+    std::function<bool()> isDeliverable_;
 };

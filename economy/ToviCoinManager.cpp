@@ -15,7 +15,7 @@ ToviCoinManager* ToviCoinManager::getInstance() {
 void ToviCoinManager::onBuy(int price) {
     if (ToviData::getInstance()->getCoinNum() < price) {
         ToviUiLayer::getInstance()->addChild(BuyFailView::create());
-        onBought_ = nullptr;
+        setOnBought(nullptr);
         return;
     }
     auto confirm = BuyConfimView::create();
@@ -24,13 +24,17 @@ void ToviCoinManager::onBuy(int price) {
 }
 
 void ToviCoinManager::onConfirm(int price) {
-    ToviData* data = ToviData::getInstance();
-    data->changeCoinNum(-price);
-    // Stored before delivery: an interruption can lose the coins but never give the item free.
-    ToviLocalManager::getInstance()->onWriteLocal();
     // Moved out first: the delivery may start another purchase that sets a new call-back.
     auto onBought = std::move(onBought_);
-    onBought_ = nullptr;
+    auto isDeliverable = std::move(isDeliverable_);
+    setOnBought(nullptr);
+    // The item can go while the confirmation is up (a second finger changes the list behind
+    // it); then the purchase is dropped and the coins stay.
+    if (isDeliverable && !isDeliverable())
+        return;
+    ToviData::getInstance()->changeCoinNum(-price);
+    // Stored before delivery: an interruption can lose the coins but never give the item free.
+    ToviLocalManager::getInstance()->onWriteLocal();
     if (onBought)
         onBought();
 }

@@ -68,7 +68,10 @@ void ToviLockManager::addIconLock(LockableIcon* icon) {
                      [&](const LOCK_TYPE& l) { return matches(l, name, number); }))
         return;
     icon->setIsLock(true);
-    addBadge(node, 0.4f);
+    // An icon is registered each time a picture is set; a second picture layer keeps the one
+    // badge, which the unlock removes.
+    if (!node->getChildByName(kBadgeName))
+        addBadge(node, 0.4f);
 }
 
 void ToviLockManager::removeIconLock(LockableIcon* icon) {
@@ -133,11 +136,14 @@ void ToviLockManager::onClickLock(Node* item) {
     }
     auto buy = BuyView::create();
     buy->addCoinNum(kUnlockPrice);
-    // The item may be gone by the time the coins are paid (its screen left): then nothing opens.
-    buy->setOnBought([this, weak = WeakRef<Node>(item)] {
-        if (Node* bought = weak.get())
-            unlock(bought);
-    });
+    // The item may be gone by the time yes is pressed: then nothing is paid and nothing opens.
+    const WeakRef<Node> weak(item);
+    buy->setOnBought(
+        [this, weak] {
+            if (Node* bought = weak.get())
+                unlock(bought);
+        },
+        [weak] { return weak.get() != nullptr; });
     ToviUiLayer::getInstance()->addChild(buy);
 }
 

@@ -152,14 +152,17 @@ TEST_F(Buy, ATouchThatLeavesItsButtonStillActsOnRelease) {
     EXPECT_TRUE(dialogs().empty());
 }
 
-TEST_F(Buy, AnItemGoneBeforeYesOpensNothingButThePriceIsPaid) {
+TEST_F(Buy, AnItemGoneBeforeYesOpensNothingAndCostsNothing) {
     atHomeWithCoins(30);
     Node* toy = addToy(2);
     ToviLockManager::getInstance()->onClickNodeLock(toy);
     tap("@BuyView:buy/buy");
     toy->removeFromParent();
     tap("@BuyConfimView:yes");
-    EXPECT_EQ(coins(), 20);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(coins(), 30);
+    EXPECT_EQ(storedCoins(), 30);
+    EXPECT_FALSE(ToviCoinManager::getInstance()->hasOnBought());
     EXPECT_TRUE(effects().empty());
     EXPECT_TRUE(ToviLockManager::getInstance()->getNodeIsLock(addToy(2)));
 }

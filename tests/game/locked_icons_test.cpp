@@ -6,9 +6,13 @@
 #include "TestIconList.h"
 
 #include "economy/ToviLockManager.h"
+#include "rewards/TrophyManager.h"
 #include "shell/ToviMainLayer.h"
 #include "shell/ToviScreenManager.h"
 #include "state/ToviData.h"
+#include "steps/dress/DressListView.h"
+#include "steps/dress/DressToolView.h"
+#include "steps/dress/DressView.h"
 
 #include <engine/FileUtils.h>
 #include <engine/SettingsStore.h>
@@ -55,21 +59,25 @@ protected:
     // and number first, then the picture, which registers the icon with the lock manager.
     TestList* showList(const std::string& family, const std::vector<int>& numbers) {
         auto made = TestList::create();
-        std::vector<RefPtr<ToviListIconView>> icons;
-        for (int number : numbers) {
-            auto icon = TestIcon::create();
-            icon->setIconName(family);
-            icon->setIconNum(number);
-            icon->setListView(made);
-            icon->addFile("4/ui/yachixingzhuang_ui" + std::to_string(number % 7) + ".png", nullptr);
-            icons.push_back(icon);
-        }
-        made->addIconView(std::move(icons), LIST_VERTICAL);
+        made->addIconView(makeIcons(*made, family, numbers), LIST_VERTICAL);
         made->setIsDroped(true);
         ToviMainLayer::getInstance()->addChild(made);
         list = made;
         advance(0.1);
         return made.get();
+    }
+    static std::vector<RefPtr<ToviListIconView>> makeIcons(TestList& owner, const std::string& family,
+                                                           const std::vector<int>& numbers) {
+        std::vector<RefPtr<ToviListIconView>> icons;
+        for (int number : numbers) {
+            auto icon = TestIcon::create();
+            icon->setIconName(family);
+            icon->setIconNum(number);
+            icon->setListView(&owner);
+            icon->addFile("4/ui/yachixingzhuang_ui" + std::to_string(number % 7) + ".png", nullptr);
+            icons.push_back(icon);
+        }
+        return icons;
     }
     ToviListIconView* icon(size_t i) const { return list->getIcons().at(i).get(); }
     std::string at(size_t i) const {
@@ -191,6 +199,93 @@ TEST_F(LockedIcons, CoinsOpenALockedIconOnlyWhenTheBalanceCoversThePrice) {
     EXPECT_EQ(list->chosen, (std::vector<int>{4, 2}));
 }
 
+TEST_F(LockedIcons, ASecondPictureOnALockedIconKeepsOneBadgeWhichOpeningRemoves) {
+    atHomeWithCoins(10);
+    showList("girl_toufa_icon", {2});
+    icon(0)->addFile("4/ui/yachixingzhuang_ui1.png", nullptr);
+    int badges = 0;
+    for (const auto& child : icon(0)->getChildren())
+        badges += child->getName() == "lock_ad_buy";
+    EXPECT_EQ(badges, 1);
+    tap(at(0));
+    tap("@BuyView:buy/buy");
+    tap("@BuyConfimView:yes");
+    EXPECT_EQ(coins(), 0);
+    EXPECT_TRUE(open(0));
+}
+
+TEST_F(LockedIcons, AnIconGoneByTheTimeOfYesTakesNoCoins) {
+    atHomeWithCoins(30);
+    showList("girl_toufa_icon", {2, 3});
+    engine::WeakRef<Node> offered(icon(0));
+    tap(at(0));
+    tap("@BuyView:buy/buy");
+    // The step fills its strip anew, as when another tool of its box is chosen.
+    list->addIconView(makeIcons(*list, "girl_toufa_icon", {2, 3}), LIST_VERTICAL);
+    advance(0.1);
+    ASSERT_EQ(offered.get(), nullptr);
+    tap("@BuyConfimView:yes");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(coins(), 30);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", -1), 30);
+    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(ToviLockManager::getInstance()->getLockList().size(), 159u);
+
+    // The next purchase is paid and delivered as usual.
+    tap(at(0));
+    tap("@BuyView:buy/buy");
+    tap("@BuyConfimView:yes");
+    EXPECT_EQ(coins(), 20);
+    EXPECT_TRUE(open(0));
+}
+
+// On the dress-up screen one finger holds the colour pen while another taps a locked shape
+// and buys it; pulling the pen out then replaces the shape list by the colour list, so the
+// shape bought is gone when "yes" is pressed.
+TEST_F(LockedIcons, TwoFingersCanReplaceTheListBehindTheConfirmationAndTheCoinsStay) {
+    atHomeWithCoins(30);
+    ToviScreenManager::getInstance()->changeScene(DRESS_SCENE, true);
+    advance(1.3);
+    // The dress-up screen earns a trophy; a pending trophy would hold up every change.
+    TrophyManager::getInstance()->setNewOpenTrophy(0);
+    auto* dress = dynamic_cast<DressView*>(ToviMainLayer::getInstance()->getUINode());
+    DressToolView* tools = DressToolView::DressToolViewInstance.get();
+    ASSERT_TRUE(dress && tools);
+    tap(point(worldOf(tools->getTool("yachi_"))));
+    advance(0.6);
+    ASSERT_EQ(dress->getCurrentList(), DRESS_LIST_YACHI);
+    // Shape 2 scrolled to the top of the strip.
+    DressListView* shapes = dress->getListView();
+    engine::TableView* table = shapes->getTable();
+    table->setContentOffset({0, std::min(table->maxContainerOffset().y,
+                                         table->minContainerOffset().y + shapes->getIconSize(0).height * 2)});
+    advance(0.05);
+    ToviListIconView* shape = shapes->getIcons().at(2).get();
+    ASSERT_TRUE(shape->getIsLock());
+    engine::WeakRef<Node> offered(shape);
+
+    const Vec2 pen = worldOf(tools->getTool("yanse_"));
+    run("down " + point(pen) + " 1");
+    tap(point(worldOf(shape)));
+    tap("@BuyView:buy/buy");
+    ASSERT_EQ(dialogs(), (std::vector<std::string>{"BuyConfimView"}));
+    const float pull = 70 * ToviScreenManager::getScreenSmallScale();
+    for (int i = 1; i <= 4; ++i)
+        run("move " + point(pen + Vec2{0, pull * static_cast<float>(i) / 4}) + " 1");
+    ASSERT_EQ(dress->getCurrentList(), DRESS_LIST_YANSE);
+    ASSERT_EQ(offered.get(), nullptr);
+
+    tap("@BuyConfimView:yes");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(coins(), 30);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", -1), 30);
+    run("up 500,500 1");
+    advance(0.5);
+    tap(point(worldOf(tools->getTool("yachi_"))));
+    advance(0.6);
+    EXPECT_TRUE(dress->getListView()->getIcons().at(2)->getIsLock());
+}
+
 TEST_F(LockedIcons, NoThenBuyingAnotherIconDeliversOnlyTheSecond) {
     atHomeWithCoins(30);
     showList("girl_toufa_icon", {2, 3, 4});
@@ -283,8 +378,9 @@ TEST_F(LockedIcons, AVideoClosedWithNoIconWaitingOpensNothing) {
     EXPECT_EQ(dialogs(), (std::vector<std::string>{"VideoLoadingView"})) << "the ready video is still there";
 }
 
-// The first run (a process of its own) buys icon 12, leaves the screen and comes back; the
-// restart with the same data finds the icon locked again and the coins still spent.
+// The first run (a process of its own) buys icon 12 and opens icon 10 by a video, leaves the
+// screen and comes back; the restart with the same data finds both locked again and the coins
+// still spent.
 TEST_F(LockedIcons, AnUnlockLastsAcrossScreensButNotARestartWhileTheCoinsStaySpent) {
     GTEST_FLAG_SET(death_test_style, "fast");
     const auto firstRun = [this] {
@@ -293,24 +389,31 @@ TEST_F(LockedIcons, AnUnlockLastsAcrossScreensButNotARestartWhileTheCoinsStaySpe
             std::_Exit(1);
         };
         atHomeWithCoins(25);
-        showList("girl_toufa_icon", {11, 12});
-        tap(at(1));
+        showList("girl_toufa_icon", {10, 11, 12});
+        tap(at(2));
         tap("@BuyView:buy/buy");
         tap("@BuyConfimView:yes");
-        if (!open(1) || coins() != 15)
+        if (!open(2) || coins() != 15)
             fail("the purchase did not open the icon for 10 coins");
+        run("java onRewardVideoSuccess");
+        tap(at(0));
+        run("java onRewardVideoClose");
+        advance(0.3);
+        if (!open(0) || coins() != 15)
+            fail("the video did not open the icon for nothing");
         ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
         advance(1.5);
         if (list->getParent())
             fail("the list outlived its screen");
         ToviScreenManager::getInstance()->changeScene(HOME_SCENE, true);
         advance(1.5);
-        showList("girl_toufa_icon", {11, 12});
-        if (!open(1))
-            fail("the icon is locked again on the screen's return");
-        tap(at(1));
-        if (list->chosen != std::vector<int>{12})
-            fail("the opened icon is not chosen by a tap");
+        showList("girl_toufa_icon", {10, 11, 12});
+        if (!open(0) || !open(2))
+            fail("an icon is locked again on the screen's return");
+        tap(at(2));
+        tap(at(0));
+        if (list->chosen != std::vector<int>{12, 10})
+            fail("the opened icons are not chosen by a tap");
         std::_Exit(0);
     };
     EXPECT_EXIT(firstRun(), testing::ExitedWithCode(0), "");
@@ -318,7 +421,8 @@ TEST_F(LockedIcons, AnUnlockLastsAcrossScreensButNotARestartWhileTheCoinsStaySpe
 
     atHome();
     EXPECT_EQ(coins(), 15);
-    showList("girl_toufa_icon", {11, 12});
-    EXPECT_FALSE(open(1));
+    showList("girl_toufa_icon", {10, 11, 12});
+    EXPECT_FALSE(open(0));
+    EXPECT_FALSE(open(2));
     EXPECT_EQ(ToviLockManager::getInstance()->getLockList().size(), 159u);
 }
