@@ -89,6 +89,12 @@ protected:
     }
     bool open(size_t i) const { return !icon(i)->getIsLock() && !icon(i)->getChildByName("lock_ad_buy"); }
     int coins() { return ToviData::getInstance()->getCoinNum(); }
+    // Taps icon i, buy and yes.
+    void buyIcon(size_t i) {
+        tap(at(i));
+        tap("@BuyView:buy/buy");
+        tap("@BuyConfimView:yes");
+    }
 
     RefPtr<TestList> list;
 };
@@ -207,9 +213,7 @@ TEST_F(LockedIcons, ASecondPictureOnALockedIconKeepsOneBadgeWhichOpeningRemoves)
     for (const auto& child : icon(0)->getChildren())
         badges += child->getName() == "lock_ad_buy";
     EXPECT_EQ(badges, 1);
-    tap(at(0));
-    tap("@BuyView:buy/buy");
-    tap("@BuyConfimView:yes");
+    buyIcon(0);
     EXPECT_EQ(coins(), 0);
     EXPECT_TRUE(open(0));
 }
@@ -232,9 +236,7 @@ TEST_F(LockedIcons, AnIconGoneByTheTimeOfYesTakesNoCoins) {
     EXPECT_EQ(ToviLockManager::getInstance()->getLockList().size(), 159u);
 
     // The next purchase is paid and delivered as usual.
-    tap(at(0));
-    tap("@BuyView:buy/buy");
-    tap("@BuyConfimView:yes");
+    buyIcon(0);
     EXPECT_EQ(coins(), 20);
     EXPECT_TRUE(open(0));
 }
@@ -390,9 +392,7 @@ TEST_F(LockedIcons, AnUnlockLastsAcrossScreensButNotARestartWhileTheCoinsStaySpe
         };
         atHomeWithCoins(25);
         showList("girl_toufa_icon", {10, 11, 12});
-        tap(at(2));
-        tap("@BuyView:buy/buy");
-        tap("@BuyConfimView:yes");
+        buyIcon(2);
         if (!open(2) || coins() != 15)
             fail("the purchase did not open the icon for 10 coins");
         run("java onRewardVideoSuccess");
