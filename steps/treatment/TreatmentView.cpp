@@ -167,17 +167,21 @@ bool TreatmentView::onPullToy(Vec2 at, const Patient& patient) {
         if (!getIsClickNode(slot->getChildByName("wanju"), at) || slot->getOpacity() != kShown || !toyShown ||
             !shown(slot.get(), "sixian") || slot->getTag() != kArmed)
             continue;
-        ToviSoundManager::getInstance()->onPlayEffect("daojuchuxian.mp3");
+        // The cat's pull sounds first and marks its slot on the way out, so that a second tap
+        // does nothing; the child's sounds once the tooth hangs and the hint has gone.
+        if (patient.withPlane)
+            ToviSoundManager::getInstance()->onPlayEffect("daojuchuxian.mp3");
         if (Node* pulled = slot->getChildByName("yachi")) {
             if (Node* teeth = getUIPart(std::string(patient.face) + "/yachi"))
                 if (Node* gap = teeth->getChildByTag(pulled->getTag()))
                     gap->setOpacity(kUnseen);
             pulled->setOpacity(kShown);
         }
-        // A cat's slot is marked on its way out, so a second tap does nothing.
         if (patient.withPlane)
             slot->setTag(kFlying);
         ToviEffectLayer::getInstance()->removeClickHead();
+        if (!patient.withPlane)
+            ToviSoundManager::getInstance()->onPlayEffect("daojuchuxian.mp3");
         WeakRef<TreatmentView> self(this);
         RefPtr<Node> held = slot;
         const Patient* who = &patient;
