@@ -237,6 +237,36 @@ TEST_F(TreatmentStep, ACavityGoesOnTheFiftyFirstSecondOrFirstMoveByItsOpacity) {
     EXPECT_EQ(count(effects(), "tixudao.mp3"), 51 + 2 + 1);
 }
 
+TEST_F(TreatmentStep, TheDrillHookAndStringPointAtTheCatOnlyOnceTheChildHasNothingLeft) {
+    start();
+    struct Case {
+        const char* tool;
+        void (TreatmentTooLView::*entrance)();
+        const char* childParts; // emptied to leave only the cat's
+    };
+    const float middle = engine::Director::instance().getWinSize().width / 2;
+    for (const Case& c : {Case{"dianzuan", &TreatmentTooLView::addDianZhuan, "ren/face/heidong"},
+                          Case{"gouzi", &TreatmentTooLView::addGouZi, "ren/face/wugou"},
+                          Case{"sixian", &TreatmentTooLView::addSiXian, "baya"}}) {
+        SCOPED_TRACE(c.tool);
+        call(c.entrance);
+        const std::string grab = std::string("down @TreatmentTooLView:") + c.tool;
+        run(grab);
+        ASSERT_NE(find("effect:instruct_head"), nullptr);
+        EXPECT_LT(worldPositionOf(find("effect:instruct_head")).x, middle) << "on the child";
+        run("up 512,400");
+        advance(0.4);
+        ui(c.childParts)->removeAllChildren();
+        run(grab);
+        ASSERT_NE(find("effect:instruct_head"), nullptr);
+        EXPECT_GT(worldPositionOf(find("effect:instruct_head")).x, middle) << "on the cat";
+        run("up 512,400");
+        advance(0.4);
+        // Out of the way of the next tool, which comes to the same place.
+        tool(c.tool)->setPositionX(1500);
+    }
+}
+
 TEST_F(TreatmentStep, TheLastCavitiesOfBothPatientsInOneDragEndTheDrillAtTheLift) {
     start();
     call(&TreatmentTooLView::addDianZhuan);
