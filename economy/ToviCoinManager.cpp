@@ -28,13 +28,13 @@ void ToviCoinManager::onConfirm(int price) {
     auto onBought = std::move(onBought_);
     auto isDeliverable = std::move(isDeliverable_);
     setOnBought(nullptr);
-    // The item can go while the confirmation is up (a second finger changes the list behind
-    // it); then the purchase is dropped and the coins stay.
-    if (isDeliverable && !isDeliverable())
+    // Nothing to deliver takes no coins: a second confirmation up for one purchase already
+    // delivered, or an item gone while the confirmation was up (a second finger changed the
+    // list behind it).
+    if (!onBought || (isDeliverable && !isDeliverable()))
         return;
     ToviData::getInstance()->changeCoinNum(-price);
     // Stored before delivery: an interruption can lose the coins but never give the item free.
     ToviLocalManager::getInstance()->onWriteLocal();
-    if (onBought)
-        onBought();
+    onBought();
 }

@@ -166,3 +166,25 @@ TEST_F(Buy, AnItemGoneBeforeYesOpensNothingAndCostsNothing) {
     EXPECT_TRUE(effects().empty());
     EXPECT_TRUE(ToviLockManager::getInstance()->getNodeIsLock(addToy(2)));
 }
+
+// Two buy dialogs can be up at once (one finger taps a locked item while another, already
+// down on a second one, is lifted); buying from both puts up two confirmations for one
+// pending purchase. The second yes finds nothing to deliver and takes nothing.
+TEST_F(Buy, AConfirmationWithNothingLeftToDeliverTakesNoCoins) {
+    atHomeWithCoins(30);
+    Node* first = addToy(2);
+    Node* second = addToy(4);
+    ToviLockManager::getInstance()->onClickNodeLock(first);
+    ToviLockManager::getInstance()->onClickNodeLock(second);
+    tap("@BuyView:buy/buy");
+    tap("@BuyView:buy/buy");
+    ASSERT_EQ(dialogs(), (std::vector<std::string>{"BuyConfimView", "BuyConfimView"}));
+    tap("@BuyConfimView:yes");
+    EXPECT_EQ(coins(), 20);
+    EXPECT_EQ(locked(first) + locked(second), 1);
+    tap("@BuyConfimView:yes");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(coins(), 20);
+    EXPECT_EQ(storedCoins(), 20);
+    EXPECT_EQ(locked(first) + locked(second), 1);
+}
