@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tovi {
 
@@ -79,7 +80,7 @@ NodePath::Segment parseSegment(std::string_view seg, std::string_view whole) {
     return out;
 }
 
-std::string describe(const NodePath::Segment& s) {
+std::string describeChild(const NodePath::Segment& s) {
     using Kind = NodePath::Segment::Kind;
     switch (s.kind) {
     case Kind::Name:
@@ -94,19 +95,24 @@ std::string describe(const NodePath::Segment& s) {
     return {};
 }
 
+std::string describe(const NodePath::Segment& s) {
+    return s.anyDepth ? describeChild(s) + " at any depth" : describeChild(s);
+}
+
 std::string segmentText(const NodePath::Segment& s) {
     using Kind = NodePath::Segment::Kind;
+    const std::string depth = s.anyDepth ? "**/" : "";
     switch (s.kind) {
     case Kind::Name:
-        return s.name;
+        return depth + s.name;
     case Kind::NameWithTag:
-        return s.name + "#" + std::to_string(s.number);
+        return depth + s.name + "#" + std::to_string(s.number);
     default:
-        return s.name + "[" + std::to_string(s.number) + "]";
+        return depth + s.name + "[" + std::to_string(s.number) + "]";
     }
 }
 
-Node* step(Node* node, const NodePath::Segment& s) {
+Node* childStep(Node* node, const NodePath::Segment& s) {
     using Kind = NodePath::Segment::Kind;
     switch (s.kind) {
     case Kind::Name:
@@ -130,6 +136,19 @@ Node* step(Node* node, const NodePath::Segment& s) {
     return nullptr;
 }
 
+Node* deepStep(Node* node, const NodePath::Segment& s) {
+    if (Node* hit = childStep(node, s))
+        return hit;
+    for (const auto& c : node->getChildren())
+        if (Node* hit = deepStep(c.get(), s))
+            return hit;
+    return nullptr;
+}
+
+Node* step(Node* node, const NodePath::Segment& s) {
+    return s.anyDepth ? deepStep(node, s) : childStep(node, s);
+}
+
 } // namespace
 
 NodePath NodePath::parse(std::string_view text) {
@@ -142,9 +161,18 @@ NodePath NodePath::parse(std::string_view text) {
     if (path.root_.empty() || path.root_ == "%")
         throw ScriptError("bad path \"" + path.text_ + "\": no root before ':'");
     std::string_view rest = text.substr(colon + 1);
+    bool anyDepth = false;
     while (!rest.empty()) {
         const auto slash = rest.find('/');
-        path.segments_.push_back(parseSegment(rest.substr(0, slash), text));
+        const std::string_view seg = rest.substr(0, slash);
+        if (seg == "**") {
+            if (anyDepth || slash == std::string_view::npos)
+                throw ScriptError("bad path \"" + path.text_ + "\": ** must be followed by a segment");
+            anyDepth = true;
+        } else {
+            path.segments_.push_back(parseSegment(seg, text));
+            path.segments_.back().anyDepth = std::exchange(anyDepth, false);
+        }
         if (slash == std::string_view::npos)
             break;
         rest = rest.substr(slash + 1);

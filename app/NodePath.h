@@ -3,7 +3,8 @@
 // A path is ROOT:seg/seg/...; ROOT is "scene", a root the game host knows ("bg", "ui", ...),
 // ClassName (the UI node of the first view of that class in the running scene, depth-first
 // in drawing order) or %ClassName (that view itself). A segment is `name`, `name#T` (first
-// child of that name with tag T), `name[i]` (i-th child of that name) or `*[i]` (i-th child).
+// child of that name with tag T), `name[i]` (i-th child of that name) or `*[i]` (i-th child);
+// `**` before a segment looks for it at any depth (`DressListView:quyu/**/yachiyanse_ui3`).
 // A point is `X,Y` or `@PATH` (centre of the node's world bounding box), followed by any number
 // of shifts `+DX,DY` and `~drop(FX,FY)`.
 #pragma once
@@ -30,6 +31,9 @@ public:
         Kind kind = Kind::Name;
         std::string name;
         int number = 0; // the tag or the index
+        // Written after `**`: the segment is looked for among the children first, then under
+        // each child in turn, in drawing order.
+        bool anyDepth = false;
     };
 
     // Throws ScriptError (malformed) when the text is not a path.

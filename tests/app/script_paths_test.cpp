@@ -60,6 +60,14 @@ TEST_F(ScriptPaths, NameTheNodeTheirSegmentsLeadTo) {
         {"PanelView:ok", "first/ui/ok"},
         {"%PanelView:", "first"},
         {"%PanelView:ui/ok", "first/ui/ok"},
+        // At any depth: the children first, then below each child in drawing order.
+        {"root:**/c", "c"},
+        {"root:**/a", "a1"},
+        {"root:**/a#2", "a2"},
+        {"scene:**/ok", "first/ui/ok"},
+        {"scene:**/a", "a1"},
+        {"scene:layer/**/ok", "first/ui/ok"},
+        {"root:**/ok", nullptr},
         {"root:a#3", nullptr},
         {"root:a[2]", nullptr},
         {"root:*[5]", nullptr},
@@ -80,11 +88,13 @@ TEST_F(ScriptPaths, ThatDoNotResolveSayWhereTheyStopped) {
     EXPECT_EQ(why, "no child \"x\" under root:b");
     EXPECT_EQ(NodePath::parse("root:a#7").find(host, &why), nullptr);
     EXPECT_EQ(why, "no child \"a\" with tag 7 under root:");
+    EXPECT_EQ(NodePath::parse("root:b/**/x").find(host, &why), nullptr);
+    EXPECT_EQ(why, "no child \"x\" at any depth under root:b");
 }
 
 TEST_F(ScriptPaths, ThatAreMalformedAreRefused) {
     for (const char* text : {"root", ":a", "root:a/", "root:a#", "root:a#x", "root:a[", "root:a[-1]",
-                             "root:[1]", "root:#3", "root:a//b"})
+                             "root:[1]", "root:#3", "root:a//b", "root:**", "root:a/**", "root:**/**/a"})
         EXPECT_THROW(NodePath::parse(text), ScriptError) << text;
 }
 
