@@ -79,6 +79,14 @@ protected:
                 return child.get();
         return nullptr;
     }
+    // The sparkles in the effect layer.
+    static std::vector<Node*> sparkles() {
+        std::vector<Node*> out;
+        for (const auto& child : ToviEffectLayer::getInstance()->getChildren())
+            if (child->className() == "ParticleSystem")
+                out.push_back(child.get());
+        return out;
+    }
     int count(const std::string& effect) {
         const auto all = effects();
         return static_cast<int>(std::count(all.begin(), all.end(), effect));
@@ -206,13 +214,17 @@ TEST_F(DressStep, AShapeFliesInForSixTenthsOfASecondAndChangesTheTeethOnlyWhenIt
     advance(0.40);
     EXPECT_EQ(shapeOn("ren"), "4/zhuangban/yachi/yachi1_1.png") << "still flying";
     EXPECT_EQ(count("lingling.mp3"), 0);
+    EXPECT_TRUE(sparkles().empty());
 
     advance(0.1);
     EXPECT_EQ(flying(), nullptr);
     EXPECT_EQ(shapeOn("ren"), "4/zhuangban/yachi/yachi3_1.png");
     EXPECT_EQ(shapeOn("mao"), "4/zhuangban/yachi/yachi3_1.png");
     EXPECT_EQ(count("lingling.mp3"), 1);
-    EXPECT_GE(ToviEffectLayer::getInstance()->getChildrenCount(), 1u) << "the sparkles";
+    // The sparkles burst at the child's teeth.
+    ASSERT_EQ(sparkles().size(), 1u);
+    EXPECT_NEAR(worldOf(sparkles()[0]).x, worldOf(ui("ren/face/yachi")).x, 1);
+    EXPECT_NEAR(worldOf(sparkles()[0]).y, worldOf(ui("ren/face/yachi")).y, 1);
 }
 
 TEST_F(DressStep, AFlyingShapeEndsUprightAtTheChildsTeeth) {
@@ -271,6 +283,7 @@ TEST_F(DressStep, ShapeIconZeroPutsShapeOneOnAtOnceWithoutFlyInOrSparkles) {
     EXPECT_EQ(shapeOn("mao"), "4/zhuangban/yachi/yachi1_1.png");
     advance(0.7);
     EXPECT_EQ(count("lingling.mp3"), 0);
+    EXPECT_TRUE(sparkles().empty());
     EXPECT_EQ(ToviEffectLayer::getInstance()->getChildrenCount(), before);
 }
 
@@ -341,6 +354,7 @@ TEST_F(DressStep, ColourZeroWipesAllColourMakesColourOneThePensAndKeepsTheSticke
     tapTool("yanse_");
     tapIcon(0);
     EXPECT_EQ(ToviData::getInstance()->getYanSe(), 1);
+    EXPECT_EQ(tools()->getTool("yanse_")->getChildByName("flag")->describeTexture(), "4/shiyong/yanse1.png");
     EXPECT_EQ(paintedPixels(kChildColour), 0);
     EXPECT_EQ(paintedPixels(kCatColour), 0);
     EXPECT_EQ(texture("ren/face/yanse"), kChildColour);
@@ -452,6 +466,37 @@ TEST_F(DressStep, OneStrokeFromTheChildsTeethToTheCatsPaintsBothWithTheSoundThro
     EXPECT_LE(count("tumo.mp3"), 5);
 }
 
+TEST_F(DressStep, EachPenPaintsAtItsTipWithTheSoftRoundBrushOfRadiusFifteen) {
+    start();
+    struct Case {
+        const char* pen;
+        const char* shift; // puts the brush point on the middle of the child's teeth
+        float tipHeight;   // the brush point's height in the dragged copy, from its bottom
+    };
+    for (const Case& c : {Case{"yanse_", "~drop(0.78,-0.62)", 0.72f}, Case{"tietu_", "~drop(1,-1)", 1.0f}}) {
+        SCOPED_TRACE(c.pen);
+        pullPen(c.pen);
+        advance(0.5); // the copy has shrunk to its size in the hand
+        run(std::string("move @ui:ren/face/") + (c.pen == std::string("yanse_") ? "yanse" : "tietu") +
+            c.shift);
+        const auto* copy = ToviEffectLayer::getInstance()->getChildByName("drop_view");
+        ASSERT_NE(copy, nullptr);
+        // The brush point is the copy's left edge (colour pen, at 72 % of its height) or its
+        // upper-left corner (sticker pen), wherever the finger holds the copy.
+        const Vec2 low = copy->convertToWorldSpace({0, 0});
+        const Vec2 high =
+            copy->convertToWorldSpace({copy->getContentSize().width, copy->getContentSize().height});
+        const Vec2 brush = ToviDrawManager::getInstance()->getLastPoint();
+        EXPECT_NEAR(brush.x, low.x, 0.5f);
+        EXPECT_NEAR(brush.y, low.y + (high.y - low.y) * c.tipHeight, 0.5f);
+        EXPECT_EQ(ToviDrawManager::getInstance()->getDrawType(), DRAW_COVER);
+        EXPECT_EQ(ToviDrawManager::getInstance()->getRadius(), 15);
+        EXPECT_TRUE(ToviDrawManager::getInstance()->getIsAuto());
+        run("up 500,500");
+        advance(0.4);
+    }
+}
+
 TEST_F(DressStep, ABrushPointOffTheTeethPaintsNothingAndIsSilent) {
     start();
     effects();
@@ -504,11 +549,16 @@ TEST_F(DressStep, ComingBackShowsPlainTeethWithTheLastShapeAndPaintsWithTheStore
     tapTool("yanse_");
     tapIcon(3);
     paint("yanse_", "ren");
-    ASSERT_GT(paintedPixels(kChildColour), 100);
+    paint("yanse_", "mao");
+    paint("tietu_", "ren");
+    paint("tietu_", "mao");
+    for (const std::string& canvas : {kChildColour, kCatColour, kChildSticker, kCatSticker})
+        ASSERT_GT(paintedPixels(canvas), 100) << canvas;
 
     ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
     advance(1.3);
-    EXPECT_EQ(paintedPixels(kChildColour), 0) << "leaving wipes the paint";
+    for (const std::string& canvas : {kChildColour, kCatColour, kChildSticker, kCatSticker})
+        EXPECT_EQ(paintedPixels(canvas), 0) << "leaving wipes " << canvas;
     ToviScreenManager::getInstance()->changeScene(DRESS_SCENE, true);
     advance(1.3);
     ASSERT_NE(dress(), nullptr);

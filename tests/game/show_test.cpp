@@ -20,6 +20,7 @@
 
 using engine::Node;
 using engine::RenderTexture;
+using engine::Size;
 using engine::Vec2;
 using engine::WeakRef;
 
@@ -53,9 +54,10 @@ protected:
     void paintBoth() {
         for (const char* pen : {"yanse_", "tietu_"}) {
             const Vec2 at = worldOf(DressToolView::DressToolViewInstance->getTool(pen));
+            const float pull = 70 * ToviScreenManager::getScreenSmallScale();
             run("down " + point(at));
-            run("move " + point(at + Vec2{0, 40}));
-            run("move " + point(at + Vec2{0, 80}));
+            run("move " + point(at + Vec2{0, pull / 2}));
+            run("move " + point(at + Vec2{0, pull}));
             const std::string shift = std::string(pen) == "yanse_" ? "~drop(0.78,-0.62)" : "~drop(1,-1)";
             for (const char* spot : {"ren/face/yanse+-60,-15", "ren/face/yanse+60,15",
                                      "mao/face/yanse+-60,15", "mao/face/yanse+60,-15"})
@@ -125,7 +127,43 @@ TEST_F(ShowStep, LeavingTheDressUpScreenCapturesBothFacesAndTheShowScreenShowsTh
     }
 }
 
-TEST_F(ShowStep, TheShowScreenDrawsTheFacesPixelForPixelAsTheDressUpScreenDid) {
+TEST_F(ShowStep, ASecondVisitShowsTheSameFacesAndASecondDressUpOnlyTheLaterOnes) {
+    decorate(3, 2, 2);
+    go(SHOW_SCENE);
+    WeakRef<RenderTexture> first(ToviData::getInstance()->getSaveFace());
+    ASSERT_EQ(ui("ren/face")->getChildren()[0].get(), first.get());
+    go(MAP_SCENE);
+    go(SHOW_SCENE);
+    ASSERT_EQ(ui("ren/face")->getChildrenCount(), 1u);
+    EXPECT_EQ(ui("ren/face")->getChildren()[0].get(), first.get()) << "the same capture again";
+    EXPECT_EQ(ui("mao/face")->getChildren()[0].get(), ToviData::getInstance()->getSaveMaoFace());
+
+    decorate(5, 7, 8);
+    go(SHOW_SCENE);
+    EXPECT_EQ(first.get(), nullptr) << "the first capture is released";
+    RenderTexture* second = ToviData::getInstance()->getSaveFace();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(ui("ren/face")->getChildrenCount(), 1u);
+    EXPECT_EQ(ui("ren/face")->getChildren()[0].get(), second);
+}
+
+// On a window of another shape than the layouts' the faces are scaled and placed otherwise:
+// the capture and its restore must still meet pixel for pixel.
+class ShowWindows : public ShowStep, public ::testing::WithParamInterface<engine::Size> {
+protected:
+    void SetUp() override {
+        options.width = static_cast<int>(GetParam().width);
+        options.height = static_cast<int>(GetParam().height);
+        ShowStep::SetUp();
+    }
+    Size shownSize(const std::string& face) {
+        Node* node = ui(face);
+        return {node->getContentSize().width * ToviScreenManager::getScreenNodeScaleX(node),
+                node->getContentSize().height * ToviScreenManager::getScreenNodeScaleY(node)};
+    }
+};
+
+TEST_P(ShowWindows, TheShowScreenDrawsTheFacesPixelForPixelAsTheDressUpScreenDid) {
     ToviData::getInstance()->setYanSe(6);
     ToviData::getInstance()->setTieTu(3);
     go(DRESS_SCENE);
@@ -133,8 +171,7 @@ TEST_F(ShowStep, TheShowScreenDrawsTheFacesPixelForPixelAsTheDressUpScreenDid) {
     paintBoth();
     const engine::Image dressed = frame();
     const Vec2 dressFaces[] = {worldOf(ui("ren/face")), worldOf(ui("mao/face"))};
-    const engine::Size shown[] = {ui("ren/face")->getContentSize() * 0.72f,
-                                  ui("mao/face")->getContentSize() * 0.72f};
+    const Size shown[] = {shownSize("ren/face"), shownSize("mao/face")};
     go(SHOW_SCENE);
     const engine::Image show = frame();
     const Vec2 showFaces[] = {worldOf(ui("ren/face")), worldOf(ui("mao/face"))};
@@ -171,22 +208,9 @@ TEST_F(ShowStep, TheShowScreenDrawsTheFacesPixelForPixelAsTheDressUpScreenDid) {
     }
 }
 
-TEST_F(ShowStep, ASecondVisitShowsTheSameFacesAndASecondDressUpOnlyTheLaterOnes) {
-    decorate(3, 2, 2);
-    go(SHOW_SCENE);
-    WeakRef<RenderTexture> first(ToviData::getInstance()->getSaveFace());
-    ASSERT_EQ(ui("ren/face")->getChildren()[0].get(), first.get());
-    go(MAP_SCENE);
-    go(SHOW_SCENE);
-    ASSERT_EQ(ui("ren/face")->getChildrenCount(), 1u);
-    EXPECT_EQ(ui("ren/face")->getChildren()[0].get(), first.get()) << "the same capture again";
-    EXPECT_EQ(ui("mao/face")->getChildren()[0].get(), ToviData::getInstance()->getSaveMaoFace());
-
-    decorate(5, 7, 8);
-    go(SHOW_SCENE);
-    EXPECT_EQ(first.get(), nullptr) << "the first capture is released";
-    RenderTexture* second = ToviData::getInstance()->getSaveFace();
-    ASSERT_NE(second, nullptr);
-    ASSERT_EQ(ui("ren/face")->getChildrenCount(), 1u);
-    EXPECT_EQ(ui("ren/face")->getChildren()[0].get(), second);
-}
+INSTANTIATE_TEST_SUITE_P(Windows, ShowWindows,
+                         ::testing::Values(Size{1024, 680}, Size{1280, 720}, Size{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
