@@ -3,8 +3,10 @@
 
 #include "NodePath.h"
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/RecordingBackend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -202,6 +204,15 @@ void Monkey::play(Kind kind) {
     }
 }
 
+// A headless run records every Java call, audio call and picture written, for `state` to
+// report; the monkey reads none of them, so it lets them go now and then (a long run's memory
+// would grow with them).
+void Monkey::forgetRecords() {
+    if (auto* audio = dynamic_cast<engine::RecordingBackend*>(&engine::AudioEngine::instance().backend()))
+        audio->clear();
+    host_.onStateReported();
+}
+
 void Monkey::noteScreen() {
     const nlohmann::ordered_json state = host_.state();
     std::string screen;
@@ -223,6 +234,8 @@ void Monkey::run(long events, std::ostream& out, std::ostream& err) {
         play(kind);
         if (i % 8 == 0)
             noteScreen();
+        if (i % 1000 == 999)
+            forgetRecords();
         if (i + 1 == warmUp)
             warmKb = residentKb();
         // A long run says how far it has got, and how its memory goes.

@@ -69,6 +69,7 @@ private:
     void play(Kind kind);
     void line(const std::string& text);
     void noteScreen();
+    void forgetRecords();
 
     GameHost& host_;
     ScriptRunner& runner_;
