@@ -11,6 +11,7 @@
 #include "steps/treatment/TreatmentView.h"
 
 #include <engine/Director.h>
+#include <engine/ParticleSystem.h>
 #include <engine/ProgressBar.h>
 #include <engine/Sprite.h>
 
@@ -88,6 +89,16 @@ TEST_F(TreatmentStep, TheSceneStartsWithTheBarHiddenSalivaAndSlotsUnseenAndEvery
          {"dianzuan", "gouzi", "sixian", "xiaozhongpenwu", "xishuiqiang", "yachi", "wanju_ui"})
         EXPECT_GT(tool(name)->getBoundingBox().minX(), width) << name << " waits outside the window";
     EXPECT_EQ(state()["java"].back(), "showAdmobInterstitialAdJNI");
+
+    std::vector<std::string> preloaded;
+    for (const auto& sound : audio().calls())
+        if (sound.op == "preloadEffect")
+            preloaded.push_back(sound.name);
+    const std::vector<std::string> ours{"guaiwu.mp3",           "hecai.mp3",   "tumo.mp3",
+                                        "qubanshuang.mp3",      "dingzi.mp3",  "chi.mp3",
+                                        "tuodongchenggong.mp3", "zhenguan.mp3"};
+    EXPECT_NE(std::search(preloaded.begin(), preloaded.end(), ours.begin(), ours.end()), preloaded.end())
+        << "the step's effects are preloaded in this order";
 }
 
 TEST_F(TreatmentStep, GermsWanderAtFiftyUnitsASecondInsideTheirPatientsRange) {
@@ -187,7 +198,11 @@ TEST_F(TreatmentStep, OneCleanTongueDoesNotEndTheSprayAndEveryLiftStopsTheHiss) 
     call(&TreatmentTooLView::addXiaoZhongPenWu);
     run("down @TreatmentTooLView:xiaozhongpenwu");
     EXPECT_TRUE(looping("pentou.mp3"));
-    EXPECT_NE(find("effect:drop_view/shuiqiang"), nullptr);
+    auto* mist = dynamic_cast<engine::ParticleSystem*>(find("effect:drop_view/shuiqiang"));
+    ASSERT_NE(mist, nullptr);
+    EXPECT_EQ(mist->getFileName(), "shuiqiang.plist");
+    EXPECT_EQ(mist->getLocalZOrder(), -1) << "behind the bottle";
+    EXPECT_EQ(mist->getPosition(), (Vec2{2.28f, 105.01f})) << "at the nozzle";
     run("up 512,400");
     EXPECT_FALSE(looping("pentou.mp3")) << "the spray touched nothing";
     advance(0.4);
