@@ -121,6 +121,12 @@ void ToviLockManager::onClickNodeLock(Node* node) {
     onClickLock(node);
 }
 
+bool ToviLockManager::getIsLocked(const Node* item) const {
+    if (const auto* icon = dynamic_cast<const LockableIcon*>(item))
+        return icon->getIsLock();
+    return getNodeIsLock(item);
+}
+
 // ---- opening
 
 void ToviLockManager::onClickLock(Node* item) {
@@ -136,14 +142,15 @@ void ToviLockManager::onClickLock(Node* item) {
     }
     auto buy = BuyView::create();
     buy->addCoinNum(kUnlockPrice);
-    // The item may be gone by the time yes is pressed: then nothing is paid and nothing opens.
+    // By the time yes is pressed the item may be gone, or open already (a video closed just
+    // before the tap opens it 0.2 s later): then nothing is paid and nothing opens.
     const WeakRef<Node> weak(item);
     buy->setOnBought(
         [this, weak] {
             if (Node* bought = weak.get())
                 unlock(bought);
         },
-        [weak] { return weak.get() != nullptr; });
+        [this, weak] { return getIsLocked(weak.get()); });
     ToviUiLayer::getInstance()->addChild(buy);
 }
 

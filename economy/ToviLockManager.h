@@ -52,6 +52,8 @@ private:
     bool matches(const LOCK_TYPE& lock, const std::string& name, int number) const {
         return lock.number == number && lock.name == name;
     }
+    // Whether an item, icon (its flag) or node (the list), is locked; false for null.
+    bool getIsLocked(const engine::Node* item) const;
     // The tap on a locked item, icon or node: the video when one is ready, else the buy dialog.
     void onClickLock(engine::Node* item);
     // Opens an item (icon or node) with stars and a chime, and stores the game data.

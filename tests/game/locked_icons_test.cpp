@@ -367,6 +367,28 @@ TEST_F(LockedIcons, AVideoOpensTheTappedIconAndTheNextTapOffersCoins) {
     EXPECT_EQ(badgePicture(icon(4)), "lock_coin.png");
 }
 
+// The cover goes at the close report and the icon opens a fifth of a second later: a tap in
+// between finds it still locked and offers it for coins. Bought after the video has opened
+// it, it costs nothing.
+TEST_F(LockedIcons, AnIconTheVideoOpensWhileItsOfferIsUpCostsNoCoins) {
+    atHomeWithCoins(30);
+    run("java onRewardVideoSuccess");
+    showList("girl_toufa_icon", {2});
+    tap(at(0));
+    run("java onRewardVideoClose");
+    tap(at(0));
+    ASSERT_EQ(dialogs(), (std::vector<std::string>{"BuyView"}));
+    advance(0.3);
+    ASSERT_TRUE(open(0));
+    effects();
+    tap("@BuyView:buy/buy");
+    tap("@BuyConfimView:yes");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(coins(), 30);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", -1), 30);
+    EXPECT_TRUE(effects().empty());
+}
+
 TEST_F(LockedIcons, AVideoClosedWithNoIconWaitingOpensNothing) {
     atHomeWithCoins(0);
     run("java onRewardVideoSuccess");
