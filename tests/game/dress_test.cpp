@@ -175,6 +175,22 @@ TEST_F(DressStep, EachToolOpensItsListWithItsIconsAndLockedNumbers) {
     }
 }
 
+TEST_F(DressStep, AnyOtherListIsAnEmptyStripFromWhichNothingCanBePulled) {
+    start();
+    tapTool("tietu_");
+    for (int other : {0, 4, -1}) {
+        SCOPED_TRACE(other);
+        dress()->onAddList(static_cast<DRESS_LIST>(other));
+        EXPECT_EQ(dress()->getCurrentList(), other);
+        EXPECT_TRUE(list()->getIcons().empty());
+        EXPECT_FALSE(list()->getIsDroped());
+        EXPECT_TRUE(list()->isVisible());
+    }
+    tapTool("tietu_");
+    EXPECT_EQ(list()->getIcons().size(), 9u);
+    EXPECT_TRUE(list()->getIsDroped());
+}
+
 TEST_F(DressStep, AskingForTheShownListAgainRebuildsItAndReplaysItsScroll) {
     start();
     tapTool("yachi_");
@@ -446,6 +462,30 @@ TEST_F(DressStep, TheDraggedPenCarriesItsTipAndPutsItBackWhenLetGo) {
     advance(0.35);
     EXPECT_EQ(ToviEffectLayer::getInstance()->getChildByName("drop_view"), nullptr);
     EXPECT_TRUE(tools()->getTool("tietu_")->isVisible());
+}
+
+TEST_F(DressStep, AStrokeOverOnePatientsTeethPaintsOnlyThatPatientsCanvasOfThePensLayer) {
+    start();
+    struct Case {
+        const char* pen;
+        const char* patient;
+        const std::string& painted;
+    };
+    const std::string* all[] = {&kChildColour, &kCatColour, &kChildSticker, &kCatSticker};
+    for (const Case& c : {Case{"yanse_", "ren", kChildColour}, Case{"yanse_", "mao", kCatColour},
+                          Case{"tietu_", "mao", kCatSticker}, Case{"tietu_", "ren", kChildSticker}}) {
+        SCOPED_TRACE(std::string(c.pen) + " on " + c.patient);
+        std::vector<int> before;
+        for (const std::string* canvas : all)
+            before.push_back(paintedPixels(*canvas));
+        paint(c.pen, c.patient);
+        for (size_t i = 0; i < std::size(all); ++i) {
+            if (*all[i] == c.painted)
+                EXPECT_GT(paintedPixels(*all[i]), before[i] + 100) << *all[i];
+            else
+                EXPECT_EQ(paintedPixels(*all[i]), before[i]) << *all[i];
+        }
+    }
 }
 
 TEST_F(DressStep, OneStrokeFromTheChildsTeethToTheCatsPaintsBothWithTheSoundThrottled) {
