@@ -186,73 +186,83 @@ public:
     void execute() override;
 };
 
+// Runs a list of actions (the base of Sequence and Spawn). Stopping it stops them too, so no
+// nested step runs after a call-back stopped or removed the target.
+class ActionList : public Action {
+public:
+    explicit ActionList(std::vector<RefPtr<Action>> actions) : actions_(std::move(actions)) {}
+    void markStopped() override;
+
+protected:
+    std::vector<RefPtr<Action>> actions_;
+};
+
 // Runs its actions one after the other; time one leaves over goes to the next, so several
 // short ones can end in one frame. Its duration is the sum of theirs.
-class Sequence : public Action {
+class Sequence : public ActionList {
 public:
-    explicit Sequence(std::vector<RefPtr<Action>> actions) : actions_(std::move(actions)) {}
+    using ActionList::ActionList;
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions) {
         return make<Sequence>(std::vector<RefPtr<Action>>(actions));
     }
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     double duration() const override;
-    void markStopped() override;
 
 private:
-    std::vector<RefPtr<Action>> actions_;
     size_t current_ = 0;
 };
 
 // Runs its actions together; it ends when the longest does.
-class Spawn : public Action {
+class Spawn : public ActionList {
 public:
-    explicit Spawn(std::vector<RefPtr<Action>> actions) : actions_(std::move(actions)) {}
+    using ActionList::ActionList;
     static RefPtr<Spawn> create(std::initializer_list<RefPtr<Action>> actions) {
         return make<Spawn>(std::vector<RefPtr<Action>>(actions));
     }
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     double duration() const override;
+};
+
+// Runs one inner action over and over (the base of Repeat and RepeatForever): starting it
+// starts the inner action on the same target, and stopping it stops the inner action too.
+class RepeatingAction : public Action {
+public:
+    explicit RepeatingAction(RefPtr<Action> inner) : inner_(std::move(inner)) {}
+    void startWithTarget(Node* target) override;
     void markStopped() override;
 
-private:
-    std::vector<RefPtr<Action>> actions_;
+protected:
+    RefPtr<Action> inner_;
 };
 
 // Runs its inner action exactly `times` times, whatever the frame length (0: ends at once).
-class Repeat : public Action {
+class Repeat : public RepeatingAction {
 public:
-    Repeat(RefPtr<Action> inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
+    Repeat(RefPtr<Action> inner, unsigned times) : RepeatingAction(std::move(inner)), times_(times) {}
     static RefPtr<Repeat> create(RefPtr<Action> inner, unsigned times) {
         return make<Repeat>(std::move(inner), times);
     }
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     double duration() const override;
-    void markStopped() override;
 
 private:
-    RefPtr<Action> inner_;
     unsigned times_;
     unsigned count_ = 0;
 };
 
 // Runs its inner action again and again, never ending by itself (its duration is infinite).
 // An inner action that takes no time runs once a frame.
-class RepeatForever : public Action {
+class RepeatForever : public RepeatingAction {
 public:
-    explicit RepeatForever(RefPtr<Action> inner) : inner_(std::move(inner)) {}
+    using RepeatingAction::RepeatingAction;
     static RefPtr<RepeatForever> create(RefPtr<Action> inner) {
         return make<RepeatForever>(std::move(inner));
     }
-    void startWithTarget(Node* target) override;
     double step(double dt) override;
     double duration() const override;
-    void markStopped() override;
-
-private:
-    RefPtr<Action> inner_;
 };
 
 // Runs an interval action with its progress passed through an easing function.

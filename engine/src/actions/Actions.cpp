@@ -207,10 +207,25 @@ double Spawn::duration() const {
     return d;
 }
 
-void Repeat::startWithTarget(Node* target) {
+void ActionList::markStopped() {
+    Action::markStopped();
+    for (auto& a : actions_)
+        a->markStopped();
+}
+
+void RepeatingAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    count_ = 0;
     inner_->startWithTarget(target);
+}
+
+void RepeatingAction::markStopped() {
+    Action::markStopped();
+    inner_->markStopped();
+}
+
+void Repeat::startWithTarget(Node* target) {
+    RepeatingAction::startWithTarget(target);
+    count_ = 0;
 }
 
 double Repeat::step(double dt) {
@@ -235,11 +250,6 @@ double Repeat::step(double dt) {
 
 double Repeat::duration() const {
     return inner_->duration() * times_;
-}
-
-void RepeatForever::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    inner_->startWithTarget(target);
 }
 
 double RepeatForever::step(double dt) {
@@ -286,34 +296,6 @@ void EaseAction::startWithTarget(Node* target) {
 
 void EaseAction::update(float t) {
     inner_->update(ease_(t));
-}
-
-} // namespace engine
-
-namespace engine {
-
-// A stopped composite stops its parts too, so no nested step runs after a call-back
-// stopped or removed the target.
-void Sequence::markStopped() {
-    Action::markStopped();
-    for (auto& a : actions_)
-        a->markStopped();
-}
-
-void Spawn::markStopped() {
-    Action::markStopped();
-    for (auto& a : actions_)
-        a->markStopped();
-}
-
-void Repeat::markStopped() {
-    Action::markStopped();
-    inner_->markStopped();
-}
-
-void RepeatForever::markStopped() {
-    Action::markStopped();
-    inner_->markStopped();
 }
 
 } // namespace engine
