@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 #include "engine/SdlRenderer.h"
 
+#include "TestLog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,23 +16,12 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string> logged;
-void captureLog(LogLevel level, std::string_view, std::string_view message) {
-    if (level == LogLevel::Error)
-        logged.emplace_back(message);
-}
-
 class LabelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Director::reset();
-        logged.clear();
-        setLogSink(captureLog);
-    }
-    void TearDown() override {
-        setLogSink(nullptr);
-        Director::reset();
-    }
+    void SetUp() override { Director::reset(); }
+    void TearDown() override { Director::reset(); }
+    std::vector<std::string> errors() const { return captured.messages(LogLevel::Error); }
+    LogCapture captured;
 };
 
 } // namespace
@@ -42,7 +33,7 @@ TEST_F(LabelTest, ALabelKeepsItsTextAndToolsReadIt) {
     EXPECT_EQ(label->getString(), "01:00");
     EXPECT_EQ(label->describeText(), "01:00");
     EXPECT_FALSE(label->isFontMissing());
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(LabelTest, TheContentSizeFollowsTheDrawnText) {
@@ -101,12 +92,12 @@ TEST_F(LabelTest, AMissingFontGivesOneErrorLineAndTheLabelDrawsNothingButKeepsIt
     auto scene = Scene::create();
     Director::instance().runWithScene(scene);
     auto label = Label::create("hi", "/nonexistent/tovi-font.ttf", 20);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("/nonexistent/tovi-font.ttf"), std::string::npos) << logged[0];
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("/nonexistent/tovi-font.ttf"), std::string::npos) << errors()[0];
     EXPECT_TRUE(label->isFontMissing());
     label->setString("ho");
     EXPECT_EQ(label->getString(), "ho");
-    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(errors().size(), 1u);
     label->setPosition(50, 25);
     scene->addChild(label);
     Director::instance().step(1.0 / 60.0);
@@ -126,13 +117,13 @@ TEST_F(LabelTest, WhatALabelDrawsIsBoundedWithOneErrorLine) {
         {"a picture beyond the bound", std::string(4000, 'W'), 512, "it is not drawn"},
     };
     for (const Case& c : cases) {
-        logged.clear();
+        captured.clear();
         auto label = Label::create(c.text, c.fontSize);
         const Size size = label->getContentSize();
         EXPECT_LE(static_cast<double>(size.width) * size.height, static_cast<double>(Label::kMaxPixels))
             << c.what;
         EXPECT_EQ(label->getString(), c.text) << c.what << ": the label keeps its text";
-        ASSERT_FALSE(logged.empty()) << c.what;
-        EXPECT_NE(logged.back().find(c.inLine), std::string::npos) << c.what << ": " << logged.back();
+        ASSERT_FALSE(errors().empty()) << c.what;
+        EXPECT_NE(errors().back().find(c.inLine), std::string::npos) << c.what << ": " << errors().back();
     }
 }

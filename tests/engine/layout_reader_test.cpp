@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
+#include "TestLog.h"
 #include "TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,6 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-struct LogLine {
-    LogLevel level;
-    std::string text;
-};
-std::vector<LogLine> logged;
-
-void captureLog(LogLevel level, std::string_view, std::string_view message) {
-    logged.push_back({level, std::string(message)});
-}
 
 void writeFile(const fs::path& file, const std::string& content) {
     fs::create_directories(file.parent_path());
@@ -66,12 +57,8 @@ protected:
   <key>maxParticles</key><integer>10</integer>
   <key>textureFileName</key><string>pics/a.png</string>
 </dict></plist>)");
-        logged.clear();
-        forgetReportedErrors();
-        setLogSink(captureLog);
     }
     void TearDown() override {
-        setLogSink(nullptr);
         files().setDefaultPath(savedDefault);
         files().clearSearchPaths();
         for (auto& p : savedPaths)
@@ -86,9 +73,12 @@ protected:
         return LayoutReader::load(name);
     }
 
+    const std::vector<LogCapture::Entry>& logged() const { return captured.entries(); }
+
     fs::path dir;
     fs::path savedDefault;
     std::vector<std::string> savedPaths;
+    LogCapture captured;
 };
 
 } // namespace
@@ -96,7 +86,7 @@ protected:
 TEST_F(LayoutReaderTest, AFileThatSetsEveryFieldBuildsThemAll) {
     auto root = LayoutReader::load("every_field.csb");
     ASSERT_TRUE(root);
-    EXPECT_TRUE(logged.empty()) << logged.front().text;
+    EXPECT_TRUE(logged().empty()) << logged().front().text;
     EXPECT_EQ(root->getName(), "screen");
     EXPECT_EQ(root->getTag(), 9);
     EXPECT_EQ(root->getContentSize(), Size(680, 1024)) << "the root takes the layout's size";
@@ -188,7 +178,7 @@ TEST_F(LayoutReaderTest, UnsetFieldsTakeTheirDocumentedDefaults) {
         EXPECT_EQ(n->describePercent(), 0.0f) << c.what;
         EXPECT_EQ(root->getContentSize(), LayoutReader::kDefaultSize) << "a layout without a size";
     }
-    EXPECT_TRUE(logged.empty()) << logged.front().text;
+    EXPECT_TRUE(logged().empty()) << logged().front().text;
 }
 
 TEST_F(LayoutReaderTest, ChildrenKeepTheFileOrderWithinEachZ) {
@@ -218,7 +208,7 @@ TEST_F(LayoutReaderTest, TheGamesNameIsServedByTheJsonFileFoundOnTheSearchPaths)
     files().addSearchPath("common");
     writeFile(dir / "common/minigame/dishu/dadishu.json", R"({"root": {"name": "field"}})");
     EXPECT_EQ(LayoutReader::load("minigame/dishu/dadishu.csb")->getName(), "field");
-    EXPECT_TRUE(logged.empty()) << logged.front().text;
+    EXPECT_TRUE(logged().empty()) << logged().front().text;
 }
 
 TEST_F(LayoutReaderTest, AFaultGivesOneErrorLineWithItsPlaceAndAnEmptyNode) {
@@ -300,17 +290,17 @@ TEST_F(LayoutReaderTest, AFaultGivesOneErrorLineWithItsPlaceAndAnEmptyNode) {
     all.push_back(nested);
     for (const Case& c : all) {
         fs::remove(dir / "t.json");
-        logged.clear();
+        captured.clear();
         auto root = c.json ? loadText(c.json) : LayoutReader::load("t.csb");
         ASSERT_TRUE(root) << c.what;
         EXPECT_EQ(root->className(), "Node") << c.what;
         EXPECT_EQ(root->getChildrenCount(), 0u) << c.what;
         EXPECT_EQ(root->getContentSize(), c.size) << c.what;
-        ASSERT_EQ(logged.size(), 1u) << c.what;
-        EXPECT_EQ(logged[0].level, LogLevel::Error) << c.what;
-        EXPECT_EQ(logged[0].text.find('\n'), std::string::npos) << c.what;
+        ASSERT_EQ(logged().size(), 1u) << c.what;
+        EXPECT_EQ(logged()[0].level, LogLevel::Error) << c.what;
+        EXPECT_EQ(logged()[0].text.find('\n'), std::string::npos) << c.what;
         for (const auto& part : c.inLine)
-            EXPECT_NE(logged[0].text.find(part), std::string::npos) << c.what << ": " << logged[0].text;
+            EXPECT_NE(logged()[0].text.find(part), std::string::npos) << c.what << ": " << logged()[0].text;
     }
 }
 
@@ -327,12 +317,12 @@ TEST_F(LayoutReaderTest, AValueBeyondWhatTheGameCanHoldIsOneErrorLineAndAStandIn
          "font_too_large.json: root/children[0]: 'fontSize' must be above 0 and at most 512"},
     };
     for (const Case& c : cases) {
-        logged.clear();
+        captured.clear();
         auto root = LayoutReader::load(c.name);
         ASSERT_TRUE(root) << c.name;
         EXPECT_EQ(root->getChildrenCount(), 0u) << c.name;
-        ASSERT_EQ(logged.size(), 1u) << c.name;
-        EXPECT_NE(logged[0].text.find(c.inLine), std::string::npos) << logged[0].text;
+        ASSERT_EQ(logged().size(), 1u) << c.name;
+        EXPECT_NE(logged()[0].text.find(c.inLine), std::string::npos) << logged()[0].text;
     }
 }
 
@@ -342,19 +332,19 @@ TEST_F(LayoutReaderTest, ABrokenFileIsReportedOnceHoweverOftenItIsLoaded) {
         LayoutReader::load("broken.csb");
         LayoutReader::loadTimeline("broken.csb");
     }
-    ASSERT_EQ(logged.size(), 2u) << "the node fault and the timeline fault, each once";
-    EXPECT_NE(logged[0].text.find("'opacity'"), std::string::npos) << logged[0].text;
-    EXPECT_NE(logged[1].text.find("timeline"), std::string::npos) << logged[1].text;
+    ASSERT_EQ(logged().size(), 2u) << "the node fault and the timeline fault, each once";
+    EXPECT_NE(logged()[0].text.find("'opacity'"), std::string::npos) << logged()[0].text;
+    EXPECT_NE(logged()[1].text.find("timeline"), std::string::npos) << logged()[1].text;
 }
 
 TEST_F(LayoutReaderTest, UnknownKeysGiveOneWarningAndAreOtherwiseIgnored) {
     auto root = loadText(R"({"sise": 1, "root": {"children": [{"name": "a", "postion": [1, 2]},
         {"type": "node", "picture": "pics/a.png"}]}})");
     EXPECT_EQ(childNames(*root), (std::vector<std::string>{"a", ""}));
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].level, LogLevel::Warning);
-    EXPECT_NE(logged[0].text.find("t.json"), std::string::npos) << logged[0].text;
-    EXPECT_NE(logged[0].text.find("'sise'"), std::string::npos) << logged[0].text;
+    ASSERT_EQ(logged().size(), 1u);
+    EXPECT_EQ(logged()[0].level, LogLevel::Warning);
+    EXPECT_NE(logged()[0].text.find("t.json"), std::string::npos) << logged()[0].text;
+    EXPECT_NE(logged()[0].text.find("'sise'"), std::string::npos) << logged()[0].text;
 }
 
 TEST_F(LayoutReaderTest, AMissingPictureLeavesTheSpriteInPlaceWithTheLayoutsSize) {
@@ -365,6 +355,6 @@ TEST_F(LayoutReaderTest, AMissingPictureLeavesTheSpriteInPlaceWithTheLayoutsSize
     Node* gone = root->getChildByName("gone");
     EXPECT_EQ(gone->getContentSize(), Size(30, 40)) << "the hit area stays";
     EXPECT_EQ(gone->getPosition(), Vec2(5, 6));
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].text.find("pics/none.png"), std::string::npos) << logged[0].text;
+    ASSERT_EQ(logged().size(), 1u);
+    EXPECT_NE(logged()[0].text.find("pics/none.png"), std::string::npos) << logged()[0].text;
 }

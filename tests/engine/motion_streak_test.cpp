@@ -8,7 +8,9 @@
 #include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
 
+#include "TestLog.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,15 +19,6 @@
 using namespace engine;
 
 namespace {
-
-std::vector<std::string>& streakLog() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void captureStreakLog(LogLevel, std::string_view tag, std::string_view message) {
-    streakLog().push_back(std::string(tag) + ": " + std::string(message));
-}
 
 class StreakDraws : public Renderer {
 public:
@@ -47,13 +40,10 @@ protected:
         Director::reset();
         FileUtils::instance().setDefaultPath(TOVI_TEST_DATA_DIR);
         FileUtils::instance().clearSearchPaths();
-        streakLog().clear();
-        setLogSink(captureStreakLog);
         scene = Scene::create();
         Director::instance().runWithScene(scene);
     }
     void TearDown() override {
-        setLogSink(nullptr);
         Director::reset();
         TextureCache::instance().clear();
     }
@@ -63,6 +53,7 @@ protected:
     }
 
     RefPtr<Scene> scene;
+    LogCapture captured;
 };
 
 std::vector<Vec2> recorded(const MotionStreak& s) {
@@ -159,7 +150,7 @@ TEST_F(MotionStreakTest, PointsAgeOnlyInTheRunningSceneAndWhileNotPaused) {
 
 TEST_F(MotionStreakTest, AMissingPictureGivesOneErrorLineAndAFlatRibbon) {
     auto s = MotionStreak::create(1.0f, 1.0f, 8.0f, Color3B::white(), "common/nowhere.png");
-    EXPECT_EQ(streakLog().size(), 1u);
+    EXPECT_EQ(captured.lines().size(), 1u);
     EXPECT_EQ(s->getTexture(), nullptr);
     EXPECT_EQ(s->describeTexture(), "common/nowhere.png");
     scene->addChild(s);

@@ -8,6 +8,8 @@
 #include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
 
+#include "TestLog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,15 +23,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-std::vector<std::string>& particleLog() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void captureParticleLog(LogLevel, std::string_view tag, std::string_view message) {
-    particleLog().push_back(std::string(tag) + ": " + std::string(message));
-}
-
 class ParticleSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,14 +30,10 @@ protected:
         FileUtils::instance().setDefaultPath(TOVI_TEST_DATA_DIR);
         FileUtils::instance().clearSearchPaths();
         FileUtils::instance().addSearchPath("particles");
-        particleLog().clear();
-        forgetReportedErrors();
-        setLogSink(captureParticleLog);
         scene = Scene::create();
         Director::instance().runWithScene(scene);
     }
     void TearDown() override {
-        setLogSink(nullptr);
         Director::reset();
         FileUtils::instance().clearSearchPaths();
         TextureCache::instance().clear();
@@ -58,6 +47,7 @@ protected:
     }
 
     RefPtr<Scene> scene;
+    LogCapture captured;
 };
 
 class DrawRecorder : public Renderer {
@@ -79,7 +69,7 @@ public:
 
 TEST_F(ParticleSystemTest, AGoodFileIsReadWithItsValuesAndEmits) {
     auto system = placed("sparkle.plist");
-    EXPECT_TRUE(particleLog().empty());
+    EXPECT_TRUE(captured.lines().empty());
     EXPECT_EQ(system->getFileName(), "sparkle.plist");
     EXPECT_EQ(system->describeTexture(), "sparkle.plist");
     EXPECT_EQ(system->getTotalParticles(), 40);
@@ -116,11 +106,11 @@ TEST_F(ParticleSystemTest, ABrokenFileGivesOneErrorLineAndASystemThatEmitsNothin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        particleLog().clear();
+        captured.clear();
         auto system = placed(c.file);
-        ASSERT_EQ(particleLog().size(), 1u);
-        EXPECT_THAT(particleLog()[0], HasSubstr(c.file));
-        EXPECT_THAT(particleLog()[0], HasSubstr(c.what));
+        ASSERT_EQ(captured.lines().size(), 1u);
+        EXPECT_THAT(captured.lines()[0], HasSubstr(c.file));
+        EXPECT_THAT(captured.lines()[0], HasSubstr(c.what));
         EXPECT_EQ(system->getFileName(), c.file);
         Director::instance().advance(0.5);
         EXPECT_EQ(system->getParticleCount(), 0u);
@@ -134,7 +124,7 @@ TEST_F(ParticleSystemTest, ABrokenFileGivesOneErrorLineAndASystemThatEmitsNothin
 
 TEST_F(ParticleSystemTest, MissingKeysTakeTheirDefaults) {
     auto system = placed("sparse.plist");
-    EXPECT_TRUE(particleLog().empty());
+    EXPECT_TRUE(captured.lines().empty());
     EXPECT_FLOAT_EQ(system->getDuration(), -1.0f);
     EXPECT_FLOAT_EQ(system->getEmissionRate(), 5.0f) << "maxParticles / particleLifespan";
     EXPECT_EQ(system->getPositionType(), ParticlePositionType::Free);
@@ -149,9 +139,9 @@ TEST_F(ParticleSystemTest, MissingKeysTakeTheirDefaults) {
 
 TEST_F(ParticleSystemTest, AMissingTextureGivesOneLineAndFlatSquaresThatStillMove) {
     auto system = placed("missing_texture.plist");
-    ASSERT_EQ(particleLog().size(), 1u);
-    EXPECT_THAT(particleLog()[0], HasSubstr("missing_texture.plist"));
-    EXPECT_THAT(particleLog()[0], HasSubstr("nowhere.png"));
+    ASSERT_EQ(captured.lines().size(), 1u);
+    EXPECT_THAT(captured.lines()[0], HasSubstr("missing_texture.plist"));
+    EXPECT_THAT(captured.lines()[0], HasSubstr("nowhere.png"));
     EXPECT_EQ(system->getTexture(), nullptr);
     Director::instance().advance(0.2);
     ASSERT_GT(system->getParticleCount(), 0u);
@@ -163,8 +153,8 @@ TEST_F(ParticleSystemTest, AMissingTextureGivesOneLineAndFlatSquaresThatStillMov
 
 TEST_F(ParticleSystemTest, ATextureNameTheFileSystemRefusesIsAMissingTexture) {
     auto system = placed("texture_name_too_long.plist");
-    ASSERT_EQ(particleLog().size(), 1u);
-    EXPECT_THAT(particleLog()[0], HasSubstr("texture_name_too_long.plist: texture"));
+    ASSERT_EQ(captured.lines().size(), 1u);
+    EXPECT_THAT(captured.lines()[0], HasSubstr("texture_name_too_long.plist: texture"));
     EXPECT_EQ(system->getTexture(), nullptr);
     Director::instance().advance(0.2);
     EXPECT_GT(system->getParticleCount(), 0u);
@@ -172,7 +162,7 @@ TEST_F(ParticleSystemTest, ATextureNameTheFileSystemRefusesIsAMissingTexture) {
 
 TEST_F(ParticleSystemTest, NumbersBeyondTheirRangeKeepTheirDefaults) {
     auto system = placed("numbers_out_of_range.plist");
-    EXPECT_TRUE(particleLog().empty());
+    EXPECT_TRUE(captured.lines().empty());
     EXPECT_FLOAT_EQ(system->getDef().speed, 0.0f) << "1e39 would be an infinite float";
     EXPECT_EQ(system->getPositionType(), ParticlePositionType::Free);
     EXPECT_EQ(system->getBlendMode(), BlendMode::Alpha);
@@ -186,7 +176,7 @@ TEST_F(ParticleSystemTest, ABrokenFileLoadedAgainIsNotReportedAgain) {
     placed("bad_xml.plist");
     placed("missing_texture.plist");
     placed("missing_texture.plist");
-    EXPECT_EQ(particleLog().size(), 2u);
+    EXPECT_EQ(captured.lines().size(), 2u);
 }
 
 TEST_F(ParticleSystemTest, FreeParticlesStayInTheWorldWhileAttachedOnesMoveWithTheEmitter) {

@@ -9,6 +9,8 @@
 
 #include "TestTempDir.h"
 
+#include "TestLog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,11 +20,6 @@
 using namespace engine;
 
 namespace {
-
-std::vector<std::string> logged;
-void captureLog(LogLevel, std::string_view, std::string_view message) {
-    logged.emplace_back(message);
-}
 
 // A picture built by the test: a background and upright rectangles in y-up pixel
 // coordinates. Pixels on a rectangle's edge are not compared.
@@ -85,16 +82,13 @@ protected:
         Director::instance().setRenderer(renderer.get());
         scene = Scene::create();
         Director::instance().runWithScene(scene);
-        logged.clear();
-        setLogSink(captureLog);
     }
-    void TearDown() override {
-        setLogSink(nullptr);
-        Director::reset();
-    }
+    void TearDown() override { Director::reset(); }
+    std::vector<std::string> logged() const { return captured.messages(); }
 
     std::unique_ptr<SdlRenderer> renderer;
     RefPtr<Scene> scene;
+    LogCapture captured;
 };
 
 } // namespace
@@ -214,9 +208,9 @@ TEST_F(RenderTextureTest, TheFileTypeComesFromTheExtension) {
     const auto dir = makeTestTempDir("tovi-canvas-types");
     std::filesystem::create_directories(dir);
     for (const Case& c : cases) {
-        logged.clear();
+        captured.clear();
         EXPECT_EQ(canvas->saveToFile((dir / c.name).string()), c.accepted) << c.name;
-        EXPECT_EQ(logged.size(), c.accepted ? 0u : 1u) << c.name;
+        EXPECT_EQ(logged().size(), c.accepted ? 0u : 1u) << c.name;
     }
     Director::instance().step(1.0 / 60.0);
     for (const Case& c : cases)

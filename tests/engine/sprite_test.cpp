@@ -10,6 +10,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
+#include "TestLog.h"
 #include "TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,6 @@
 using namespace engine;
 
 namespace {
-
-std::vector<std::string> logged;
-void captureLog(LogLevel level, std::string_view, std::string_view message) {
-    if (level == LogLevel::Error)
-        logged.emplace_back(message);
-}
 
 class SpriteTest : public ::testing::Test {
 protected:
@@ -42,17 +37,16 @@ protected:
         ASSERT_TRUE(wide.savePng(dir / "pics/wide.png"));
         ASSERT_TRUE(Image(12, 40, 0, 0, 255, 255).savePng(dir / "pics/tall.png"));
         FileUtils::instance().setDefaultPath(dir);
-        logged.clear();
-        setLogSink(captureLog);
     }
     void TearDown() override {
-        setLogSink(nullptr);
         TextureCache::instance().clear();
         FileUtils::instance().setDefaultPath({});
         Director::reset();
         std::filesystem::remove_all(dir);
     }
+    std::vector<std::string> errors() const { return captured.messages(LogLevel::Error); }
     std::filesystem::path dir;
+    LogCapture captured;
 };
 
 } // namespace
@@ -63,7 +57,7 @@ TEST_F(SpriteTest, ASpriteFromAFileTakesThePicturesSizeAndTheNameTheGameUsed) {
     EXPECT_EQ(sprite->getFileName(), "pics/wide.png");
     EXPECT_EQ(sprite->describeTexture(), "pics/wide.png");
     EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(SpriteTest, ANewPictureOrTextureGivesTheSpriteItsSizeAndName) {
@@ -100,8 +94,8 @@ TEST_F(SpriteTest, ANewPictureOrTextureGivesTheSpriteItsSizeAndName) {
 
 TEST_F(SpriteTest, AMissingPictureGivesOneErrorLineNamingItAndAnEmptySprite) {
     auto sprite = Sprite::create("pics/missing.png");
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("pics/missing.png"), std::string::npos) << logged[0];
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("pics/missing.png"), std::string::npos) << errors()[0];
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
     EXPECT_EQ(sprite->getFileName(), "");
@@ -120,7 +114,7 @@ TEST_F(SpriteTest, AMissingPictureGivesOneErrorLineNamingItAndAnEmptySprite) {
 TEST_F(SpriteTest, SettingAMissingPictureKeepsTheOneShown) {
     auto sprite = Sprite::create("pics/tall.png");
     EXPECT_FALSE(sprite->setTexture("pics/none.png"));
-    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(sprite->getFileName(), "pics/tall.png");
     EXPECT_EQ(sprite->getContentSize(), Size(12, 40));
 }

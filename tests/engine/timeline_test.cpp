@@ -9,6 +9,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Timeline.h"
 
+#include "TestLog.h"
 #include "TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,6 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-std::vector<std::string> logged;
-
-void captureLog(LogLevel, std::string_view, std::string_view message) {
-    logged.emplace_back(message);
-}
 
 // "hand" starts at (5, 5), rotation 45, hidden, showing a.png; the timeline (60 frames) moves
 // it, scales it, turns it from frame 10 on, fades it, shows it at 10 and swaps its picture at 20.
@@ -86,11 +81,8 @@ protected:
         ASSERT_TRUE(Image(16, 8, 0, 0, 255, 255).savePng(dir / "b.png"));
         scene = Scene::create();
         Director::instance().runWithScene(scene);
-        logged.clear();
-        setLogSink(captureLog);
     }
     void TearDown() override {
-        setLogSink(nullptr);
         Director::reset();
         FileUtils::instance().setDefaultPath(savedDefault);
         fs::remove_all(dir);
@@ -122,10 +114,12 @@ protected:
         EXPECT_EQ(hand->getContentSize(), std::string(e.picture) == "a.png" ? Size(40, 20) : Size(16, 8))
             << when;
     }
+    std::vector<std::string> logged() const { return captured.messages(); }
 
     fs::path dir;
     fs::path savedDefault;
     RefPtr<Scene> scene;
+    LogCapture captured;
 };
 
 } // namespace
@@ -138,7 +132,7 @@ TEST_F(TimelineTest, TracksFollowTheirKeysFrameByFrame) {
         at = e.frame;
         check(root, e, "frame " + std::to_string(e.frame));
     }
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_TRUE(logged().empty()) << logged().front();
 }
 
 TEST_F(TimelineTest, ATimelinePlayedOnceStaysAtItsLastFrame) {
@@ -195,7 +189,7 @@ TEST_F(TimelineTest, TheDurationIsInFramesAtSixtyASecond) {
         EXPECT_DOUBLE_EQ(timeline->durationFrames(), c.frames) << c.what;
         EXPECT_DOUBLE_EQ(timeline->durationSeconds(), c.frames / 60.0) << c.what;
     }
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_TRUE(logged().empty()) << logged().front();
 }
 
 TEST_F(TimelineTest, AFileWithoutATimelinePlaysNothing) {
@@ -208,7 +202,7 @@ TEST_F(TimelineTest, AFileWithoutATimelinePlaysNothing) {
     frames(5);
     EXPECT_EQ(root->getChildByName("a")->getPosition(), Vec2(3, 4));
     EXPECT_EQ(root->getChildByName("a")->getNumberOfRunningActions(), 0u);
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_TRUE(logged().empty()) << logged().front();
 }
 
 TEST_F(TimelineTest, AMalformedTimelineGivesOneErrorLineAndAnEmptyTimeline) {
@@ -236,12 +230,12 @@ TEST_F(TimelineTest, AMalformedTimelineGivesOneErrorLineAndAnEmptyTimeline) {
     };
     for (const Case& c : cases) {
         write("m.json", std::string(R"({"root": {}, "timeline": )") + c.timeline + "}");
-        logged.clear();
+        captured.clear();
         auto timeline = Timeline::load("m.csb");
         EXPECT_TRUE(timeline->isEmpty()) << c.what;
         EXPECT_EQ(timeline->durationFrames(), 0.0) << c.what;
-        ASSERT_EQ(logged.size(), 1u) << c.what;
-        EXPECT_NE(logged[0].find(c.inLine), std::string::npos) << c.what << ": " << logged[0];
+        ASSERT_EQ(logged().size(), 1u) << c.what;
+        EXPECT_NE(logged()[0].find(c.inLine), std::string::npos) << c.what << ": " << logged()[0];
     }
 }
 
@@ -255,9 +249,9 @@ TEST_F(TimelineTest, TracksOnMissingNodesAreSkippedWithOneErrorLine) {
     auto root = LayoutReader::load("p.csb");
     scene->addChild(root);
     Timeline::load("p.csb")->playOn(root, false);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("p.json: timeline/tracks[0]: no node 'a/ghost'"), std::string::npos)
-        << logged[0];
+    ASSERT_EQ(logged().size(), 1u);
+    EXPECT_NE(logged()[0].find("p.json: timeline/tracks[0]: no node 'a/ghost'"), std::string::npos)
+        << logged()[0];
     frames(5);
     EXPECT_NEAR(root->getChildByName("a")->getRotation(), 10, 1e-3) << "the good track plays";
 }
@@ -298,7 +292,7 @@ TEST_F(TimelineTest, OneReadOfALayoutGivesItsTreeAndItsTimeline) {
     timeline->playOn(root, false);
     frames(30);
     check(root, kFrames[5], "30 frames in");
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_TRUE(logged().empty()) << logged().front();
 }
 
 TEST_F(TimelineTest, ALayoutReadOnceReportsABrokenFileOnce) {
@@ -310,12 +304,12 @@ TEST_F(TimelineTest, ALayoutReadOnceReportsABrokenFileOnce) {
         fs::remove(dir / "broken.json");
         if (c.content)
             write("broken.json", c.content);
-        logged.clear();
+        captured.clear();
         auto [root, timeline] = LayoutReader::loadWithTimeline("broken.csb");
         EXPECT_EQ(root->getChildrenCount(), 0u) << c.what;
         EXPECT_EQ(root->getContentSize(), LayoutReader::kDefaultSize) << c.what;
         EXPECT_TRUE(timeline->isEmpty()) << c.what;
-        ASSERT_EQ(logged.size(), 1u) << c.what;
-        EXPECT_NE(logged[0].find("broken.json"), std::string::npos) << c.what << ": " << logged[0];
+        ASSERT_EQ(logged().size(), 1u) << c.what;
+        EXPECT_NE(logged()[0].find("broken.json"), std::string::npos) << c.what << ": " << logged()[0];
     }
 }
