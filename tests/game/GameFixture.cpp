@@ -3,8 +3,10 @@
 
 #include "HeadlessDriver.h"
 #include "NodePath.h"
+#include "economy/ToviLockManager.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/JavaBridge.h"
+#include "shell/ToviUiLayer.h"
 #include "state/ToviSoundManager.h"
 
 #include <engine/AudioEngine.h>
@@ -124,4 +126,19 @@ std::string GameFixture::point(engine::Vec2 p) {
 engine::Vec2 GameFixture::worldOf(const engine::Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
                              : node->getPosition();
+}
+
+engine::Node* addLockedToy(int tag, engine::Vec2 at) {
+    auto node = engine::Node::create();
+    node->setName("wanju");
+    node->setTag(tag);
+    node->setContentSize({80, 80});
+    node->setPosition(at);
+    ToviUiLayer::getInstance()->addChild(node);
+    ToviLockManager::getInstance()->addNodeLock(node.get());
+    return node.get();
+}
+
+bool has(const nlohmann::ordered_json& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
 }

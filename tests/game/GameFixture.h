@@ -60,3 +60,10 @@ public:
 private:
     size_t audioSeen_ = 0;
 };
+
+// A toy node named "wanju" with a lock, on the UI layer (where its actions run while the home
+// screen shows): the item the buy and reward-video dialogs open.
+engine::Node* addLockedToy(int tag, engine::Vec2 at = {});
+
+// Whether a list of the state line ("dialogs", "java", ...) holds that item.
+bool has(const nlohmann::ordered_json& list, const std::string& item);

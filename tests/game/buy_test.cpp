@@ -5,26 +5,11 @@
 
 #include "economy/ToviCoinManager.h"
 #include "economy/ToviLockManager.h"
-#include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
 
 #include <engine/SettingsStore.h>
 
 using namespace engine;
-
-namespace {
-
-Node* addToy(int tag) {
-    auto node = Node::create();
-    node->setName("wanju");
-    node->setTag(tag);
-    node->setContentSize({80, 80});
-    ToviUiLayer::getInstance()->addChild(node);
-    ToviLockManager::getInstance()->addNodeLock(node.get());
-    return node.get();
-}
-
-} // namespace
 
 class Buy : public GameFixture {
 protected:
@@ -51,7 +36,7 @@ TEST_F(Buy, TheOfferShowsTheBalanceThePriceAndTheBarTowardThePrice) {
         if (!host)
             atHomeWithCoins(c.coins);
         ToviData::getInstance()->setCoinNum(c.coins);
-        ToviLockManager::getInstance()->onClickNodeLock(addToy(2));
+        ToviLockManager::getInstance()->onClickNodeLock(addLockedToy(2));
         EXPECT_EQ(dialogs(), (std::vector<std::string>{"BuyView"}));
         EXPECT_EQ(find("BuyView:buy/num")->describeText(), c.num);
         EXPECT_EQ(find("BuyView:buy/max")->describeText(), "10");
@@ -63,7 +48,7 @@ TEST_F(Buy, TheOfferShowsTheBalanceThePriceAndTheBarTowardThePrice) {
 
 TEST_F(Buy, NineCoinsAreNotEnoughAndStayNine) {
     atHomeWithCoins(9);
-    Node* toy = addToy(2);
+    Node* toy = addLockedToy(2);
     ToviLockManager::getInstance()->onClickNodeLock(toy);
     tap("@BuyView:buy/buy");
     EXPECT_EQ(dialogs(), (std::vector<std::string>{"BuyFailView"}));
@@ -85,7 +70,7 @@ TEST_F(Buy, YesTakesThePriceStoresTheBalanceAndOpensTheItem) {
         if (!host)
             atHomeWithCoins(c.coins);
         ToviData::getInstance()->setCoinNum(c.coins);
-        Node* toy = addToy(c.coins == 10 ? 2 : 4);
+        Node* toy = addLockedToy(c.coins == 10 ? 2 : 4);
         ToviLockManager::getInstance()->onClickNodeLock(toy);
         tap("@BuyView:buy/buy");
         EXPECT_EQ(dialogs(), (std::vector<std::string>{"BuyConfimView"}));
@@ -111,8 +96,8 @@ TEST_F(Buy, TheBalanceIsStoredBeforeThePurchaseIsDelivered) {
 
 TEST_F(Buy, NoThenAnotherItemDeliversOnlyTheSecond) {
     atHomeWithCoins(30);
-    Node* first = addToy(2);
-    Node* second = addToy(4);
+    Node* first = addLockedToy(2);
+    Node* second = addLockedToy(4);
     ToviLockManager::getInstance()->onClickNodeLock(first);
     tap("@BuyView:buy/buy");
     tap("@BuyConfimView:no");
@@ -130,7 +115,7 @@ TEST_F(Buy, NoThenAnotherItemDeliversOnlyTheSecond) {
 
 TEST_F(Buy, ADialogTakesEveryTouchButOnlyItsButtonsAct) {
     atHomeWithCoins(30);
-    Node* toy = addToy(2);
+    Node* toy = addLockedToy(2);
     ToviLockManager::getInstance()->onClickNodeLock(toy);
     // The home screen's start button beneath, and the panel away from the buttons.
     tap("@ui:start");
@@ -147,14 +132,14 @@ TEST_F(Buy, ADialogTakesEveryTouchButOnlyItsButtonsAct) {
 TEST_F(Buy, ATouchThatLeavesItsButtonStillActsOnRelease) {
     // A dialog acts on the button the touch began on, wherever it ends.
     atHomeWithCoins(30);
-    ToviLockManager::getInstance()->onClickNodeLock(addToy(2));
+    ToviLockManager::getInstance()->onClickNodeLock(addLockedToy(2));
     run("down @BuyView:buy/close\nup 5,5");
     EXPECT_TRUE(dialogs().empty());
 }
 
 TEST_F(Buy, AnItemGoneBeforeYesOpensNothingAndCostsNothing) {
     atHomeWithCoins(30);
-    Node* toy = addToy(2);
+    Node* toy = addLockedToy(2);
     ToviLockManager::getInstance()->onClickNodeLock(toy);
     tap("@BuyView:buy/buy");
     toy->removeFromParent();
@@ -164,7 +149,7 @@ TEST_F(Buy, AnItemGoneBeforeYesOpensNothingAndCostsNothing) {
     EXPECT_EQ(storedCoins(), 30);
     EXPECT_FALSE(ToviCoinManager::getInstance()->hasOnBought());
     EXPECT_TRUE(effects().empty());
-    EXPECT_TRUE(ToviLockManager::getInstance()->getNodeIsLock(addToy(2)));
+    EXPECT_TRUE(ToviLockManager::getInstance()->getNodeIsLock(addLockedToy(2)));
 }
 
 // Two buy dialogs can be up at once (one finger taps a locked item while another, already

@@ -35,10 +35,6 @@ std::string badgePicture(const Node* icon) {
     return lock ? lock->describeTexture() : "";
 }
 
-bool has(const nlohmann::ordered_json& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 } // namespace
 
 class LockedIcons : public GameFixture {

@@ -30,10 +30,6 @@ void toMap(GameFixture& f) {
     f.advance(1.5);
 }
 
-bool has(const nlohmann::ordered_json& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 // Records the touches that no one before it claimed (it is asked after every view).
 struct LastListener {
     LastListener() {

@@ -10,26 +10,6 @@
 
 using namespace engine;
 
-namespace {
-
-// A locked toy on the UI layer, where its actions run while the home screen shows.
-Node* addToy(int tag) {
-    auto node = Node::create();
-    node->setName("wanju");
-    node->setTag(tag);
-    node->setContentSize({80, 80});
-    node->setPosition(100, 100);
-    ToviUiLayer::getInstance()->addChild(node);
-    ToviLockManager::getInstance()->addNodeLock(node.get());
-    return node.get();
-}
-
-bool has(const nlohmann::ordered_json& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-} // namespace
-
 class RewardVideo : public GameFixture {
 protected:
     void atHome() {
@@ -44,7 +24,7 @@ protected:
 
 TEST_F(RewardVideo, AReadyVideoPlaysBehindACoverThatTakesEveryTouch) {
     atHome();
-    Node* toy = addToy(2);
+    Node* toy = addLockedToy(2, {100, 100});
     run("java onRewardVideoSuccess");
     locks()->onClickNodeLock(toy);
     auto s = state();
@@ -65,7 +45,7 @@ TEST_F(RewardVideo, AReadyVideoPlaysBehindACoverThatTakesEveryTouch) {
 
 TEST_F(RewardVideo, TheCloseReportRemovesTheCoverAndOpensTheItemAfterAFifthOfASecond) {
     atHome();
-    Node* toy = addToy(4);
+    Node* toy = addLockedToy(4, {100, 100});
     run("java onRewardVideoSuccess");
     locks()->onClickNodeLock(toy);
     run("java onRewardVideoClose");
@@ -103,8 +83,8 @@ TEST_F(RewardVideo, AnIconOpenedByAVideoLosesItsLockFlag) {
 
 TEST_F(RewardVideo, TheItemThatOpensIsTheOneWaitingWhenTheDelayEnds) {
     atHome();
-    Node* first = addToy(2);
-    Node* second = addToy(4);
+    Node* first = addLockedToy(2, {100, 100});
+    Node* second = addLockedToy(4, {100, 100});
     run("java onRewardVideoSuccess");
     locks()->onClickNodeLock(first);
     run("java onRewardVideoClose");
@@ -125,7 +105,7 @@ TEST_F(RewardVideo, TheItemThatOpensIsTheOneWaitingWhenTheDelayEnds) {
 
 TEST_F(RewardVideo, AWaitingItemThatIsGoneOpensNothing) {
     atHome();
-    Node* toy = addToy(2);
+    Node* toy = addLockedToy(2, {100, 100});
     run("java onRewardVideoSuccess");
     locks()->onClickNodeLock(toy);
     toy->removeFromParent();
@@ -147,7 +127,7 @@ TEST_F(RewardVideo, ACloseWithNothingWaitingOnlyRemovesTheCover) {
 TEST_F(RewardVideo, TheSpinnerTurnsOnceEveryTwoSecondsAndComesBackToZero) {
     atHome();
     run("java onRewardVideoSuccess");
-    locks()->onClickNodeLock(addToy(2));
+    locks()->onClickNodeLock(addLockedToy(2, {100, 100}));
     Node* spinner = find("dialog:video_loading/video_loading");
     ASSERT_NE(spinner, nullptr);
     EXPECT_EQ(spinner->describeTexture(), "ministore/video_loading.png");
