@@ -109,12 +109,7 @@ void addCommonArt(Pack& pack) {
 
     // Full-window covers.
     auto cover = [](cairo_t* cr, double w, double h, Color top, Color bottom) {
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-        cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
+        paintVertical(cr, h, top, bottom);
         Rng rng(7);
         for (int i = 0; i < 40; ++i) {
             double x = rng.uniform(0, w), y = rng.uniform(0, h), r = rng.uniform(6, 18);

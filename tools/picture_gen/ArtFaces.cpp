@@ -7,20 +7,48 @@
 #include "Figures.h"
 #include "Pack.h"
 
+#include <string>
+#include <utility>
+
 namespace tovi::art {
 
 using namespace geo;
 
 namespace {
 
-void ren(Pack& pack, const std::string& name, FaceLook look) {
-    pack.add("face/ren_" + name + ".png", renW, renH, "face",
-             [look](cairo_t* cr, double, double) { drawRenHead(cr, renCx, renCy, 1, look); });
-}
+// A patient on its standard face canvas.
+struct Patient {
+    std::string name; // "ren", "mao"
+    int w, h;
+    double cx, cy;
+    void (*head)(cairo_t*, double cx, double cy, double s, const FaceLook&);
+    bool cat;
+    double mouthDy;      // the chewing mouth below the centre
+    double eyeDx, eyeDy; // the eyes left and right of the centre, and their height from it
+    Color lid;
+};
 
-void mao(Pack& pack, const std::string& name, FaceLook look) {
-    pack.add("face/mao_" + name + ".png", maoW, maoH, "face",
-             [look](cairo_t* cr, double, double) { drawMaoHead(cr, maoCx, maoCy, 1, look); });
+// The expressions the feeding step switches between, and the parts laid over them: the chewing
+// mouths and the closed eyes (lids the colour the head's shading has at eye height).
+void faces(Pack& pack, const Patient& p) {
+    const std::pair<const char*, FaceLook> looks[] = {
+        {"zhengchang", {Mouth::Smile, Eyes::Open}},
+        {"bukaixin", {Mouth::Frown, Eyes::Worried}},
+        {"chidongxi", {Mouth::None, Eyes::Happy}},
+        {"lian", {Mouth::None, Eyes::Open}},
+    };
+    const std::string prefix = "face/" + p.name + "_";
+    for (const auto& [name, look] : looks)
+        pack.add(prefix + name + ".png", p.w, p.h, "face",
+                 [p, look](cairo_t* cr, double, double) { p.head(cr, p.cx, p.cy, 1, look); });
+    for (const auto& [name, mouth] : {std::pair{"c1", Mouth::Chew1}, std::pair{"c2", Mouth::Chew2}})
+        pack.add(prefix + "zuiba_" + name + ".png", p.w, p.h, "face part",
+                 [p, mouth](cairo_t* cr, double, double) {
+                     drawMouth(cr, p.cx, p.cy + p.mouthDy, 1, mouth, p.cat);
+                 });
+    pack.add(prefix + "biyan.png", p.w, p.h, "face part", [p](cairo_t* cr, double, double) {
+        drawClosedEyes(cr, p.cx - p.eyeDx, p.cy + p.eyeDy, p.cx + p.eyeDx, p.cy + p.eyeDy, 1, p.lid);
+    });
 }
 
 void body(cairo_t* cr, double w, double h, Color shirt, Color collar) {
@@ -40,30 +68,8 @@ void body(cairo_t* cr, double w, double h, Color shirt, Color collar) {
 } // namespace
 
 void addFaceArt(Pack& pack) {
-    ren(pack, "zhengchang", {Mouth::Smile, Eyes::Open});
-    ren(pack, "bukaixin", {Mouth::Frown, Eyes::Worried});
-    ren(pack, "chidongxi", {Mouth::None, Eyes::Happy});
-    ren(pack, "lian", {Mouth::None, Eyes::Open});
-    pack.add("face/ren_zuiba_c1.png", renW, renH, "face part",
-             [](cairo_t* cr, double, double) { drawMouth(cr, renCx, renCy + 68, 1, Mouth::Chew1, false); });
-    pack.add("face/ren_zuiba_c2.png", renW, renH, "face part",
-             [](cairo_t* cr, double, double) { drawMouth(cr, renCx, renCy + 68, 1, Mouth::Chew2, false); });
-    // Closed eyes: the lids take the colour that the head's shading has at eye height.
-    pack.add("face/ren_biyan.png", renW, renH, "face part", [](cairo_t* cr, double, double) {
-        drawClosedEyes(cr, renCx - 46, renCy - 10, renCx + 46, renCy - 10, 1, lighten(pal::skin, 0.05));
-    });
-
-    mao(pack, "zhengchang", {Mouth::Smile, Eyes::Open});
-    mao(pack, "bukaixin", {Mouth::Frown, Eyes::Worried});
-    mao(pack, "chidongxi", {Mouth::None, Eyes::Happy});
-    mao(pack, "lian", {Mouth::None, Eyes::Open});
-    pack.add("face/mao_zuiba_c1.png", maoW, maoH, "face part",
-             [](cairo_t* cr, double, double) { drawMouth(cr, maoCx, maoCy + 56, 1, Mouth::Chew1, true); });
-    pack.add("face/mao_zuiba_c2.png", maoW, maoH, "face part",
-             [](cairo_t* cr, double, double) { drawMouth(cr, maoCx, maoCy + 56, 1, Mouth::Chew2, true); });
-    pack.add("face/mao_biyan.png", maoW, maoH, "face part", [](cairo_t* cr, double, double) {
-        drawClosedEyes(cr, maoCx - 50, maoCy - 14, maoCx + 50, maoCy - 14, 1, lighten(pal::fur, 0.05));
-    });
+    faces(pack, {"ren", renW, renH, renCx, renCy, drawRenHead, false, 68, 46, -10, lighten(pal::skin, 0.05)});
+    faces(pack, {"mao", maoW, maoH, maoCx, maoCy, drawMaoHead, true, 56, 50, -14, lighten(pal::fur, 0.05)});
 
     pack.add("face/ren_body.png", 300, 170, "body",
              [](cairo_t* cr, double w, double h) { body(cr, w, h, pal::blue, pal::skin); });

@@ -12,15 +12,6 @@ namespace tovi::art {
 
 namespace {
 
-void sky(cairo_t* cr, double h, Color top, Color bottom) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-}
-
 void mole(cairo_t* cr, double cx, double cy, double r) {
     ellipsePath(cr, cx, cy + r * 0.3, r * 0.85, r);
     paint(cr, hex(0x9c6b4a));
@@ -122,7 +113,7 @@ void gameThumb(cairo_t* cr, double w, double h, int game) {
 void addMiniGameArt(Pack& pack) {
     // Whack-a-mole.
     pack.add("minigame/dishu/bg.png", 680, 1024, "background", [](cairo_t* cr, double w, double h) {
-        sky(cr, h, hex(0x8fd6ff), hex(0xdff6ff));
+        paintVertical(cr, h, hex(0x8fd6ff), hex(0xdff6ff));
         ellipsePath(cr, 110, 110, 56, 56);
         paint(cr, pal::yellow, 4);
         cloudPath(cr, 480, 130, 80, 34, 7);
@@ -200,7 +191,7 @@ void addMiniGameArt(Pack& pack) {
 
     // Catch the fruit: fruits 1..8, the bomb 9.
     pack.add("minigame/jieshuiguo/bg.png", 680, 1024, "background", [](cairo_t* cr, double w, double h) {
-        sky(cr, h, hex(0xffe3b3), hex(0xfff6e0));
+        paintVertical(cr, h, hex(0xffe3b3), hex(0xfff6e0));
         // sun and clouds
         ellipsePath(cr, w - 110, 120, 60, 60);
         paint(cr, pal::yellow, 4);
@@ -295,7 +286,7 @@ void addMiniGameArt(Pack& pack) {
     for (int style = 1; style <= 4; ++style)
         pack.add("minigame/rongpingzi/bg" + std::to_string(style) + ".png", 680, 1024, "background",
                  [style](cairo_t* cr, double w, double h) {
-                     sky(cr, h, hex(skies[style - 1][0]), hex(skies[style - 1][1]));
+                     paintVertical(cr, h, hex(skies[style - 1][0]), hex(skies[style - 1][1]));
                      Rng rng(30 + style);
                      for (int i = 0; i < 8; ++i) {
                          double x = rng.uniform(0, w), y = rng.uniform(0, h * 0.8);

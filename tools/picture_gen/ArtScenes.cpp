@@ -11,15 +11,6 @@ namespace tovi::art {
 
 namespace {
 
-void vertical(cairo_t* cr, double h, Color top, Color bottom, double y0 = 0) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, h);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-}
-
 void cloud(cairo_t* cr, double cx, double cy, double s) {
     cloudPath(cr, cx, cy, 70 * s, 30 * s, 7);
     paint(cr, withAlpha(pal::white, 0.95), 3);
@@ -35,11 +26,7 @@ void wallpaper(cairo_t* cr, double w, double h, Color wall, Color dots, double f
             fill(cr, dots);
         }
     cairo_rectangle(cr, 0, floorY, w, h - floorY);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, floorY, 0, h);
-    cairo_pattern_add_color_stop_rgb(g, 0, floor.r, floor.g, floor.b);
-    Color d = darken(floor, 0.15);
-    cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
-    cairo_set_source(cr, g);
+    setVerticalShade(cr, floorY, h, floor, darken(floor, 0.15));
     cairo_fill(cr);
     // floor boards
     for (int j = 0; floorY + 30 + j * 44 < h; ++j) {
@@ -187,7 +174,7 @@ void number(cairo_t* cr, double w, double h, int n) {
 void addSceneArt(Pack& pack) {
     // Title screen.
     pack.add("kaichang/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
-        vertical(cr, h, hex(0x7fd0ff), hex(0xdff6ff));
+        paintVertical(cr, h, hex(0x7fd0ff), hex(0xdff6ff));
         cloud(cr, 180, 120, 1.2);
         cloud(cr, 820, 90, 1.0);
         cloud(cr, 560, 200, 0.7);
@@ -237,7 +224,7 @@ void addSceneArt(Pack& pack) {
 
     // Step map.
     pack.add("guanka/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
-        vertical(cr, h, hex(0xa8e6a1), hex(0x7fcf73));
+        paintVertical(cr, h, hex(0xa8e6a1), hex(0x7fcf73));
         Rng rng(9);
         for (int i = 0; i < 30; ++i) {
             double x = rng.uniform(0, w), y = rng.uniform(0, h);
@@ -354,7 +341,7 @@ void addSceneArt(Pack& pack) {
         }
     });
     pack.add("5/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
-        vertical(cr, h, hex(0x5a3d8a), hex(0x2f1f52));
+        paintVertical(cr, h, hex(0x5a3d8a), hex(0x2f1f52));
         cairo_move_to(cr, w * 0.2, 0);
         cairo_line_to(cr, w * 0.8, 0);
         cairo_line_to(cr, w * 0.95, h * 0.78);

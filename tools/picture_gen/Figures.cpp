@@ -42,19 +42,9 @@ void brows(cairo_t* cr, double lx, double rx, double y, double s, bool worried) 
 }
 
 void cheeks(cairo_t* cr, double lx, double rx, double y, double s, double alpha) {
-    for (double x : {lx, rx}) {
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, 22 * s, 13 * s);
-        cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-        cairo_pattern_add_color_stop_rgba(g, 0, pal::blush.r, pal::blush.g, pal::blush.b, alpha);
-        cairo_pattern_add_color_stop_rgba(g, 1, pal::blush.r, pal::blush.g, pal::blush.b, 0);
-        cairo_set_source(cr, g);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        cairo_restore(cr);
-    }
+    for (double x : {lx, rx})
+        softEllipse(cr, x, y, 22 * s, 13 * s,
+                    {{0, withAlpha(pal::blush, alpha)}, {1, withAlpha(pal::blush, 0)}});
 }
 
 void sweatDrops(cairo_t* cr, double cx, double cy, double s) {

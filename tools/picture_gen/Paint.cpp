@@ -158,13 +158,27 @@ void stroke(cairo_t* cr, Color c, double width) {
     cairo_stroke(cr);
 }
 
-void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
+void setVerticalShade(cairo_t* cr, double y0, double y1, Color top, Color bottom) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_pattern_destroy(g);
+}
+
+void paintVertical(cairo_t* cr, double h, Color top, Color bottom, double y0) {
+    setVerticalShade(cr, y0, h, top, bottom);
+    cairo_paint(cr);
+}
+
+void softEllipse(cairo_t* cr, double cx, double cy, double rx, double ry,
+                 std::initializer_list<ColorStop> stops) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
     cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    for (const ColorStop& s : stops)
+        cairo_pattern_add_color_stop_rgba(g, s.offset, s.color.r, s.color.g, s.color.b, s.color.a);
     cairo_set_source(cr, g);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -172,19 +186,14 @@ void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha
     cairo_restore(cr);
 }
 
+void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
+    softEllipse(cr, cx, cy, rx, ry, {{0, {1, 1, 1, alpha}}, {1, {1, 1, 1, 0}}});
+}
+
 void shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.2, 0.1, 0.1, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.7, 0.2, 0.1, 0.1, alpha * 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.1, 0.1, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_restore(cr);
+    const Color brown{0.2, 0.1, 0.1, alpha};
+    softEllipse(cr, cx, cy, rx, ry,
+                {{0, brown}, {0.7, withAlpha(brown, alpha * 0.7)}, {1, withAlpha(brown, 0)}});
 }
 
 void text(cairo_t* cr, const std::string& s, double cx, double cy, double size, Color c, bool outline,

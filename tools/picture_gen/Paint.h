@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace tovi::art {
@@ -57,6 +58,18 @@ void paint(cairo_t* cr, Color fill, double line = kLine, Color ink = pal::ink);
 void fill(cairo_t* cr, Color c);
 // Strokes the current path; clears the path.
 void stroke(cairo_t* cr, Color c, double width);
+// Makes the source a shading from `top` at y0 down to `bottom` at y1 (their alpha is not used).
+void setVerticalShade(cairo_t* cr, double y0, double y1, Color top, Color bottom);
+// Covers the whole picture with a shading from `top` at y0 to `bottom` at h.
+void paintVertical(cairo_t* cr, double h, Color top, Color bottom, double y0 = 0);
+// A colour of a radial shading at `offset` (0: the centre, 1: the rim).
+struct ColorStop {
+    double offset;
+    Color color;
+};
+// A soft ellipse: a radial shading through `stops` from its centre out to (rx, ry).
+void softEllipse(cairo_t* cr, double cx, double cy, double rx, double ry,
+                 std::initializer_list<ColorStop> stops);
 // A soft white gloss ellipse.
 void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.45);
 // A soft shadow ellipse under an object.
