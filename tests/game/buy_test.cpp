@@ -157,8 +157,8 @@ TEST_F(Buy, AnItemGoneBeforeYesOpensNothingAndCostsNothing) {
 // pending purchase. The second yes finds nothing to deliver and takes nothing.
 TEST_F(Buy, AConfirmationWithNothingLeftToDeliverTakesNoCoins) {
     atHomeWithCoins(30);
-    Node* first = addToy(2);
-    Node* second = addToy(4);
+    Node* first = addLockedToy(2);
+    Node* second = addLockedToy(4);
     ToviLockManager::getInstance()->onClickNodeLock(first);
     ToviLockManager::getInstance()->onClickNodeLock(second);
     tap("@BuyView:buy/buy");
