@@ -17,24 +17,27 @@ namespace tovi {
 using engine::Node;
 using engine::Vec2;
 
-std::optional<double> parseNumber(std::string_view text) {
+namespace {
+
+// The whole text as a T; nothing when any of it is left over or it does not fit.
+template <class T> std::optional<T> parseWhole(std::string_view text) {
     if (text.empty())
         return std::nullopt;
-    double value = 0;
+    T value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
 }
 
+} // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    return parseWhole<double>(text);
+}
+
 std::optional<int> parseInteger(std::string_view text) {
-    if (text.empty())
-        return std::nullopt;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return parseWhole<int>(text);
 }
 
 // ---- paths
