@@ -159,6 +159,9 @@ private:
     void applyOffset(Vec2 offset);
     void updateCells();
     void releaseAllCells();
+    // A new direction or fill order moves where the cells start: a loaded table lays them out
+    // again, scrolled to the start.
+    void reloadFromStart();
     void bounceBack();
     Vec2 clampOffset(Vec2 offset) const;
     Vec2 startOffset() const;

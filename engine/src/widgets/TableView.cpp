@@ -138,20 +138,21 @@ void TableView::setDirection(Direction d) {
     if (d == direction_)
         return;
     direction_ = d;
-    if (loaded_) {
-        loaded_ = false;
-        reloadData();
-    }
+    reloadFromStart();
 }
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (order == fillOrder_)
         return;
     fillOrder_ = order;
-    if (loaded_) {
-        loaded_ = false;
-        reloadData();
-    }
+    reloadFromStart();
+}
+
+void TableView::reloadFromStart() {
+    if (!loaded_)
+        return;
+    loaded_ = false;
+    reloadData();
 }
 
 void TableView::setViewSize(Size s) {
