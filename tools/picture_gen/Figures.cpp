@@ -54,6 +54,13 @@ void sweatDrops(cairo_t* cr, double cx, double cy, double s) {
     paint(cr, hex(0x9fe3ff), 2.5 * s);
 }
 
+// Paints the mouth's path (the current path) dark inside and lays the tongue in it.
+void openMouth(cairo_t* cr, double tongueX, double tongueY, double tongueRx, double tongueRy, double s) {
+    paint(cr, pal::mouth, 4 * s);
+    ellipsePath(cr, tongueX, tongueY, tongueRx, tongueRy);
+    fill(cr, pal::tongue);
+}
+
 } // namespace
 
 void drawMouth(cairo_t* cr, double x, double y, double s, Mouth m, bool cat) {
@@ -71,9 +78,7 @@ void drawMouth(cairo_t* cr, double x, double y, double s, Mouth m, bool cat) {
             cairo_move_to(cr, x - 30 * s, y - 8 * s);
             cairo_curve_to(cr, x - 18 * s, y + 16 * s, x + 18 * s, y + 16 * s, x + 30 * s, y - 8 * s);
             cairo_close_path(cr);
-            paint(cr, pal::mouth, 4 * s);
-            ellipsePath(cr, x, y + 4 * s, 12 * s, 4 * s);
-            fill(cr, pal::tongue);
+            openMouth(cr, x, y + 4 * s, 12 * s, 4 * s, s);
         }
         return;
     case Mouth::Frown:
@@ -83,15 +88,11 @@ void drawMouth(cairo_t* cr, double x, double y, double s, Mouth m, bool cat) {
         return;
     case Mouth::Open:
         ellipsePath(cr, x, y, 26 * s, 20 * s);
-        paint(cr, pal::mouth, 4 * s);
-        ellipsePath(cr, x, y + 9 * s, 15 * s, 7 * s);
-        fill(cr, pal::tongue);
+        openMouth(cr, x, y + 9 * s, 15 * s, 7 * s, s);
         return;
     case Mouth::Chew1:
         ellipsePath(cr, x, y, 20 * s, 13 * s);
-        paint(cr, pal::mouth, 4 * s);
-        ellipsePath(cr, x, y + 5 * s, 10 * s, 5 * s);
-        fill(cr, pal::tongue);
+        openMouth(cr, x, y + 5 * s, 10 * s, 5 * s, s);
         return;
     case Mouth::Chew2:
         cairo_move_to(cr, x - 22 * s, y);

@@ -1,5 +1,7 @@
 #include "Pack.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <iostream>
 #include <mutex>
 #include <set>
-#include <thread>
 
 namespace tovi::art {
 
@@ -75,48 +76,38 @@ bool Pack::write(const std::string& assetDir, const std::string& reviewDir, int 
 
     fs::create_directories(reviewDir);
     std::vector<cairo_surface_t*> thumbs(pictures_.size(), nullptr);
-    std::atomic<size_t> nextIndex{0};
     std::atomic<bool> ok{true};
     std::mutex errMutex;
+    runInParallel(pictures_.size(), unsigned(std::max(1, threads)), [&](size_t i) {
+        const PictureSpec& p = pictures_[i];
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        p.draw(cr, p.width, p.height);
+        cairo_destroy(cr);
 
-    auto worker = [&] {
-        for (size_t i = nextIndex++; i < pictures_.size(); i = nextIndex++) {
-            const PictureSpec& p = pictures_[i];
-            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
-            cairo_t* cr = cairo_create(s);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            p.draw(cr, p.width, p.height);
-            cairo_destroy(cr);
-
-            fs::path out = fs::path(assetDir) / p.name;
-            std::error_code ec;
-            fs::create_directories(out.parent_path(), ec);
-            if (!writePng(s, out.string(), p.hasMatte ? &p.matte : nullptr)) {
-                std::lock_guard<std::mutex> lock(errMutex);
-                std::cerr << "picture_gen: cannot write " << out << "\n";
-                ok = false;
-            }
-
-            double k = std::min({1.0, double(kThumb) / p.width, double(kThumb - 16) / p.height});
-            int tw = std::max(1, int(std::lround(p.width * k))),
-                th = std::max(1, int(std::lround(p.height * k)));
-            cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
-            cairo_t* tc = cairo_create(t);
-            cairo_scale(tc, k, k);
-            cairo_set_source_surface(tc, s, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(tc), CAIRO_FILTER_GOOD);
-            cairo_paint(tc);
-            cairo_destroy(tc);
-            thumbs[i] = t;
-            cairo_surface_destroy(s);
+        fs::path out = fs::path(assetDir) / p.name;
+        std::error_code ec;
+        fs::create_directories(out.parent_path(), ec);
+        if (!writePng(s, out.string(), p.hasMatte ? &p.matte : nullptr)) {
+            std::lock_guard<std::mutex> lock(errMutex);
+            std::cerr << "picture_gen: cannot write " << out << "\n";
+            ok = false;
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < std::max(1, threads); ++t)
-        pool.emplace_back(worker);
-    for (auto& t : pool)
-        t.join();
+
+        double k = std::min({1.0, double(kThumb) / p.width, double(kThumb - 16) / p.height});
+        int tw = std::max(1, int(std::lround(p.width * k))), th = std::max(1, int(std::lround(p.height * k)));
+        cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
+        cairo_t* tc = cairo_create(t);
+        cairo_scale(tc, k, k);
+        cairo_set_source_surface(tc, s, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(tc), CAIRO_FILTER_GOOD);
+        cairo_paint(tc);
+        cairo_destroy(tc);
+        thumbs[i] = t;
+        cairo_surface_destroy(s);
+    });
 
     {
         std::ofstream m(fs::path(reviewDir) / "manifest.tsv");

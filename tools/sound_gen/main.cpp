@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Parallel.h"
 #include "Sounds.h"
 
 namespace fs = std::filesystem;
@@ -42,36 +43,27 @@ int main(int argc, char** argv) {
 
     const std::vector<SoundSpec> sounds = allSounds();
     std::vector<double> seconds(sounds.size(), 0);
-    std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
     std::mutex errMutex;
-    auto worker = [&] {
-        for (size_t i = next++; i < sounds.size(); i = next++) {
-            const SoundSpec& s = sounds[i];
-            fs::path rel =
-                s.name.find('/') == std::string::npos ? fs::path("sound") / s.name : fs::path(s.name);
-            fs::path out = assets / rel;
-            fs::create_directories(out.parent_path());
-            fs::path wav = work / (std::to_string(i) + ".wav");
-            Buffer b = s.make();
-            seconds[i] = b.seconds();
-            // Constant 64 kbit/s mono: small files, quick to encode, plenty for soft effects.
-            std::string cmd = quote(lame) + " --quiet --noreplaygain -m m -b 64 " + quote(wav.string()) +
-                              " " + quote(out.string());
-            if (!writeWav(b, wav.string()) || std::system(cmd.c_str()) != 0) {
-                std::lock_guard<std::mutex> lock(errMutex);
-                std::cerr << "sound_gen: cannot make " << out << "\n";
-                ok = false;
-            }
-            fs::remove(wav);
+    const unsigned threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    tovi::runInParallel(sounds.size(), threads, [&](size_t i) {
+        const SoundSpec& s = sounds[i];
+        fs::path rel = s.name.find('/') == std::string::npos ? fs::path("sound") / s.name : fs::path(s.name);
+        fs::path out = assets / rel;
+        fs::create_directories(out.parent_path());
+        fs::path wav = work / (std::to_string(i) + ".wav");
+        Buffer b = s.make();
+        seconds[i] = b.seconds();
+        // Constant 64 kbit/s mono: small files, quick to encode, plenty for soft effects.
+        std::string cmd = quote(lame) + " --quiet --noreplaygain -m m -b 64 " + quote(wav.string()) + " " +
+                          quote(out.string());
+        if (!writeWav(b, wav.string()) || std::system(cmd.c_str()) != 0) {
+            std::lock_guard<std::mutex> lock(errMutex);
+            std::cerr << "sound_gen: cannot make " << out << "\n";
+            ok = false;
         }
-    };
-    unsigned threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t)
-        pool.emplace_back(worker);
-    for (auto& t : pool)
-        t.join();
+        fs::remove(wav);
+    });
     fs::remove_all(work);
 
     std::ofstream list(review / "sounds.tsv");
