@@ -10,7 +10,9 @@
 
 #include <engine/Director.h>
 #include <engine/EventDispatcher.h>
+#include <engine/SettingsStore.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +182,68 @@ TEST_F(RongPingZi, WhatEndsAGame) {
         EXPECT_EQ(RongPingZiData::getInstance()->getScore(), 0);
         EXPECT_EQ(find("RongPingZiGameOverView:coin")->describeText(), "0");
     }
+}
+
+TEST_F(RongPingZi, TheBottlesCentreOnTheLeftEdgeOrTheBottomOrPastTheRightEdgeEndsTheGame) {
+    struct Case {
+        const char* where;
+        float x, y;
+        bool ends;
+    };
+    boot();
+    advance(1.0);
+    const engine::Size win = engine::Director::instance().getWinSize();
+    const Case cases[] = {
+        {"centre on the left edge", 0, win.height * 0.6f, true},
+        {"just inside the left edge", 0.5f, win.height * 0.6f, false},
+        {"just past the right edge", win.width + 0.5f, win.height * 0.6f, true},
+        {"just inside the right edge", win.width - 0.5f, win.height * 0.6f, false},
+        {"centre on the bottom", win.width / 4, 0, true},
+        {"just above the bottom", win.width / 4, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        RongPingZiView* game = newGame(*this);
+        // The bottle is held still where the case puts it, clear of the planks.
+        game->getWorld()->SetGravity(b2Vec2_zero);
+        b2Body* bottle = game->getPingZiBody();
+        bottle->SetTransform(b2Vec2(c.x / kPtm, c.y / kPtm), 0);
+        bottle->SetLinearVelocity(b2Vec2_zero);
+        advance(2.0 / 60);
+        EXPECT_EQ(over(*this), c.ends);
+        EXPECT_EQ(RongPingZiData::getInstance()->getIsEnd(), c.ends);
+    }
+}
+
+TEST_F(RongPingZi, AGameThatEndsUnderThePauseDialogPutsItsGameOverOnTopCreditedOnce) {
+    // The world goes on beneath the pause dialog, so a thrown bottle can end the game there:
+    // the game-over dialog then lies over the pause dialog and takes every touch.
+    options.storeSeeds = {{"coin", "4"}};
+    RongPingZiView* game = start(*this);
+    RongPingZiData::getInstance()->setScore(2);
+    swipe(*this, 2, 900);
+    tap("@%RongPingZiView:pause_menu/pause");
+    const engine::RefPtr<engine::Node> pause(find("%RongPingZiPauseView:"));
+    ASSERT_NE(pause, nullptr);
+    for (int i = 0; i < 300 && !over(*this); ++i)
+        advance(1.0 / 60);
+    ASSERT_TRUE(over(*this));
+    engine::Node* gameOver = find("%RongPingZiGameOverView:");
+    const auto& children = game->getChildren();
+    const auto indexOf = [&children](const engine::Node* node) {
+        return std::find_if(children.begin(), children.end(),
+                            [node](const auto& c) { return c.get() == node; }) -
+               children.begin();
+    };
+    EXPECT_GT(indexOf(gameOver), indexOf(pause.get()));
+    EXPECT_EQ(state()["coins"], 24);
+    // A press on the pause dialog's "goon" belongs to the dialog drawn over it.
+    run("down @RongPingZiPauseView:goon");
+    EXPECT_EQ(dynamic_cast<ToviBaseView&>(*pause).getClickNode(), nullptr);
+    run("up @RongPingZiPauseView:goon");
+    advance(1.0);
+    EXPECT_EQ(state()["coins"], 24);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", 0), 24);
 }
 
 TEST_F(RongPingZi, ThreeLandingsScoreThreeAndCreditThirtyCoins) {
