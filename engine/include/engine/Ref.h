@@ -19,13 +19,17 @@ public:
 
     void retain() { ++refCount_; }
     // Destroys the object when the last reference goes.
-    void release();
+    void release() {
+        if (--refCount_ <= 0)
+            destroy();
+    }
     int referenceCount() const { return refCount_; }
 
     // Shared liveness flag used by weak handles; made on first request.
     const std::shared_ptr<bool>& aliveFlag() const;
 
 private:
+    void destroy();
     int refCount_ = 0;
     mutable std::shared_ptr<bool> alive_;
 };

@@ -155,8 +155,11 @@ void ActionManager::update(double dt) {
     // call-back may add targets, which moves the entries: each is found by its index again.
     const size_t targets = order_.size();
     for (size_t i = 0; i < targets; ++i) {
+        if (i + 2 * kPrefetchDistance < targets)
+            __builtin_prefetch(order_[i + 2 * kPrefetchDistance].actions.data());
         if (i + kPrefetchDistance < targets) {
             const Entry& ahead = order_[i + kPrefetchDistance];
+            __builtin_prefetch(ahead.target);
             if (!ahead.actions.empty())
                 __builtin_prefetch(ahead.actions.front().get());
         }

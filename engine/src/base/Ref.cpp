@@ -8,9 +8,8 @@ Ref::~Ref() {
         *alive_ = false;
 }
 
-void Ref::release() {
-    if (--refCount_ <= 0)
-        delete this;
+void Ref::destroy() {
+    delete this;
 }
 
 const std::shared_ptr<bool>& Ref::aliveFlag() const {

@@ -281,7 +281,16 @@ inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const
         return;
     }
     int64_t u = at.u + at.du * a;
-    for (int i = a; i < b; ++i, u += at.du)
+    int i = a;
+    // Four samples a round, each from the round's start: no chain of additions between them.
+    const int64_t du = at.du;
+    for (; i + 4 <= b; i += 4, u += 4 * du) {
+        d[i] = trow[u >> 16];
+        d[i + 1] = trow[(u + du) >> 16];
+        d[i + 2] = trow[(u + 2 * du) >> 16];
+        d[i + 3] = trow[(u + 3 * du) >> 16];
+    }
+    for (; i < b; ++i, u += du)
         d[i] = trow[u >> 16];
 }
 
