@@ -450,18 +450,30 @@ TEST_F(DressStep, TheShapeToolIsNeverDraggedButItsTapOpensTheShapeList) {
 
 TEST_F(DressStep, TheDraggedPenCarriesItsTipAndPutsItBackWhenLetGo) {
     start();
+    ToviData::getInstance()->setYanSe(4);
     ToviData::getInstance()->setTieTu(6);
-    pullPen("tietu_");
-    auto* copy = static_cast<Sprite*>(ToviEffectLayer::getInstance()->getChildByName("drop_view"));
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getAnchorPoint(), Vec2(1.0f, 0.0f));
-    ASSERT_EQ(copy->getChildrenCount(), 1u);
-    EXPECT_EQ(copy->getChildren()[0]->describeTexture(), "4/shiyong/tietu6.png");
-    EXPECT_FALSE(tools()->getTool("tietu_")->isVisible());
-    run("up 500,500");
-    advance(0.35);
-    EXPECT_EQ(ToviEffectLayer::getInstance()->getChildByName("drop_view"), nullptr);
-    EXPECT_TRUE(tools()->getTool("tietu_")->isVisible());
+    struct Case {
+        const char* pen;
+        Vec2 anchor;
+        const char* tip;
+        Vec2 tipAt;
+    };
+    for (const Case& c : {Case{"yanse_", {0.78f, 0.1f}, "4/shiyong/yanse4.png", {-0.19f, 66.02f}},
+                          Case{"tietu_", {1.0f, 0.0f}, "4/shiyong/tietu6.png", {60.54f, 71.89f}}}) {
+        SCOPED_TRACE(c.pen);
+        pullPen(c.pen);
+        auto* copy = static_cast<Sprite*>(ToviEffectLayer::getInstance()->getChildByName("drop_view"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getAnchorPoint(), c.anchor);
+        ASSERT_EQ(copy->getChildrenCount(), 1u);
+        EXPECT_EQ(copy->getChildren()[0]->describeTexture(), c.tip);
+        EXPECT_EQ(copy->getChildren()[0]->getPosition(), c.tipAt);
+        EXPECT_FALSE(tools()->getTool(c.pen)->isVisible());
+        run("up 500,500");
+        advance(0.35);
+        EXPECT_EQ(ToviEffectLayer::getInstance()->getChildByName("drop_view"), nullptr);
+        EXPECT_TRUE(tools()->getTool(c.pen)->isVisible());
+    }
 }
 
 TEST_F(DressStep, AStrokeOverOnePatientsTeethPaintsOnlyThatPatientsCanvasOfThePensLayer) {
@@ -563,6 +575,13 @@ TEST_F(DressStep, AfterAColourTheColourPenPulsesAndAfterAShapeNeitherPenDoes) {
     EXPECT_NEAR(colour->getScale(), 1.2f, 0.02f);
     advance(1.0);
     EXPECT_NEAR(colour->getScale(), 1.2f, 0.02f);
+
+    // A pen that is dragged stops pulsing and keeps the scale it had until the next hint.
+    pullPen("yanse_");
+    run("up 500,500");
+    const float held = colour->getScale();
+    advance(0.7);
+    EXPECT_EQ(colour->getScale(), held);
 
     tapTool("tietu_");
     tapIcon(5);
