@@ -127,6 +127,16 @@ TEST_F(ShowStep, LeavingTheDressUpScreenCapturesBothFacesAndTheShowScreenShowsTh
     }
 }
 
+TEST_F(ShowStep, LeavingWhileTheChangeIntoTheDressUpScreenRunsCapturesNothing) {
+    go(MAP_SCENE);
+    ToviScreenManager::getInstance()->changeScene(DRESS_SCENE, true);
+    advance(0.1); // the map still shows; the dress-up screen is not built yet
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+    advance(1.3);
+    EXPECT_EQ(ToviData::getInstance()->getSaveFace(), nullptr);
+    EXPECT_EQ(ToviData::getInstance()->getSaveMaoFace(), nullptr);
+}
+
 TEST_F(ShowStep, ASecondVisitShowsTheSameFacesAndASecondDressUpOnlyTheLaterOnes) {
     decorate(3, 2, 2);
     go(SHOW_SCENE);
