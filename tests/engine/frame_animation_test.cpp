@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
-#include "TestTempDir.h"
+#include "PictureFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class FrameAnimationTest : public ::testing::Test {
+class FrameAnimationTest : public PictureFolderTest {
 protected:
     void SetUp() override {
-        Director::reset();
-        TextureCache::instance().clear();
-        dir = makeTestTempDir("tovi_frame_animation_test");
-        std::filesystem::create_directories(dir);
+        PictureFolderTest::SetUp();
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(Image(10 + i, 20, 255, 0, 0, 255)
                             .savePng(dir / std::string("f").append(std::to_string(i)).append(".png")));
-        FileUtils::instance().setDefaultPath(dir);
         scene = Scene::create();
         Director::instance().runWithScene(scene);
         sprite = Sprite::create("f0.png");
@@ -39,12 +35,8 @@ protected:
     void TearDown() override {
         sprite = nullptr;
         scene = nullptr;
-        Director::reset();
-        TextureCache::instance().clear();
-        FileUtils::instance().setDefaultPath({});
-        std::filesystem::remove_all(dir);
+        PictureFolderTest::TearDown();
     }
-    std::filesystem::path dir;
     RefPtr<Scene> scene;
     RefPtr<Sprite> sprite;
 };

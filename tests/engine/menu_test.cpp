@@ -7,7 +7,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
 
-#include "TestTempDir.h"
+#include "PictureFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +21,19 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public PictureFolderTest {
 protected:
     void SetUp() override {
-        Director::reset();
-        TextureCache::instance().clear();
-        dir = makeTestTempDir("tovi_menu_test");
-        std::filesystem::create_directories(dir);
+        PictureFolderTest::SetUp();
         ASSERT_TRUE(Image(40, 20, 255, 0, 0, 255).savePng(dir / "btn.png"));
         ASSERT_TRUE(Image(40, 20, 0, 255, 0, 255).savePng(dir / "btn_sel.png"));
         ASSERT_TRUE(Image(40, 20, 90, 90, 90, 255).savePng(dir / "btn_dis.png"));
-        FileUtils::instance().setDefaultPath(dir);
         scene = Scene::create();
         Director::instance().runWithScene(scene);
     }
     void TearDown() override {
         scene = nullptr;
-        Director::reset();
-        TextureCache::instance().clear();
-        FileUtils::instance().setDefaultPath({});
-        std::filesystem::remove_all(dir);
+        PictureFolderTest::TearDown();
     }
 
     // An item that writes its name into `pressed` when its callback runs.
@@ -69,7 +62,6 @@ protected:
         Director::instance().getEventDispatcher().addEventListenerWithFixedPriority(l.get(), 1);
     }
 
-    std::filesystem::path dir;
     RefPtr<Scene> scene;
     std::vector<std::string> pressed;
     int unclaimed = 0;

@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
-#include "TestTempDir.h"
+#include "PictureFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,10 @@ using namespace engine;
 
 namespace {
 
-class ProgressBarTest : public ::testing::Test {
+class ProgressBarTest : public PictureFolderTest {
 protected:
     void SetUp() override {
-        Director::reset();
-        TextureCache::instance().clear();
-        dir = makeTestTempDir("tovi_progress_test");
-        std::filesystem::create_directories(dir);
+        PictureFolderTest::SetUp();
         // 100 × 10: column x has red 2x + 10, so each drawn pixel tells which column it shows.
         Image bar(100, 10);
         for (int y = 0; y < 10; ++y)
@@ -34,15 +31,7 @@ protected:
                 p[0] = static_cast<unsigned char>(2 * x + 10), p[1] = 200, p[2] = 0, p[3] = 255;
             }
         ASSERT_TRUE(bar.savePng(dir / "bar.png"));
-        FileUtils::instance().setDefaultPath(dir);
     }
-    void TearDown() override {
-        Director::reset();
-        TextureCache::instance().clear();
-        FileUtils::instance().setDefaultPath({});
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
 };
 
 } // namespace

@@ -10,8 +10,8 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
+#include "PictureFolderTest.h"
 #include "TestLog.h"
-#include "TestTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,10 @@ using namespace engine;
 
 namespace {
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public PictureFolderTest {
 protected:
     void SetUp() override {
-        Director::reset();
-        TextureCache::instance().clear();
-        dir = makeTestTempDir("tovi_sprite_test");
+        PictureFolderTest::SetUp();
         std::filesystem::create_directories(dir / "pics");
         // Left column red, the rest green: shows the picture's orientation when drawn.
         Image wide(30, 20, 0, 255, 0, 255);
@@ -36,16 +34,8 @@ protected:
             wide.pixels[size_t(y * 30) * 4] = 255, wide.pixels[size_t(y * 30) * 4 + 1] = 0;
         ASSERT_TRUE(wide.savePng(dir / "pics/wide.png"));
         ASSERT_TRUE(Image(12, 40, 0, 0, 255, 255).savePng(dir / "pics/tall.png"));
-        FileUtils::instance().setDefaultPath(dir);
-    }
-    void TearDown() override {
-        TextureCache::instance().clear();
-        FileUtils::instance().setDefaultPath({});
-        Director::reset();
-        std::filesystem::remove_all(dir);
     }
     std::vector<std::string> errors() const { return captured.messages(LogLevel::Error); }
-    std::filesystem::path dir;
     LogCapture captured;
 };
 

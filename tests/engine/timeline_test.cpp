@@ -9,8 +9,8 @@
 #include "engine/TextureCache.h"
 #include "engine/Timeline.h"
 
+#include "PictureFolderTest.h"
 #include "TestLog.h"
-#include "TestTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -68,24 +68,14 @@ const Expected kFrames[] = {
     {60, {60, 90}, {3, 2}, 90, 240, false, "b.png"},
 };
 
-class TimelineTest : public ::testing::Test {
+class TimelineTest : public PictureFolderTest {
 protected:
     void SetUp() override {
-        Director::reset();
-        // Pictures of earlier tests (and names that failed) must not carry over.
-        TextureCache::instance().clear();
-        dir = makeTestTempDir("tovi-timeline");
-        savedDefault = FileUtils::instance().defaultPath();
-        FileUtils::instance().setDefaultPath(dir);
+        PictureFolderTest::SetUp();
         ASSERT_TRUE(Image(40, 20, 255, 0, 0, 255).savePng(dir / "a.png"));
         ASSERT_TRUE(Image(16, 8, 0, 0, 255, 255).savePng(dir / "b.png"));
         scene = Scene::create();
         Director::instance().runWithScene(scene);
-    }
-    void TearDown() override {
-        Director::reset();
-        FileUtils::instance().setDefaultPath(savedDefault);
-        fs::remove_all(dir);
     }
     void write(const std::string& name, const std::string& json) { std::ofstream(dir / name) << json; }
     // Loads "anim.csb" and plays its timeline on the tree, which is in the running scene.
@@ -116,8 +106,6 @@ protected:
     }
     std::vector<std::string> logged() const { return captured.messages(); }
 
-    fs::path dir;
-    fs::path savedDefault;
     RefPtr<Scene> scene;
     LogCapture captured;
 };
