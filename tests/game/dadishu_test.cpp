@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 using DaDiShu = GameFixture;
 
@@ -141,6 +143,27 @@ TEST_F(DaDiShu, ABombEndsTheGameThreeTenthsLaterAndAMoleTappedJustAfterItStillSc
     ASSERT_NE(find("%DaDiShuGameOverView:"), nullptr);
     EXPECT_EQ(find("DaDiShuGameOverView:score")->describeText(), "1");
     EXPECT_EQ(state()["coins"], 3);
+}
+
+TEST_F(DaDiShu, AHitsPlusOneAndHammerAreDrawnOverTheMoleWhichRisesBetweenItsHolesBackAndFront) {
+    DaDiShuView* game = start(*this);
+    DiShuView* mole = risen(*this, *game, false);
+    ASSERT_NE(mole, nullptr);
+    tapPiece(*this, *mole);
+    // The playfield's children in drawing order.
+    const auto& children = game->getUINode()->getChildren();
+    const auto drawn = [&children](const std::string& name) {
+        return std::find_if(children.begin(), children.end(),
+                            [&name](const auto& c) { return c->getName() == name; }) -
+               children.begin();
+    };
+    const std::string hole = std::to_string(mole->getDiShuPos());
+    const std::vector<std::string> order{"dong" + hole, "dishu" + hole, "dong_qian" + hole, "plus",
+                                         "dadishu1"};
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        ASSERT_LT(drawn(order[i + 1]), static_cast<long>(children.size())) << order[i + 1];
+        EXPECT_LT(drawn(order[i]), drawn(order[i + 1])) << order[i] << " under " << order[i + 1];
+    }
 }
 
 TEST_F(DaDiShu, AMoleLeftAloneSinksAfterOnePointSixSecondsAndCostsNothing) {
