@@ -67,12 +67,12 @@ TEST_F(Hub, ATapBesideTheCoinButtonReachesTheViewBelow) {
     ASSERT_NE(button, nullptr);
     const float halfWidth =
         button->getBoundingBox().size.width / 2 * ToviScreenManager::getScreenSmallScale680_1024();
+    LastListener below;
     tap("@MiniGameView:minigame+" + std::to_string(halfWidth + 6) + ",0");
     EXPECT_FALSE(has(state()["dialogs"], "SelectGameView"));
     EXPECT_EQ(dynamic_cast<ToviBaseView*>(find("%MiniGameView:"))->getClickNode(), nullptr);
-    // The map below took it: the spot is on its first step.
-    advance(2.0);
-    EXPECT_EQ(state()["scene"], "FEED_SCENE");
+    // Nothing of the map lies beside the bar's column, so the touch goes on to the last listener.
+    EXPECT_EQ(below.began, 1);
 }
 
 TEST_F(Hub, ATapOnTheChooserOutsideItsButtonsDoesNothingAndReachesNothingBelow) {

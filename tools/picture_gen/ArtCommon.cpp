@@ -159,16 +159,20 @@ void addCommonArt(Pack& pack) {
     });
 
     // Button bar.
-    roundButton(pack, "mainbtn_set_on.png", pal::blue, Icon::Gear);
-    roundButton(pack, "mainbtn_set_off.png", hex(0x5b8def), Icon::Up);
-    roundButton(pack, "mainbtn_home.png", pal::orange, Icon::Home);
-    roundButton(pack, "mainbtn_collect.png", pal::pink, Icon::Cards);
-    roundButton(pack, "mainbtn_music_on.png", pal::green, Icon::MusicOn);
-    roundButton(pack, "mainbtn_music_off.png", pal::grey, Icon::MusicOff);
-    roundButton(pack, "mainbtn_save.png", pal::teal, Icon::Camera);
-    roundButton(pack, "mainbtn_common.png", pal::yellow, Icon::Grid);
-    roundButton(pack, "mainbtn_map.png", hex(0x8bc34a), Icon::Map);
-    roundButton(pack, "mainbtn_next.png", pal::red, Icon::Next, 110);
+    // The bar's step between buttons is a button's width plus 10; its open column (six steps and
+    // the coin button under a settings button placed 160 from the top, scaled by the window) fits
+    // every window from 4:3 to 19.5:9 with buttons of 60.
+    constexpr int bar = 60;
+    roundButton(pack, "mainbtn_set_on.png", pal::blue, Icon::Gear, bar);
+    roundButton(pack, "mainbtn_set_off.png", hex(0x5b8def), Icon::Up, bar);
+    roundButton(pack, "mainbtn_home.png", pal::orange, Icon::Home, bar);
+    roundButton(pack, "mainbtn_collect.png", pal::pink, Icon::Cards, bar);
+    roundButton(pack, "mainbtn_music_on.png", pal::green, Icon::MusicOn, bar);
+    roundButton(pack, "mainbtn_music_off.png", pal::grey, Icon::MusicOff, bar);
+    roundButton(pack, "mainbtn_save.png", pal::teal, Icon::Camera, bar);
+    roundButton(pack, "mainbtn_common.png", pal::yellow, Icon::Grid, bar);
+    roundButton(pack, "mainbtn_map.png", hex(0x8bc34a), Icon::Map, bar);
+    roundButton(pack, "mainbtn_next.png", pal::red, Icon::Next, 72);
 
     pack.add("ministore/video_loading.png", 128, 128, "spinner", [](cairo_t* cr, double w, double h) {
         for (int i = 0; i < 10; ++i) {

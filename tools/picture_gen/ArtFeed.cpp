@@ -257,6 +257,9 @@ void addFeedArt(Pack& pack) {
              [](cairo_t* cr, double w, double h) { snackBag(cr, w, h, false); });
     pack.add("1/scene/lingshidai_kai.png", 130, 150, "food",
              [](cairo_t* cr, double w, double h) { snackBag(cr, w, h, true); });
+    // The opened bag behind the snack popup, drawn at the size it is shown there.
+    pack.add("1/scene/lingshidai_kai_da.png", 300, 340, "food",
+             [](cairo_t* cr, double w, double h) { snackBag(cr, w, h, true); });
     pack.add("1/scene/lingshidai_da.png", 300, 340, "food",
              [](cairo_t* cr, double w, double h) { snackBag(cr, w, h, false); });
     pack.add("1/scene/xuxian.png", 260, 30, "food", [](cairo_t* cr, double w, double h) {

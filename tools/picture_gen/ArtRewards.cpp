@@ -212,9 +212,10 @@ void addRewardArt(Pack& pack) {
         stroke(cr, pal::yellow, 5);
     };
     // The button of moregames.json (icons centred at (60, 62), the flag at (104, 108)) and the
-    // small one of moregames_btn.json (icons at 0.7 at (45, 46), the flag at (78, 80)).
+    // small one of moregames_btn.json (icons at 0.46 at (32, 33), the flag at (55, 56)), as big as
+    // the bar's buttons beside it.
     pack.add("moregames/button.png", 124, 124, "button", frame);
-    pack.add("moregames/btn_small.png", 92, 92, "button", frame);
+    pack.add("moregames/btn_small.png", 64, 64, "button", frame);
     for (int k = 1; k <= 4; ++k)
         pack.add("moregames/icon" + std::to_string(k) + ".png", 120, 120, "button",
                  [k](cairo_t* cr, double w, double h) { appIcon(cr, w, h, k); });

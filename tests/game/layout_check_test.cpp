@@ -1,0 +1,437 @@
+// The layout check: every screen, dialog and mini-game built headless on five window shapes,
+// and four faults looked for on each:
+//   - a button or touch target that is not wholly inside the window;
+//   - a tool or piece that waits, or has left, and still lies inside the window;
+//   - a touch target of the screen, or a patient's face, under a button of the closed bar;
+//   - a picture drawn above the scale its pixels support.
+// A failure names the screen, the window size and the nodes.
+//
+// Screens are rows of a table. A screen built later adds one row to `screens()` (or, when it must
+// be played before it shows what it leaves behind, one row to `playedScreens()`).
+#include "GameFixture.h"
+
+#include "economy/BuyConfimView.h"
+#include "economy/BuyFailView.h"
+#include "economy/BuyView.h"
+#include "minigames/SelectGameView.h"
+#include "minigames/dishu/DaDiShuView.h"
+#include "minigames/jieshuiguo/JieShuiGuoView.h"
+#include "minigames/rongpingzi/RongPingZiView.h"
+#include "rewards/CollectionView.h"
+#include "rewards/PrintScreenView.h"
+#include "rewards/TrophyManager.h"
+#include "shell/ToviBaseView.h"
+#include "shell/ToviButtonLayer.h"
+#include "shell/ToviMiniGameLayer.h"
+#include "shell/ToviUiLayer.h"
+
+#include <engine/Director.h>
+#include <engine/Sprite.h>
+#include <engine/Texture.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using engine::Node;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+std::string sizeName(const WindowSize& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+// A row of the table. Node specs are "ROOT:name" (a script root, as in `ui:step` or
+// `DentalTooLView:tiwenji`): every node of that name under the root, at any depth, that is
+// present (shown, not at opacity 0, not at scale 0).
+struct Screen {
+    std::string name;
+    std::function<void(GameFixture&)> open;
+    std::vector<std::string> targets; // wholly inside the window; clear of the closed bar
+    std::vector<std::string> away;    // waiting or gone: outside the window
+    std::vector<std::string> faces;   // clear of the closed bar
+    std::function<void(GameFixture&)> close;
+    // The bar stands closed over the screen (its buttons are checked too, and nothing of the
+    // screen may lie under them).
+    bool barClosed = true;
+};
+
+// ---- geometry
+
+Rect worldBox(const Node& node) {
+    const Rect local{{0, 0}, node.getContentSize()};
+    const Vec2 corners[] = {node.convertToWorldSpace({local.minX(), local.minY()}),
+                            node.convertToWorldSpace({local.maxX(), local.minY()}),
+                            node.convertToWorldSpace({local.minX(), local.maxY()}),
+                            node.convertToWorldSpace({local.maxX(), local.maxY()})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect window() {
+    const auto win = engine::Director::instance().getWinSize();
+    return {0, 0, win.width, win.height};
+}
+
+// Half a point of slack, for boxes that end exactly on an edge.
+constexpr float kSlack = 0.5f;
+
+bool whollyInside(const Rect& box, const Rect& win) {
+    return box.minX() >= win.minX() - kSlack && box.maxX() <= win.maxX() + kSlack &&
+           box.minY() >= win.minY() - kSlack && box.maxY() <= win.maxY() + kSlack;
+}
+
+// Overlap of more than the slack on both axes.
+bool overlaps(const Rect& a, const Rect& b) {
+    return std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX()) > kSlack &&
+           std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY()) > kSlack;
+}
+
+bool present(const Node& node) {
+    for (const Node* n = &node; n; n = n->getParent())
+        if (!n->isVisible() || n->getOpacity() == 0 || n->getScaleX() == 0 || n->getScaleY() == 0)
+            return false;
+    return true;
+}
+
+std::string describe(const std::string& spec, const Node& node, const Rect& box) {
+    std::ostringstream out;
+    out << spec << " \"" << node.getName() << "\" tag " << node.getTag() << " at [" << std::lround(box.minX()) << ","
+        << std::lround(box.minY()) << " " << std::lround(box.maxX()) << "," << std::lround(box.maxY()) << "]";
+    return out.str();
+}
+
+void collectNamed(Node& node, const std::string& name, std::vector<Node*>& out) {
+    for (const auto& child : node.getChildren()) {
+        if (child->getName() == name)
+            out.push_back(child.get());
+        collectNamed(*child, name, out);
+    }
+}
+
+struct Found {
+    std::string spec;
+    Node* node;
+};
+
+std::vector<Found> resolve(GameFixture& f, const std::vector<std::string>& specs) {
+    std::vector<Found> out;
+    for (const std::string& spec : specs) {
+        const auto colon = spec.find(':');
+        Node* root = f.find(spec.substr(0, colon + 1));
+        if (!root)
+            continue;
+        std::vector<Node*> nodes;
+        collectNamed(*root, spec.substr(colon + 1), nodes);
+        for (Node* n : nodes)
+            if (present(*n))
+                out.push_back({spec, n});
+    }
+    return out;
+}
+
+// The buttons of the bar as they stand closed: the settings button, the collection and map
+// buttons, the more-games and coin buttons, and the next button while it shows.
+std::vector<Found> closedBar(GameFixture& f) {
+    std::vector<Found> out;
+    if (!ToviButtonLayer::getInstance()->isVisible())
+        return out;
+    for (const char* path : {"button:panel_menu/mainbtn_set_on", "button:panel_menu/mainbtn_collect",
+                             "button:panel_menu/mainbtn_map", "button:next_menu/mainbtn_next",
+                             "MoreGamesBtnView:moregames", "MiniGameView:minigame"})
+        if (Node* n = f.find(path); n && present(*n))
+            out.push_back({path, n});
+    return out;
+}
+
+// ---- the scale a picture's pixels support
+
+// Pictures are drawn for the layout they belong to, one pixel a point: the reader's fit of the
+// layout to the window is the scale they are drawn for, and a picture may be enlarged a little
+// beyond it: a press bounce, a patient's 1.2 zoom, the home screen's falling stars, which grow
+// to 0.9 of the cover scale (1.3 of the fit on a 19.5:9 window). A picture of one colour (a grey
+// cover) supports any scale.
+constexpr float kLargestPixelScale = 1.3f;
+
+bool oneColour(const engine::Texture& texture) {
+    const auto& px = texture.image().pixels;
+    for (size_t i = 4; i + 3 < px.size(); i += 4)
+        if (!std::equal(px.begin() + static_cast<long>(i), px.begin() + static_cast<long>(i) + 4, px.begin()))
+            return false;
+    return true;
+}
+
+bool isLayoutRoot(const Node& node) {
+    const auto* view = dynamic_cast<const ToviBaseView*>(node.getParent());
+    return view && (view->getUINode() == &node || view->getUIBgNode() == &node);
+}
+
+// A node at scale 0 is a popup waiting to open: it is measured at the full size it opens to.
+float scaleOf(const Node& node) {
+    const float s = std::fabs(node.getScaleX());
+    return s == 0 ? 1.0f : s;
+}
+
+float pixelScale(const Node& node) {
+    float s = 1;
+    for (const Node* n = &node; n; n = n->getParent()) {
+        if (isLayoutRoot(*n))
+            return s;
+        s *= scaleOf(*n);
+    }
+    return s / ToviScreenManager::getScreenSmallScale();
+}
+
+bool shown(const Node& node) {
+    for (const Node* n = &node; n; n = n->getParent())
+        if (!n->isVisible() || n->getOpacity() <= 1)
+            return false;
+    return true;
+}
+
+// A picture that covers the window is a backdrop: it is drawn for the smallest scale at which it
+// still covers it.
+float coverScale(const engine::Sprite& sprite) {
+    const Rect win = window();
+    const auto size = sprite.getContentSize();
+    if (size.width <= 0 || size.height <= 0 || !whollyInside(win, worldBox(sprite)))
+        return 0;
+    return std::max(win.size.width / size.width, win.size.height / size.height);
+}
+
+void collectOverScaled(Node& node, std::vector<std::string>& out) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(&node); sprite && sprite->getTexture() && shown(node)) {
+        const float cover = coverScale(*sprite);
+        const float s = cover > 0 ? std::fabs(ToviScreenManager::getScreenNodeScaleX(sprite)) / cover : pixelScale(node);
+        if (s > kLargestPixelScale && !oneColour(*sprite->getTexture())) {
+            std::ostringstream line;
+            line << "\"" << node.getName() << "\" (" << sprite->describeTexture() << ") at " << s;
+            out.push_back(line.str());
+        }
+    }
+    for (const auto& child : node.getChildren())
+        collectOverScaled(*child, out);
+}
+
+// ---- the check of one screen
+
+std::vector<std::string> faultsOf(GameFixture& f, const Screen& screen) {
+    std::vector<std::string> faults;
+    const Rect win = window();
+    const std::vector<Found> bar = screen.barClosed ? closedBar(f) : std::vector<Found>{};
+    const std::vector<Found> targets = resolve(f, screen.targets);
+
+    for (const auto& list : {targets, bar})
+        for (const Found& t : list)
+            if (const Rect box = worldBox(*t.node); !whollyInside(box, win))
+                faults.push_back("not wholly inside the window: " + describe(t.spec, *t.node, box));
+    for (const Found& a : resolve(f, screen.away))
+        if (const Rect box = worldBox(*a.node); overlaps(box, win))
+            faults.push_back("waiting or gone, yet inside the window: " + describe(a.spec, *a.node, box));
+    std::vector<Found> covered = targets;
+    const std::vector<Found> faces = resolve(f, screen.faces);
+    covered.insert(covered.end(), faces.begin(), faces.end());
+    for (const Found& c : covered)
+        for (const Found& b : bar)
+            if (overlaps(worldBox(*c.node), worldBox(*b.node)))
+                faults.push_back("under the closed bar's " + b.spec + ": " +
+                                 describe(c.spec, *c.node, worldBox(*c.node)));
+    std::vector<std::string> scaled;
+    collectOverScaled(*engine::Director::instance().getRunningScene(), scaled);
+    for (const std::string& s : scaled)
+        faults.push_back("drawn above the scale its pixels support: " + s);
+    return faults;
+}
+
+std::string report(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const std::string& line : faults)
+        out += "\n  " + line;
+    return out;
+}
+
+// ---- opening screens
+
+void changeTo(GameFixture& f, CURRENTSCENE scene) {
+    TrophyManager::getInstance()->setNewOpenTrophy(0);
+    ToviScreenManager::getInstance()->changeScene(scene, true);
+    f.advance(2.5);
+}
+
+std::function<void(GameFixture&)> screenOf(CURRENTSCENE scene) {
+    return [scene](GameFixture& f) { changeTo(f, scene); };
+}
+
+template <class Dialog> std::function<void(GameFixture&)> dialog() {
+    return [](GameFixture& f) {
+        ToviUiLayer::getInstance()->addChild(Dialog::create());
+        f.advance(1.0);
+    };
+}
+
+void closeDialogs(GameFixture& f) {
+    ToviUiLayer::getInstance()->removeAllChildren();
+    f.advance(0.1);
+}
+
+template <class Game> std::function<void(GameFixture&)> game() {
+    return [](GameFixture& f) {
+        ToviMiniGameLayer::getInstance()->addMiniGame(Game::create());
+        f.advance(1.0);
+    };
+}
+
+template <class Game> std::function<void(GameFixture&)> paused(const std::string& name) {
+    return [name](GameFixture& f) {
+        game<Game>()(f);
+        f.tap("@%" + name + ":pause_menu/pause");
+        f.advance(0.5);
+    };
+}
+
+template <class Game> std::function<void(GameFixture&)> over() {
+    return [](GameFixture& f) {
+        auto view = Game::create();
+        ToviMiniGameLayer::getInstance()->addMiniGame(view);
+        f.advance(1.0);
+        view->onGameOver();
+        f.advance(0.5);
+    };
+}
+
+void leaveGame(GameFixture& f) {
+    auto* layer = ToviMiniGameLayer::getInstance();
+    for (const auto& child : std::vector(layer->getChildren()))
+        if (auto* view = dynamic_cast<ToviBaseView*>(child.get()))
+            layer->removeMiniGame(view);
+    f.advance(0.1);
+}
+
+std::vector<std::string> on(const std::string& root, std::initializer_list<const char*> names) {
+    std::vector<std::string> out;
+    for (const char* n : names)
+        out.push_back(root + ":" + n);
+    return out;
+}
+
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The pause button of the running game, and the buttons of its pause or game-over dialog.
+std::vector<std::string> miniGameButtons(const std::string& game, const std::string& dialog) {
+    std::vector<std::string> out = {"%" + game + ":pause"};
+    if (!dialog.empty())
+        out = join(out, on(dialog, {"back", "goon", "again"}));
+    return out;
+}
+
+// The open fan, over a care screen (where the map button shows and the column is longest).
+void openBar(GameFixture& f) {
+    f.tap("@button:panel_menu/mainbtn_set_on");
+    f.advance(0.6);
+}
+
+void closeBar(GameFixture& f) {
+    f.tap("@button:panel_menu/mainbtn_set_off");
+    f.advance(0.6);
+}
+
+std::vector<std::string> barButtons() {
+    return join(on("button", {"mainbtn_set_off", "mainbtn_home", "mainbtn_collect", "mainbtn_music_on",
+                              "mainbtn_music_off", "mainbtn_save", "mainbtn_common", "mainbtn_map"}),
+                {"MoreGamesBtnView:moregames", "MiniGameView:minigame"});
+}
+
+// Every screen, dialog and mini-game as it stands once built.
+std::vector<Screen> screens() {
+    const auto dentalTools = on("DentalTooLView", {"tiwenji", "bingdai", "tanceqi", "tancebang", "yashua",
+                                                   "yangao_", "qingxiji"});
+    return {
+        {"home", screenOf(HOME_SCENE), join(on("ui", {"start", "common", "moregame"}), {"MoreGamesView:moregames"}),
+         {}, {}, {}},
+        {"step map", screenOf(MAP_SCENE), on("ui", {"step", "shuzi", "jiangbei"}), {}, {}, {}},
+        {"feeding", screenOf(FEED_SCENE),
+         on("ui", {"hetao", "maoliang", "maoliang_", "lingshikai_", "caomei", "dangao", "pingguo", "lingshi",
+                   "qita"}),
+         on("ui", {"chuizi"}), on("ui", {"face"}), {}},
+        {"dental", screenOf(DENTAL_SCENE),
+         join(on("ui", {"zuizhengchang", "zuiba", "role_tiwenji", "mao_tiwenji", "ren_bao", "mao_bao", "hanzhu"}),
+              on("DentalTooLView", {"zhijin"})),
+         dentalTools, on("ui", {"ren", "mao"}), {}},
+        {"treatment", screenOf(TREATMENT_SCENE), on("ui", {"xijun", "kouishui"}),
+         on("TreatmentTooLView", {"gouzi", "sixian", "xiaozhongpenwu", "xishuiqiang", "yachi", "wanju_ui"}),
+         on("ui", {"face"}), {}},
+        {"button bar open", openBar, barButtons(), {}, {}, closeBar, false},
+        {"trophy room", screenOf(TROPHY_SCENE), on("ui", {"jiangbei"}), {}, {}, {}},
+        {"game chooser", dialog<SelectGameView>(),
+         on("SelectGameView", {"close", "dadishu", "jieshuiguo", "rongpingzi"}), {}, {}, closeDialogs},
+        {"card album", dialog<CollectionView>(), on("CollectionView", {"card", "close"}), {}, {}, closeDialogs},
+        {"screenshot panel", dialog<PrintScreenView>(), on("PrintScreenView", {"close", "photo", "email"}), {}, {},
+         closeDialogs},
+        {"buy dialog", dialog<BuyView>(), on("BuyView", {"buy", "minigame", "close"}), {}, {}, closeDialogs},
+        {"buy confirmation", dialog<BuyConfimView>(), on("BuyConfimView", {"yes", "no"}), {}, {}, closeDialogs},
+        {"not enough coins", dialog<BuyFailView>(), on("BuyFailView", {"minigame", "close"}), {}, {}, closeDialogs},
+        {"whack-a-mole", game<DaDiShuView>(), miniGameButtons("DaDiShuView", ""), {}, {}, leaveGame},
+        {"whack-a-mole paused", paused<DaDiShuView>("DaDiShuView"), miniGameButtons("DaDiShuView", "DaDiShuPauseView"), {}, {},
+         leaveGame},
+        {"whack-a-mole over", over<DaDiShuView>(), on("DaDiShuGameOverView", {"back", "again"}), {}, {}, leaveGame},
+        {"catch the fruit", game<JieShuiGuoView>(), miniGameButtons("JieShuiGuoView", ""), {}, {}, leaveGame},
+        {"catch the fruit paused", paused<JieShuiGuoView>("JieShuiGuoView"), miniGameButtons("JieShuiGuoView", "JieShuiGuoPauseView"),
+         {}, {}, leaveGame},
+        {"catch the fruit over", over<JieShuiGuoView>(), on("JieShuiGuoGameOverView", {"back", "again"}), {}, {},
+         leaveGame},
+        {"bottle game", game<RongPingZiView>(), miniGameButtons("RongPingZiView", ""), {}, {}, leaveGame},
+        {"bottle game paused", paused<RongPingZiView>("RongPingZiView"),
+         miniGameButtons("RongPingZiView", "RongPingZiPauseView"), {}, {}, leaveGame},
+        {"bottle game over", over<RongPingZiView>(), on("RongPingZiGameOverView", {"back", "again"}), {}, {},
+         leaveGame},
+    };
+}
+
+const WindowSize kSizes[] = {{1024, 680}, {1024, 768}, {1280, 720}, {2048, 1536}, {2340, 1080}};
+
+class LayoutCheck : public GameFixture, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    void bootAt(const WindowSize& size) {
+        options.width = size.width;
+        options.height = size.height;
+        boot();
+        advance(3.0);
+    }
+};
+
+} // namespace
+
+TEST_P(LayoutCheck, EveryScreenFitsTheWindow) {
+    bootAt(GetParam());
+    for (const Screen& screen : screens()) {
+        screen.open(*this);
+        const std::vector<std::string> faults = faultsOf(*this, screen);
+        EXPECT_TRUE(faults.empty()) << screen.name << " at " << sizeName(GetParam()) << ":" << report(faults);
+        if (screen.close)
+            screen.close(*this);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutCheck, ::testing::ValuesIn(kSizes),
+                         [](const auto& info) { return sizeName(info.param); });
