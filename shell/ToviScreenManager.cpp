@@ -19,6 +19,7 @@
 #include <engine/Director.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -180,6 +181,19 @@ float ToviScreenManager::getScreenNodeScaleY(const Node* node) {
     for (const Node* n = node; n; n = n->getParent())
         s *= n->getScaleY();
     return s;
+}
+
+float ToviScreenManager::getScreenOutsideX(const Node* node, float x) {
+    const Node* parent = node ? node->getParent() : nullptr;
+    if (!parent)
+        return x;
+    // The farthest the node reaches from its anchor point, whatever its turn (tools wobble).
+    const Size size = node->getContentSize();
+    const Vec2 anchor = node->getAnchorPoint();
+    const float reachX = std::max(anchor.x, 1 - anchor.x) * size.width * std::fabs(node->getScaleX());
+    const float reachY = std::max(anchor.y, 1 - anchor.y) * size.height * std::fabs(node->getScaleY());
+    const float edge = parent->convertToNodeSpace({win().width, 0}).x;
+    return std::max(x, edge + std::hypot(reachX, reachY) + 1);
 }
 
 bool ToviScreenManager::getScreenNodeVisible(const Node* node) {

@@ -8,6 +8,7 @@
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviReaderManager.h"
+#include "shell/ToviScreenManager.h"
 #include "state/ToviSoundManager.h"
 #include "steps/StepOpacity.h"
 #include "steps/TouchCases.h"
@@ -24,7 +25,13 @@ namespace {
 const Vec2 kArrival{512.0f, 64.26f};      // the middle of the tray
 const Vec2 kWandArrival{514.48f, 32.48f}; // the probe's wand, in front of its device
 const Vec2 kPasteArrival{512.0f, 81.62f};
-constexpr float kAway = 1200.0f; // right of the window, where tools leave to
+constexpr float kAway = 1200.0f; // right of the design, where tools leave to
+constexpr float kPasteAway = 1500.0f;
+
+// A tool's exit: the fixed one, or just outside a window wider than it.
+Vec2 away(const Node* tool, float x, float y) {
+    return {ToviScreenManager::getScreenOutsideX(tool, x), y};
+}
 
 int childCount(const Node* node) {
     return node ? static_cast<int>(node->getChildrenCount()) : -1;
@@ -84,10 +91,11 @@ void DentalTooLView::depart(Node* tool, void (DentalTooLView::*next)()) {
     if (!tool)
         return;
     WeakRef<DentalTooLView> self(this);
-    tool->runAction(seq(EaseBackIn::create(MoveTo::create(0.5, Vec2{kAway, kArrival.y})), call([self, next] {
-                            if (DentalTooLView* tray = self.get())
-                                (tray->*next)();
-                        })));
+    tool->runAction(
+        seq(EaseBackIn::create(MoveTo::create(0.5, away(tool, kAway, kArrival.y))), call([self, next] {
+                if (DentalTooLView* tray = self.get())
+                    (tray->*next)();
+            })));
 }
 
 void DentalTooLView::addZhiJinHe() {
@@ -152,7 +160,7 @@ void DentalTooLView::sendYaGaoAway() {
         return;
     paste->stopAllActions();
     paste->setRotation(0);
-    paste->runAction(MoveTo::create(0.5, Vec2{1500, paste->getPositionY()}));
+    paste->runAction(MoveTo::create(0.5, away(paste, kPasteAway, paste->getPositionY())));
 }
 
 // ---- touches
@@ -395,7 +403,7 @@ void DentalTooLView::readTemperature(Node* mouth) {
                          delay(0.5), delay(0.5),
                          call([] { ToviSoundManager::getInstance()->onStopLoopEffect("shizhong.mp3"); }),
                          delay(0.5),
-                         EaseBackIn::create(MoveTo::create(0.5, Vec2{kAway, mouth->getPositionY()})),
+                         EaseBackIn::create(MoveTo::create(0.5, away(mouth, kAway, mouth->getPositionY()))),
                          delay(0.5), call([self, weak] {
                              DentalTooLView* tray = self.get();
                              Node* m = weak.get();
@@ -425,7 +433,7 @@ void DentalTooLView::rinsed(const char* foamName, const char* mouthPath, const c
                              if (!rinser)
                                  return;
                              rinser->runAction(
-                                 seq(EaseBackIn::create(MoveTo::create(0.5, Vec2{kAway, 64.24f})),
+                                 seq(EaseBackIn::create(MoveTo::create(0.5, away(rinser, kAway, 64.24f))),
                                      call([self, otherMouthPath] {
                                          DentalTooLView* t = self.get();
                                          Node* other = t ? t->scene(otherMouthPath) : nullptr;
@@ -501,7 +509,7 @@ bool DentalTooLView::onDropProbe() {
         return false;
     toolReady_ = false;
     WeakRef<DentalTooLView> self(this);
-    screen->runAction(seq(delay(0.5), MoveTo::create(0.2, Vec2{kAway, screen->getPositionY()}),
+    screen->runAction(seq(delay(0.5), MoveTo::create(0.2, away(screen, kAway, screen->getPositionY())),
                           ScaleTo::create(0.5, 0.0f), call([self] {
                               if (DentalTooLView* tray = self.get())
                                   tray->onScanPutAway();
@@ -525,11 +533,11 @@ void DentalTooLView::onScanPutAway() {
             ToviEffectLayer::getInstance()->addClickHead(m, HEAD_CENTER);
     }
     if (Node* device = getTool("tanceqi"))
-        device->runAction(EaseBackOut::create(MoveTo::create(0.5, Vec2{kAway, kArrival.y})));
+        device->runAction(EaseBackOut::create(MoveTo::create(0.5, away(device, kAway, kArrival.y))));
     if (Node* wand = getTool("tancebang")) {
         wand->stopAllActions();
         wand->setRotation(0);
-        wand->runAction(EaseBackOut::create(MoveTo::create(0.5, Vec2{kAway, kWandArrival.y})));
+        wand->runAction(EaseBackOut::create(MoveTo::create(0.5, away(wand, kAway, kWandArrival.y))));
     }
 }
 
@@ -565,7 +573,8 @@ void DentalTooLView::finishRinsing() {
     WeakRef<Node> weak(rinser);
     rinser->runAction(seq(delay(0.5), call([weak] {
                               if (Node* r = weak.get())
-                                  r->runAction(EaseBackIn::create(MoveTo::create(0.5, Vec2{kAway, 64.62f})));
+                                  r->runAction(
+                                      EaseBackIn::create(MoveTo::create(0.5, away(r, kAway, 64.62f))));
                               ToviButtonLayer* buttons = ToviButtonLayer::getInstance();
                               if (buttons->getNextButton() && !buttons->getNextButton()->isVisible()) {
                                   buttons->onNextVisible(true);
@@ -582,11 +591,12 @@ bool DentalTooLView::onDropPaste() {
         return false;
     toolReady_ = false;
     WeakRef<DentalTooLView> self(this);
-    tube->runAction(seq(delay(0.5), MoveTo::create(0.5, Vec2{1500, tube->getPositionY()}), call([self] {
-                            if (self)
-                                self->toolReady_ = true;
-                            if (DentalView* dental = DentalView::DentalViewInstance.get())
-                                dental->setBrushReady(true);
-                        })));
+    tube->runAction(
+        seq(delay(0.5), MoveTo::create(0.5, away(tube, kPasteAway, tube->getPositionY())), call([self] {
+                if (self)
+                    self->toolReady_ = true;
+                if (DentalView* dental = DentalView::DentalViewInstance.get())
+                    dental->setBrushReady(true);
+            })));
     return false;
 }

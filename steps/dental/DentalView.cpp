@@ -5,6 +5,7 @@
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviReaderManager.h"
+#include "shell/ToviScreenManager.h"
 #include "state/ToviSoundManager.h"
 #include "steps/StepOpacity.h"
 #include "steps/dental/DentalTooLView.h"
@@ -216,20 +217,25 @@ void DentalView::finishBrushing(const Patient& patient) {
     if (paste) {
         const Vec2 home = pasteHome_;
         WeakRef<Node> weak(paste);
-        paste->runAction(
-            seq(delay(0.8), MoveTo::create(0.5, Vec2{1200, paste->getPositionY()}), call([weak, home] {
-                    if (Node* p = weak.get()) {
-                        p->setOpacity(kOpacityEmpty);
-                        p->setPosition(home);
-                    }
-                })));
+        paste->runAction(seq(delay(0.8),
+                             MoveTo::create(0.5, Vec2{ToviScreenManager::getScreenOutsideX(paste, 1200),
+                                                      paste->getPositionY()}),
+                             call([weak, home] {
+                                 if (Node* p = weak.get()) {
+                                     p->setOpacity(kOpacityEmpty);
+                                     p->setPosition(home);
+                                 }
+                             })));
     }
     if (auto* teeth = dynamic_cast<Sprite*>(getUIPart(patient.teeth))) {
         teeth->setTexture(patient.cleanTeeth);
         teeth->setTag(-1);
     }
     if (brush) {
-        brush->runAction(seq(delay(0.8), MoveTo::create(0.5, Vec2{1200, brush->getPositionY()}), call([self] {
+        brush->runAction(seq(delay(0.8),
+                             MoveTo::create(0.5, Vec2{ToviScreenManager::getScreenOutsideX(brush, 1200),
+                                                      brush->getPositionY()}),
+                             call([self] {
                                  if (!self)
                                      return;
                                  if (DentalTooLView* tray = DentalTooLView::DentalTooLViewInstance.get()) {

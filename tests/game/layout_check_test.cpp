@@ -53,6 +53,10 @@ std::string sizeName(const WindowSize& s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
 }
 
+void PrintTo(const WindowSize& s, std::ostream* out) {
+    *out << sizeName(s);
+}
+
 // A row of the table. Node specs are "ROOT:name" (a script root, as in `ui:step` or
 // `DentalTooLView:tiwenji`): every node of that name under the root, at any depth, that is
 // present (shown, not at opacity 0, not at scale 0).
@@ -114,8 +118,9 @@ bool present(const Node& node) {
 
 std::string describe(const std::string& spec, const Node& node, const Rect& box) {
     std::ostringstream out;
-    out << spec << " \"" << node.getName() << "\" tag " << node.getTag() << " at [" << std::lround(box.minX()) << ","
-        << std::lround(box.minY()) << " " << std::lround(box.maxX()) << "," << std::lround(box.maxY()) << "]";
+    out << spec << " \"" << node.getName() << "\" tag " << node.getTag() << " at [" << std::lround(box.minX())
+        << "," << std::lround(box.minY()) << " " << std::lround(box.maxX()) << "," << std::lround(box.maxY())
+        << "]";
     return out.str();
 }
 
@@ -220,7 +225,8 @@ float coverScale(const engine::Sprite& sprite) {
 void collectOverScaled(Node& node, std::vector<std::string>& out) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(&node); sprite && sprite->getTexture() && shown(node)) {
         const float cover = coverScale(*sprite);
-        const float s = cover > 0 ? std::fabs(ToviScreenManager::getScreenNodeScaleX(sprite)) / cover : pixelScale(node);
+        const float s =
+            cover > 0 ? std::fabs(ToviScreenManager::getScreenNodeScaleX(sprite)) / cover : pixelScale(node);
         if (s > kLargestPixelScale && !oneColour(*sprite->getTexture())) {
             std::ostringstream line;
             line << "\"" << node.getName() << "\" (" << sprite->describeTexture() << ") at " << s;
@@ -364,46 +370,108 @@ std::vector<std::string> barButtons() {
 
 // Every screen, dialog and mini-game as it stands once built.
 std::vector<Screen> screens() {
-    const auto dentalTools = on("DentalTooLView", {"tiwenji", "bingdai", "tanceqi", "tancebang", "yashua",
-                                                   "yangao_", "qingxiji"});
+    const auto dentalTools =
+        on("DentalTooLView", {"tiwenji", "bingdai", "tanceqi", "tancebang", "yashua", "yangao_", "qingxiji"});
     return {
-        {"home", screenOf(HOME_SCENE), join(on("ui", {"start", "common", "moregame"}), {"MoreGamesView:moregames"}),
-         {}, {}, {}},
+        {"home",
+         screenOf(HOME_SCENE),
+         join(on("ui", {"start", "common", "moregame"}), {"MoreGamesView:moregames"}),
+         {},
+         {},
+         {}},
         {"step map", screenOf(MAP_SCENE), on("ui", {"step", "shuzi", "jiangbei"}), {}, {}, {}},
-        {"feeding", screenOf(FEED_SCENE),
+        {"feeding",
+         screenOf(FEED_SCENE),
          on("ui", {"hetao", "maoliang", "maoliang_", "lingshikai_", "caomei", "dangao", "pingguo", "lingshi",
                    "qita"}),
-         on("ui", {"chuizi"}), on("ui", {"face"}), {}},
-        {"dental", screenOf(DENTAL_SCENE),
-         join(on("ui", {"zuizhengchang", "zuiba", "role_tiwenji", "mao_tiwenji", "ren_bao", "mao_bao", "hanzhu"}),
+         on("ui", {"chuizi"}),
+         on("ui", {"face"}),
+         {}},
+        {"dental",
+         screenOf(DENTAL_SCENE),
+         join(on("ui",
+                 {"zuizhengchang", "zuiba", "role_tiwenji", "mao_tiwenji", "ren_bao", "mao_bao", "hanzhu"}),
               on("DentalTooLView", {"zhijin"})),
-         dentalTools, on("ui", {"ren", "mao"}), {}},
-        {"treatment", screenOf(TREATMENT_SCENE), on("ui", {"xijun", "kouishui"}),
+         dentalTools,
+         on("ui", {"ren", "mao"}),
+         {}},
+        {"treatment",
+         screenOf(TREATMENT_SCENE),
+         on("ui", {"xijun", "kouishui"}),
          on("TreatmentTooLView", {"gouzi", "sixian", "xiaozhongpenwu", "xishuiqiang", "yachi", "wanju_ui"}),
-         on("ui", {"face"}), {}},
+         on("ui", {"face"}),
+         {}},
         {"button bar open", openBar, barButtons(), {}, {}, closeBar, false},
         {"trophy room", screenOf(TROPHY_SCENE), on("ui", {"jiangbei"}), {}, {}, {}},
-        {"game chooser", dialog<SelectGameView>(),
-         on("SelectGameView", {"close", "dadishu", "jieshuiguo", "rongpingzi"}), {}, {}, closeDialogs},
-        {"card album", dialog<CollectionView>(), on("CollectionView", {"card", "close"}), {}, {}, closeDialogs},
-        {"screenshot panel", dialog<PrintScreenView>(), on("PrintScreenView", {"close", "photo", "email"}), {}, {},
+        {"game chooser",
+         dialog<SelectGameView>(),
+         on("SelectGameView", {"close", "dadishu", "jieshuiguo", "rongpingzi"}),
+         {},
+         {},
+         closeDialogs},
+        {"card album",
+         dialog<CollectionView>(),
+         on("CollectionView", {"card", "close"}),
+         {},
+         {},
+         closeDialogs},
+        {"screenshot panel",
+         dialog<PrintScreenView>(),
+         on("PrintScreenView", {"close", "photo", "email"}),
+         {},
+         {},
          closeDialogs},
         {"buy dialog", dialog<BuyView>(), on("BuyView", {"buy", "minigame", "close"}), {}, {}, closeDialogs},
-        {"buy confirmation", dialog<BuyConfimView>(), on("BuyConfimView", {"yes", "no"}), {}, {}, closeDialogs},
-        {"not enough coins", dialog<BuyFailView>(), on("BuyFailView", {"minigame", "close"}), {}, {}, closeDialogs},
+        {"buy confirmation",
+         dialog<BuyConfimView>(),
+         on("BuyConfimView", {"yes", "no"}),
+         {},
+         {},
+         closeDialogs},
+        {"not enough coins",
+         dialog<BuyFailView>(),
+         on("BuyFailView", {"minigame", "close"}),
+         {},
+         {},
+         closeDialogs},
         {"whack-a-mole", game<DaDiShuView>(), miniGameButtons("DaDiShuView", ""), {}, {}, leaveGame},
-        {"whack-a-mole paused", paused<DaDiShuView>("DaDiShuView"), miniGameButtons("DaDiShuView", "DaDiShuPauseView"), {}, {},
+        {"whack-a-mole paused",
+         paused<DaDiShuView>("DaDiShuView"),
+         miniGameButtons("DaDiShuView", "DaDiShuPauseView"),
+         {},
+         {},
          leaveGame},
-        {"whack-a-mole over", over<DaDiShuView>(), on("DaDiShuGameOverView", {"back", "again"}), {}, {}, leaveGame},
+        {"whack-a-mole over",
+         over<DaDiShuView>(),
+         on("DaDiShuGameOverView", {"back", "again"}),
+         {},
+         {},
+         leaveGame},
         {"catch the fruit", game<JieShuiGuoView>(), miniGameButtons("JieShuiGuoView", ""), {}, {}, leaveGame},
-        {"catch the fruit paused", paused<JieShuiGuoView>("JieShuiGuoView"), miniGameButtons("JieShuiGuoView", "JieShuiGuoPauseView"),
-         {}, {}, leaveGame},
-        {"catch the fruit over", over<JieShuiGuoView>(), on("JieShuiGuoGameOverView", {"back", "again"}), {}, {},
+        {"catch the fruit paused",
+         paused<JieShuiGuoView>("JieShuiGuoView"),
+         miniGameButtons("JieShuiGuoView", "JieShuiGuoPauseView"),
+         {},
+         {},
+         leaveGame},
+        {"catch the fruit over",
+         over<JieShuiGuoView>(),
+         on("JieShuiGuoGameOverView", {"back", "again"}),
+         {},
+         {},
          leaveGame},
         {"bottle game", game<RongPingZiView>(), miniGameButtons("RongPingZiView", ""), {}, {}, leaveGame},
-        {"bottle game paused", paused<RongPingZiView>("RongPingZiView"),
-         miniGameButtons("RongPingZiView", "RongPingZiPauseView"), {}, {}, leaveGame},
-        {"bottle game over", over<RongPingZiView>(), on("RongPingZiGameOverView", {"back", "again"}), {}, {},
+        {"bottle game paused",
+         paused<RongPingZiView>("RongPingZiView"),
+         miniGameButtons("RongPingZiView", "RongPingZiPauseView"),
+         {},
+         {},
+         leaveGame},
+        {"bottle game over",
+         over<RongPingZiView>(),
+         on("RongPingZiGameOverView", {"back", "again"}),
+         {},
+         {},
          leaveGame},
     };
 }
@@ -420,7 +488,64 @@ protected:
     }
 };
 
+// Screens as they stand once played through by their e2e script: what has left must be gone.
+struct PlayedScreen {
+    std::string name;
+    std::string script; // in tests/e2e
+    std::vector<std::string> away;
+};
+
+void PrintTo(const PlayedScreen& p, std::ostream* out) {
+    *out << p.script;
+}
+
+std::vector<PlayedScreen> playedScreens() {
+    return {
+        {"dental, played to its end", "dental.txt",
+         join(on("DentalTooLView",
+                 {"zhijinhe", "tiwenji", "bingdai", "tanceqi", "tancebang", "yashua", "yangao_", "qingxiji"}),
+              on("ui", {"role_tiwenji", "mao_tiwenji", "tanceqi"}))},
+        {"treatment, played to its spray", "treatment_clean.txt",
+         on("TreatmentTooLView",
+            {"dianzuan", "gouzi", "xiaozhongpenwu", "xishuiqiang", "yachi", "wanju_ui"})},
+    };
+}
+
+std::string readScript(const std::string& name) {
+    std::ifstream in(std::string(TOVI_SOURCE_DIR) + "/tests/e2e/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PlayedLayoutCheck : public GameFixture,
+                          public ::testing::WithParamInterface<std::tuple<WindowSize, PlayedScreen>> {};
+
 } // namespace
+
+TEST_P(PlayedLayoutCheck, WhatHasLeftIsOutsideTheWindow) {
+    const auto& [size, played] = GetParam();
+    options.width = size.width;
+    options.height = size.height;
+    boot();
+    const std::string script = readScript(played.script);
+    ASSERT_FALSE(script.empty()) << played.script;
+    run(script);
+    advance(1.5); // the last tool's departure
+    const std::vector<std::string> faults = faultsOf(*this, {played.name, {}, {}, played.away, {}, {}});
+    EXPECT_TRUE(faults.empty()) << played.name << " at " << sizeName(size) << ":" << report(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayedLayoutCheck,
+                         ::testing::Combine(::testing::ValuesIn(kSizes),
+                                            ::testing::ValuesIn(playedScreens())),
+                         [](const auto& info) {
+                             std::string name =
+                                 sizeName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).script;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
 
 TEST_P(LayoutCheck, EveryScreenFitsTheWindow) {
     bootAt(GetParam());
