@@ -75,19 +75,7 @@ struct Screen {
 // ---- geometry
 
 Rect worldBox(const Node& node) {
-    const Rect local{{0, 0}, node.getContentSize()};
-    const Vec2 corners[] = {node.convertToWorldSpace({local.minX(), local.minY()}),
-                            node.convertToWorldSpace({local.maxX(), local.minY()}),
-                            node.convertToWorldSpace({local.minX(), local.maxY()}),
-                            node.convertToWorldSpace({local.maxX(), local.maxY()})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return node.nodeToWorldTransform().applyToRect({{0, 0}, node.getContentSize()});
 }
 
 Rect window() {
@@ -252,6 +240,11 @@ std::vector<std::string> faultsOf(GameFixture& f, const Screen& screen) {
     for (const Found& a : resolve(f, screen.away))
         if (const Rect box = worldBox(*a.node); overlaps(box, win))
             faults.push_back("waiting or gone, yet inside the window: " + describe(a.spec, *a.node, box));
+    // A target or face that names nothing on the screen is a slip of the table, not a pass.
+    for (const auto* specs : {&screen.targets, &screen.faces})
+        for (const std::string& spec : *specs)
+            if (resolve(f, {spec}).empty())
+                faults.push_back("nothing present is named " + spec);
     std::vector<Found> covered = targets;
     const std::vector<Found> faces = resolve(f, screen.faces);
     covered.insert(covered.end(), faces.begin(), faces.end());
@@ -298,7 +291,7 @@ void closeDialogs(GameFixture& f) {
     f.advance(0.1);
 }
 
-template <class Game> std::function<void(GameFixture&)> game() {
+template <class Game> std::function<void(GameFixture&)> start() {
     return [](GameFixture& f) {
         ToviMiniGameLayer::getInstance()->addMiniGame(Game::create());
         f.advance(1.0);
@@ -307,7 +300,7 @@ template <class Game> std::function<void(GameFixture&)> game() {
 
 template <class Game> std::function<void(GameFixture&)> paused(const std::string& name) {
     return [name](GameFixture& f) {
-        game<Game>()(f);
+        start<Game>()(f);
         f.tap("@%" + name + ":pause_menu/pause");
         f.advance(0.5);
     };
@@ -343,11 +336,11 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-// The pause button of the running game, and the buttons of its pause or game-over dialog.
+// The pause button of the running game, and the buttons of its pause dialog.
 std::vector<std::string> miniGameButtons(const std::string& game, const std::string& dialog) {
     std::vector<std::string> out = {"%" + game + ":pause"};
     if (!dialog.empty())
-        out = join(out, on(dialog, {"back", "goon", "again"}));
+        out = join(out, on(dialog, {"back", "goon"}));
     return out;
 }
 
@@ -364,15 +357,25 @@ void closeBar(GameFixture& f) {
 
 std::vector<std::string> barButtons() {
     return join(on("button", {"mainbtn_set_off", "mainbtn_home", "mainbtn_collect", "mainbtn_music_on",
-                              "mainbtn_music_off", "mainbtn_save", "mainbtn_common", "mainbtn_map"}),
+                              "mainbtn_save", "mainbtn_common", "mainbtn_map"}),
                 {"MoreGamesBtnView:moregames", "MiniGameView:minigame"});
+}
+
+// A mini-game running, paused and over.
+template <class Game>
+void addMiniGame(std::vector<Screen>& rows, const std::string& label, const std::string& game,
+                 const std::string& pauseView, const std::string& overView) {
+    rows.push_back({label, start<Game>(), miniGameButtons(game, ""), {}, {}, leaveGame});
+    rows.push_back(
+        {label + " paused", paused<Game>(game), miniGameButtons(game, pauseView), {}, {}, leaveGame});
+    rows.push_back({label + " over", over<Game>(), on(overView, {"back", "again"}), {}, {}, leaveGame});
 }
 
 // Every screen, dialog and mini-game as it stands once built.
 std::vector<Screen> screens() {
     const auto dentalTools =
         on("DentalTooLView", {"tiwenji", "bingdai", "tanceqi", "tancebang", "yashua", "yangao_", "qingxiji"});
-    return {
+    std::vector<Screen> rows = {
         {"home",
          screenOf(HOME_SCENE),
          join(on("ui", {"start", "common", "moregame"}), {"MoreGamesView:moregames"}),
@@ -434,46 +437,13 @@ std::vector<Screen> screens() {
          {},
          {},
          closeDialogs},
-        {"whack-a-mole", game<DaDiShuView>(), miniGameButtons("DaDiShuView", ""), {}, {}, leaveGame},
-        {"whack-a-mole paused",
-         paused<DaDiShuView>("DaDiShuView"),
-         miniGameButtons("DaDiShuView", "DaDiShuPauseView"),
-         {},
-         {},
-         leaveGame},
-        {"whack-a-mole over",
-         over<DaDiShuView>(),
-         on("DaDiShuGameOverView", {"back", "again"}),
-         {},
-         {},
-         leaveGame},
-        {"catch the fruit", game<JieShuiGuoView>(), miniGameButtons("JieShuiGuoView", ""), {}, {}, leaveGame},
-        {"catch the fruit paused",
-         paused<JieShuiGuoView>("JieShuiGuoView"),
-         miniGameButtons("JieShuiGuoView", "JieShuiGuoPauseView"),
-         {},
-         {},
-         leaveGame},
-        {"catch the fruit over",
-         over<JieShuiGuoView>(),
-         on("JieShuiGuoGameOverView", {"back", "again"}),
-         {},
-         {},
-         leaveGame},
-        {"bottle game", game<RongPingZiView>(), miniGameButtons("RongPingZiView", ""), {}, {}, leaveGame},
-        {"bottle game paused",
-         paused<RongPingZiView>("RongPingZiView"),
-         miniGameButtons("RongPingZiView", "RongPingZiPauseView"),
-         {},
-         {},
-         leaveGame},
-        {"bottle game over",
-         over<RongPingZiView>(),
-         on("RongPingZiGameOverView", {"back", "again"}),
-         {},
-         {},
-         leaveGame},
     };
+    addMiniGame<DaDiShuView>(rows, "whack-a-mole", "DaDiShuView", "DaDiShuPauseView", "DaDiShuGameOverView");
+    addMiniGame<JieShuiGuoView>(rows, "catch the fruit", "JieShuiGuoView", "JieShuiGuoPauseView",
+                                "JieShuiGuoGameOverView");
+    addMiniGame<RongPingZiView>(rows, "bottle game", "RongPingZiView", "RongPingZiPauseView",
+                                "RongPingZiGameOverView");
+    return rows;
 }
 
 const WindowSize kSizes[] = {{1024, 680}, {1024, 768}, {1280, 720}, {2048, 1536}, {2340, 1080}};
