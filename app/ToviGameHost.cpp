@@ -1,9 +1,18 @@
 // ToviGameHost: the game behind the driver.
 #include "ToviGameHost.h"
 
+#include "economy/BuyConfimView.h"
+#include "economy/BuyFailView.h"
+#include "economy/BuyView.h"
+#include "minigames/SelectGameView.h"
+#include "minigames/dishu/DaDiShuView.h"
+#include "minigames/jieshuiguo/JieShuiGuoView.h"
+#include "minigames/rongpingzi/RongPingZiView.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/WallClock.h"
 #include "rewards/CollectionManager.h"
+#include "rewards/CollectionView.h"
+#include "rewards/PrintScreenView.h"
 #include "rewards/ToviPrintScreenManager.h"
 #include "rewards/TrophyManager.h"
 #include "shell/MapManager.h"
@@ -25,6 +34,7 @@
 #include <engine/RecordingBackend.h>
 #include <engine/SettingsStore.h>
 
+#include <cstdio>
 #include <iostream>
 
 using engine::Node;
@@ -232,21 +242,90 @@ void ToviGameHost::walkHome() {
     ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
 }
 
+namespace {
+
+// The screens autoplay visits, in order, each written as "NN-name.png".
+class AutoplayShots {
+public:
+    AutoplayShots(const std::filesystem::path& dir, GameHost::Services& services)
+        : dir_(dir), services_(services) {}
+
+    void take(const std::string& name, double settle) {
+        services_.advance(settle);
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++count_);
+        services_.screenshot(dir_ / (prefix + name + ".png"));
+    }
+    void advance(double seconds) { services_.advance(seconds); }
+
+private:
+    std::filesystem::path dir_;
+    GameHost::Services& services_;
+    int count_ = 0;
+};
+
+void changeSceneCelebrated(CURRENTSCENE scene) {
+    // Trophies earned on the way would take the change over: each counts as celebrated.
+    TrophyManager::getInstance()->setNewOpenTrophy(0);
+    ToviScreenManager::getInstance()->changeScene(scene, true);
+}
+
+template <class Dialog> void shootDialog(AutoplayShots& shots, const std::string& name) {
+    ToviUiLayer::getInstance()->addChild(Dialog::create());
+    shots.take(name, 1.0);
+    ToviUiLayer::getInstance()->removeAllChildren();
+    shots.advance(0.1);
+}
+
+// A mini-game running, paused, and over.
+template <class Game> void shootMiniGame(AutoplayShots& shots, const std::string& name) {
+    ToviMiniGameLayer* layer = ToviMiniGameLayer::getInstance();
+    auto game = Game::create();
+    layer->addMiniGame(game);
+    shots.take(name, 1.5);
+    game->onPause(nullptr);
+    shots.take(name + "-paused", 0.5);
+    layer->removeMiniGame(game);
+    game = Game::create();
+    layer->addMiniGame(game);
+    shots.advance(1.0);
+    game->onGameOver();
+    shots.take(name + "-over", 0.5);
+    layer->removeMiniGame(game);
+    shots.advance(0.1);
+}
+
+} // namespace
+
 bool ToviGameHost::autoplay(const std::filesystem::path& dir, Services& services) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    // The logo, then every screen that has a view, each once it has settled. Trophies earned on
-    // the way would take the next change over, so each is counted as celebrated.
-    services.advance(1.3);
-    services.screenshot(dir / "LOGO_SCENE.png");
+    AutoplayShots shots(dir, services);
+    // The logo, then every screen that has a view, each once it has settled.
+    shots.take("LOGO_SCENE", 1.3);
     for (CURRENTSCENE scene : {HOME_SCENE, MAP_SCENE, FEED_SCENE, DENTAL_SCENE, TREATMENT_SCENE, DRESS_SCENE,
                                SHOW_SCENE, TROPHY_SCENE}) {
-        TrophyManager::getInstance()->setNewOpenTrophy(0);
-        ToviScreenManager::getInstance()->changeScene(scene, true);
+        changeSceneCelebrated(scene);
         services.advance(2.5);
         if (ToviMainLayer::getInstance()->getUINode())
-            services.screenshot(dir / (std::string(sceneName(scene)) + ".png"));
+            shots.take(sceneName(scene), 0);
     }
+    // Over a care screen: the open button bar, then the dialogs and the mini-games.
+    changeSceneCelebrated(FEED_SCENE);
+    shots.advance(2.5);
+    ToviButtonLayer::getInstance()->onSetOn(nullptr);
+    shots.take("button-bar-open", 0.6);
+    ToviButtonLayer::getInstance()->onSetOff(nullptr);
+    shots.advance(0.6);
+    shootDialog<SelectGameView>(shots, "game-chooser");
+    shootDialog<CollectionView>(shots, "card-album");
+    shootDialog<PrintScreenView>(shots, "screenshot-panel");
+    shootDialog<BuyView>(shots, "buy");
+    shootDialog<BuyConfimView>(shots, "buy-confirmation");
+    shootDialog<BuyFailView>(shots, "not-enough-coins");
+    shootMiniGame<DaDiShuView>(shots, "whack-a-mole");
+    shootMiniGame<JieShuiGuoView>(shots, "catch-the-fruit");
+    shootMiniGame<RongPingZiView>(shots, "bottle-game");
     std::cout << "autoplay: screenshots in " << dir.string() << "\n";
     return true;
 }

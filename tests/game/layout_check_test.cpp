@@ -344,6 +344,12 @@ std::vector<std::string> miniGameButtons(const std::string& game, const std::str
     return out;
 }
 
+// The shape tool's list, slid in.
+void openDressList(GameFixture& f) {
+    f.tap("@DressToolView:tool/tool1/yachi_");
+    f.advance(1.0);
+}
+
 // The open fan, over a care screen (where the map button shows and the column is longest).
 void openBar(GameFixture& f) {
     f.tap("@button:panel_menu/mainbtn_set_on");
@@ -405,6 +411,14 @@ std::vector<Screen> screens() {
          on("ui", {"face"}),
          {}},
         {"button bar open", openBar, barButtons(), {}, {}, closeBar, false},
+        {"dress-up",
+         screenOf(DRESS_SCENE),
+         on("DressToolView", {"yachi_", "yanse_", "tietu_"}),
+         {},
+         on("ui", {"face"}),
+         {}},
+        {"dress-up list", openDressList, on("DressListView", {"quyu"}), {}, on("ui", {"face"}), {}},
+        {"show", screenOf(SHOW_SCENE), {}, {}, on("ui", {"face"}), {}},
         {"trophy room", screenOf(TROPHY_SCENE), on("ui", {"jiangbei"}), {}, {}, {}},
         {"game chooser",
          dialog<SelectGameView>(),
