@@ -157,11 +157,13 @@ std::vector<Found> closedBar(GameFixture& f) {
 
 // ---- the scale a picture's pixels support
 
-// Pictures are drawn for the layout they belong to, one pixel a point: the reader's fit of the
-// layout to the window is the scale they are drawn for, and a picture may be enlarged a little
-// beyond it: a press bounce, a patient's 1.2 zoom, the home screen's falling stars, which grow
-// to 0.9 of the cover scale (1.3 of the fit on a 19.5:9 window). A picture of one colour (a grey
-// cover) supports any scale.
+// Pictures are drawn one pixel a point of the design they belong to: the landscape 1024 x 680
+// one, or the portrait 680 x 1024 one of the dialogs and mini-games. The scale at which the window
+// shows that design whole (the small scale) is the scale they are drawn for, and a picture may be
+// enlarged a little beyond it: a press bounce, a patient's 1.2 zoom, the home screen's falling
+// stars, which grow to 0.9 of the cover scale (1.3 of the fit on a 19.5:9 window). A picture that
+// covers the window is drawn for the smallest scale at which it covers it; a picture of one
+// colour (a grey cover) supports any scale.
 constexpr float kLargestPixelScale = 1.3f;
 
 bool oneColour(const engine::Texture& texture) {
@@ -178,19 +180,26 @@ bool isLayoutRoot(const Node& node) {
 }
 
 // A node at scale 0 is a popup waiting to open: it is measured at the full size it opens to.
-float scaleOf(const Node& node) {
-    const float s = std::fabs(node.getScaleX());
-    return s == 0 ? 1.0f : s;
+float openScale(float s) {
+    return s == 0 ? 1.0f : std::fabs(s);
 }
 
+// The small scale of the design of the layout the node belongs to (landscape outside layouts).
+float fitScale(const Node& node) {
+    for (const Node* n = &node; n; n = n->getParent())
+        if (isLayoutRoot(*n) && n->getContentSize().width < n->getContentSize().height)
+            return ToviScreenManager::getScreenSmallScale680_1024();
+    return ToviScreenManager::getScreenSmallScale();
+}
+
+// The larger enlargement of the two axes.
 float pixelScale(const Node& node) {
-    float s = 1;
+    float sx = 1, sy = 1;
     for (const Node* n = &node; n; n = n->getParent()) {
-        if (isLayoutRoot(*n))
-            return s;
-        s *= scaleOf(*n);
+        sx *= openScale(n->getScaleX());
+        sy *= openScale(n->getScaleY());
     }
-    return s / ToviScreenManager::getScreenSmallScale();
+    return std::max(sx, sy) / fitScale(node);
 }
 
 bool shown(const Node& node) {
@@ -200,8 +209,6 @@ bool shown(const Node& node) {
     return true;
 }
 
-// A picture that covers the window is a backdrop: it is drawn for the smallest scale at which it
-// still covers it.
 float coverScale(const engine::Sprite& sprite) {
     const Rect win = window();
     const auto size = sprite.getContentSize();
@@ -214,7 +221,7 @@ void collectOverScaled(Node& node, std::vector<std::string>& out) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(&node); sprite && sprite->getTexture() && shown(node)) {
         const float cover = coverScale(*sprite);
         const float s =
-            cover > 0 ? std::fabs(ToviScreenManager::getScreenNodeScaleX(sprite)) / cover : pixelScale(node);
+            cover > 0 ? pixelScale(node) * fitScale(node) / cover : pixelScale(node);
         if (s > kLargestPixelScale && !oneColour(*sprite->getTexture())) {
             std::ostringstream line;
             line << "\"" << node.getName() << "\" (" << sprite->describeTexture() << ") at " << s;

@@ -100,19 +100,31 @@ void toothbrush(cairo_t* cr, double x, double y, double angle, double len, doubl
     cairo_restore(cr);
 }
 
-void pasteTube(cairo_t* cr, double w, double h) {
-    cairo_move_to(cr, 8, h * 0.2);
-    cairo_line_to(cr, w * 0.72, h * 0.3);
-    cairo_line_to(cr, w * 0.72, h * 0.7);
-    cairo_line_to(cr, 8, h * 0.8);
+// A toothpaste tube pointing down to the left: its nozzle is at the lower-left corner, where the
+// game squeezes the paste out (0.47 of the width left of the finger and 0.54 of the height below).
+void pasteTube(cairo_t* cr, double, double h) {
+    cairo_save(cr);
+    cairo_translate(cr, 6, h - 8);
+    cairo_rotate(cr, -0.32);
+    ellipsePath(cr, 2, 0, 5, 4);
+    paint(cr, hex(0x9fffd6), 2.5);
+    cairo_move_to(cr, 6, -4);
+    cairo_line_to(cr, 20, -8);
+    cairo_line_to(cr, 20, 8);
+    cairo_line_to(cr, 6, 4);
+    cairo_close_path(cr);
+    paint(cr, pal::red, 3);
+    cairo_move_to(cr, 20, -11);
+    cairo_line_to(cr, 118, -15);
+    cairo_line_to(cr, 118, 15);
+    cairo_line_to(cr, 20, 11);
     cairo_close_path(cr);
     paint(cr, pal::white);
-    cairo_rectangle(cr, w * 0.25, h * 0.35, w * 0.3, h * 0.3);
+    cairo_rectangle(cr, 48, -8, 40, 16);
     fill(cr, withAlpha(pal::green, 0.8));
-    roundRectPath(cr, w * 0.72, h * 0.36, w * 0.16, h * 0.28, 4);
-    paint(cr, pal::red, 3);
-    ellipsePath(cr, w * 0.93, h * 0.5, w * 0.05, h * 0.12);
-    paint(cr, hex(0x9fffd6), 2.5);
+    roundRectPath(cr, 118, -16, 9, 32, 3);
+    paint(cr, pal::grey, 3);
+    cairo_restore(cr);
 }
 
 // A spray gun whose nozzle opens at the left edge, 38 px from the top.
@@ -146,21 +158,26 @@ void addDentalArt(Pack& pack) {
              [](cairo_t* cr, double w, double h) { thermometer(cr, w, h, 0); });
     pack.add("2/shiyong/bingdai.png", 150, 120, "tool",
              [](cairo_t* cr, double w, double h) { iceBag(cr, w, h); });
-    pack.add("2/shiyong/tanceqi1.png", 150, 150, "tool", [](cairo_t* cr, double w, double h) {
-        // a handheld scanner with a little screen
-        roundRectPath(cr, w * 0.38, h * 0.45, w * 0.24, h * 0.5, 10);
+    pack.add("2/shiyong/tanceqi1.png", 150, 150, "tool", [](cairo_t* cr, double, double) {
+        // a scanner wand held at its lower right: its sensor tip is the upper-left corner, where
+        // the game probes (half the width left of the finger and half the height above)
+        cairo_save(cr);
+        cairo_translate(cr, 10, 10);
+        cairo_rotate(cr, M_PI / 4);
+        roundRectPath(cr, 14, -13, 150, 26, 12);
         paint(cr, pal::teal);
-        roundRectPath(cr, w * 0.12, h * 0.06, w * 0.76, h * 0.46, 18);
-        paint(cr, pal::white);
-        roundRectPath(cr, w * 0.22, h * 0.14, w * 0.56, h * 0.3, 10);
+        roundRectPath(cr, 40, -10, 50, 20, 6);
         paint(cr, hex(0x2f5d7c), 3);
-        cairo_move_to(cr, w * 0.28, h * 0.3);
-        cairo_line_to(cr, w * 0.4, h * 0.3);
-        cairo_line_to(cr, w * 0.46, h * 0.2);
-        cairo_line_to(cr, w * 0.54, h * 0.38);
-        cairo_line_to(cr, w * 0.6, h * 0.3);
-        cairo_line_to(cr, w * 0.72, h * 0.3);
-        stroke(cr, hex(0x7dffb2), 3);
+        cairo_move_to(cr, 46, 2);
+        cairo_line_to(cr, 56, 2);
+        cairo_line_to(cr, 62, -5);
+        cairo_line_to(cr, 70, 6);
+        cairo_line_to(cr, 76, 2);
+        cairo_line_to(cr, 84, 2);
+        stroke(cr, hex(0x7dffb2), 2.5);
+        ellipsePath(cr, 4, 0, 9, 9);
+        paint(cr, pal::white, 3);
+        cairo_restore(cr);
     });
     // The brush on the tray, and the brush while brushing. The child's brush works at its
     // left-hand end and bubbles at (39, 24) from its lower-left corner; the cat's brush, longer

@@ -118,14 +118,15 @@ void addMiniGameArt(Pack& pack) {
         paint(cr, pal::yellow, 4);
         cloudPath(cr, 480, 130, 80, 34, 7);
         paint(cr, pal::white, 3);
-        // a row of round bushes on the horizon, a fence, then the meadow
+        // a row of round bushes on the horizon, a fence, then the meadow; the fence lies within
+        // the band that covering a 19.5:9 window shows (y from 355 to 669)
         for (int i = 0; i < 8; ++i) {
-            cloudPath(cr, 40 + i * 92, h * 0.25, 56, 40, 7);
+            cloudPath(cr, 40 + i * 92, h * 0.345, 56, 40, 7);
             paint(cr, darken(pal::grass, 0.12), 3);
         }
         auto ridge = [&] {
-            cairo_move_to(cr, -4, h * 0.28);
-            cairo_curve_to(cr, w * 0.3, h * 0.25, w * 0.6, h * 0.31, w + 4, h * 0.27);
+            cairo_move_to(cr, -4, h * 0.38);
+            cairo_curve_to(cr, w * 0.3, h * 0.35, w * 0.6, h * 0.41, w + 4, h * 0.37);
         };
         ridge();
         cairo_line_to(cr, w + 4, h);
@@ -135,14 +136,14 @@ void addMiniGameArt(Pack& pack) {
         ridge();
         stroke(cr, pal::ink, 3.5);
         for (int i = 0; i < 10; ++i) {
-            roundRectPath(cr, 20 + i * 72, h * 0.255, 16, 62, 6);
+            roundRectPath(cr, 20 + i * 72, h * 0.355, 16, 62, 6);
             paint(cr, pal::wood, 3);
         }
-        roundRectPath(cr, -10, h * 0.27, w + 20, 12, 6);
+        roundRectPath(cr, -10, h * 0.37, w + 20, 12, 6);
         paint(cr, pal::wood, 3);
         Rng rng(12);
         for (int i = 0; i < 40; ++i) {
-            double x = rng.uniform(0, w), y = rng.uniform(h * 0.36, h);
+            double x = rng.uniform(0, w), y = rng.uniform(h * 0.46, h);
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, x - 4, y - 12);
             cairo_move_to(cr, x, y);
@@ -150,7 +151,7 @@ void addMiniGameArt(Pack& pack) {
             stroke(cr, darken(pal::grass, 0.2), 3);
         }
         for (int i = 0; i < 14; ++i)
-            drawSticker(cr, 3, rng.uniform(20, w - 20), rng.uniform(h * 0.38, h - 20), 9);
+            drawSticker(cr, 3, rng.uniform(20, w - 20), rng.uniform(h * 0.48, h - 20), 9);
     });
     pack.add("minigame/dishu/dong.png", 170, 90, "game", [](cairo_t* cr, double w, double h) {
         ellipsePath(cr, w / 2, h / 2, w / 2 - 6, h / 2 - 8);

@@ -148,14 +148,16 @@ void addRewardArt(Pack& pack) {
         }
         cairo_rectangle(cr, 0, h * 0.82, w, h * 0.18);
         paint(cr, hex(0xa8693f), 0);
-        // The shelves are their own picture (jiangbei/shelf.png), placed with the trophies so
-        // that they stay under them whatever the window's shape.
-        roundRectPath(cr, w / 2 - 220, 26, 440, 90, 40);
+        // The shelves and the banner are their own pictures (jiangbei/shelf.png, banner.png),
+        // placed with the trophies so that they stay in sight whatever the window's shape.
+    });
+    pack.add("jiangbei/banner.png", 450, 100, "furniture", [](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, 5, 5, w - 10, h - 10, 40);
         paint(cr, pal::red, 4.5);
-        starPath(cr, w / 2, 71, 30, 14, 5);
+        starPath(cr, w / 2, h / 2, 30, 14, 5);
         paint(cr, pal::yellow, 3.5);
         for (double x : {w / 2 - 150, w / 2 + 150}) {
-            starPath(cr, x, 71, 20, 9, 5);
+            starPath(cr, x, h / 2, 20, 9, 5);
             paint(cr, pal::yellow, 3);
         }
     });
@@ -190,19 +192,20 @@ void addRewardArt(Pack& pack) {
     });
 
     // Screenshot panel.
-    pack.add("printscreen/kuang.png", 620, 460, "panel", [](cairo_t* cr, double w, double h) {
-        // a ring: the captured picture shows through the hole in the middle
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        roundRectPath(cr, 6, 6, w - 12, h - 12, 30);
-        cairo_rectangle(cr, 30, 30, w - 60, h - 60);
-        paint(cr, hex(0xffd36b), 5);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        for (int i = 0; i < 4; ++i) {
-            double x = i % 2 ? w - 18 : 18, y = i / 2 ? h - 18 : 18;
-            starPath(cr, x, y, 16, 7, 5);
-            paint(cr, pal::pink, 3);
-        }
-    });
+    // Twice the pixels: the panel stretches it with the window (printscreen.json halves its scale).
+    pack.add("printscreen/kuang.png", 1240, 920, "panel", withPixels(2, [](cairo_t* cr, double w, double h) {
+                 // a ring: the captured picture shows through the hole in the middle
+                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                 roundRectPath(cr, 6, 6, w - 12, h - 12, 30);
+                 cairo_rectangle(cr, 30, 30, w - 60, h - 60);
+                 paint(cr, hex(0xffd36b), 5);
+                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                 for (int i = 0; i < 4; ++i) {
+                     double x = i % 2 ? w - 18 : 18, y = i / 2 ? h - 18 : 18;
+                     starPath(cr, x, y, 16, 7, 5);
+                     paint(cr, pal::pink, 3);
+                 }
+             }));
 
     // More-games button: a frame, four app pictures that take turns, and a pulsing flag.
     auto frame = [](cairo_t* cr, double w, double h) {

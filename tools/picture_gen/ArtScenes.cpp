@@ -272,27 +272,30 @@ void addSceneArt(Pack& pack) {
         stroke(cr, pal::white, 8);
         cairo_set_dash(cr, nullptr, 0, 0);
     });
-    pack.add("guanka/yun.png", 260, 120, "map", [](cairo_t* cr, double w, double h) {
-        cloudPath(cr, w / 2, h / 2 + 4, w * 0.34, h * 0.28, 8);
-        paint(cr, withAlpha(pal::white, 0.95), 3.5);
-        shine(cr, w * 0.4, h * 0.4, 40, 10, 0.6);
-    });
+    // Twice the pixels: the map's background, clouds and all, covers the window, which enlarges it
+    // beyond the fit on wide windows (guanka_bj.json halves the clouds' scale).
+    pack.add("guanka/yun.png", 520, 240, "map", withPixels(2, [](cairo_t* cr, double w, double h) {
+                 cloudPath(cr, w / 2, h / 2 + 4, w * 0.34, h * 0.28, 8);
+                 paint(cr, withAlpha(pal::white, 0.95), 3.5);
+                 shine(cr, w * 0.4, h * 0.4, 40, 10, 0.6);
+             }));
     pack.add("guanka/jiangbei.png", 160, 190, "map",
              [](cairo_t* cr, double w, double h) { drawTrophy(cr, w / 2, h - 6, 0.85, 1, false); });
 
     // Care step backgrounds.
     pack.add("1/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
         wallpaper(cr, w, h, hex(0xfff1d6), hex(0xffe2ad), h * 0.72, hex(0xd9a066));
-        window(cr, 120, 70, 220, 180);
-        curtains(cr, 120, 70, 220, 180, hex(0xff9fb0));
-        wallClock(cr, 470, 120, 50);
+        // Everything on the wall lies below y = 104: covering a 19.5:9 window cuts that much off.
+        window(cr, 120, 110, 220, 180);
+        curtains(cr, 120, 110, 220, 180, hex(0xff9fb0));
+        wallClock(cr, 470, 160, 50);
         // shelf with jars
-        roundRectPath(cr, 620, 150, 320, 18, 6);
+        roundRectPath(cr, 620, 190, 320, 18, 6);
         paint(cr, pal::wood, 3.5);
         for (int i = 0; i < 4; ++i) {
-            roundRectPath(cr, 640 + i * 76, 86, 54, 66, 12);
+            roundRectPath(cr, 640 + i * 76, 126, 54, 66, 12);
             paint(cr, withAlpha(i % 2 ? pal::sky : hex(0xffd0e0), 0.95), 3.5);
-            roundRectPath(cr, 644 + i * 76, 78, 46, 14, 5);
+            roundRectPath(cr, 644 + i * 76, 118, 46, 14, 5);
             paint(cr, pal::red, 3);
         }
     });
@@ -303,20 +306,21 @@ void addSceneArt(Pack& pack) {
             cairo_line_to(cr, i * 60 - 40, h);
         }
         stroke(cr, withAlpha(pal::white, 0.5), 3);
-        lamp(cr, w * 0.5, 40);
+        // The lamp's shade and the poster lie within the band that every window shape shows.
+        lamp(cr, w * 0.5, 110);
         // a poster of a happy tooth
-        roundRectPath(cr, 80, 90, 150, 190, 14);
+        roundRectPath(cr, 80, 130, 150, 190, 14);
         paint(cr, pal::white, 4);
-        drawMolar(cr, 155, 180, 80, 90, pal::white);
+        drawMolar(cr, 155, 220, 80, 90, pal::white);
         cairo_new_path(cr);
-        cairo_arc(cr, 155, 185, 16, 0.3, M_PI - 0.3);
+        cairo_arc(cr, 155, 225, 16, 0.3, M_PI - 0.3);
         stroke(cr, pal::ink, 4);
-        drawSticker(cr, 1, 205, 118, 14);
+        drawSticker(cr, 1, 205, 158, 14);
     });
     pack.add("3/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
         wallpaper(cr, w, h, hex(0xe6fbf1), hex(0xc9f2df), h * 0.72, hex(0xa9d8f0));
-        lamp(cr, w * 0.3, 30);
-        lamp(cr, w * 0.7, 30);
+        lamp(cr, w * 0.3, 110);
+        lamp(cr, w * 0.7, 110);
         roundRectPath(cr, 820, 120, 140, 200, 20);
         paint(cr, pal::white, 4);
         cairo_move_to(cr, 890, 160);
@@ -328,15 +332,16 @@ void addSceneArt(Pack& pack) {
     pack.add("4/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
         wallpaper(cr, w, h, hex(0xffe6f2), hex(0xffd0e6), h * 0.74, hex(0xe0b3ff));
         // a mirror framed by bulbs
-        roundRectPath(cr, w / 2 - 300, 40, 600, 300, 40);
+        // (its bulbs below y = 104, which covering a 19.5:9 window cuts off)
+        roundRectPath(cr, w / 2 - 300, 110, 600, 300, 40);
         paint(cr, hex(0xfff6c8), 5);
-        roundRectPath(cr, w / 2 - 270, 66, 540, 248, 28);
+        roundRectPath(cr, w / 2 - 270, 136, 540, 248, 28);
         paint(cr, hex(0xd6f0ff), 3);
-        cairo_move_to(cr, w / 2 - 200, 100);
-        cairo_line_to(cr, w / 2 - 120, 80);
+        cairo_move_to(cr, w / 2 - 200, 170);
+        cairo_line_to(cr, w / 2 - 120, 150);
         stroke(cr, withAlpha(pal::white, 0.8), 12);
         for (int i = 0; i < 9; ++i) {
-            ellipsePath(cr, w / 2 - 280 + i * 70, 40, 12, 12);
+            ellipsePath(cr, w / 2 - 280 + i * 70, 110, 12, 12);
             paint(cr, pal::yellow, 3);
         }
     });

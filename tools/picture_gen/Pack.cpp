@@ -24,6 +24,13 @@ void Pack::addCanvas(std::string name, int w, int h, Color matte) {
     pictures_.push_back({std::move(name), w, h, "canvas", [](cairo_t*, double, double) {}, true, matte});
 }
 
+DrawFn withPixels(double k, DrawFn draw) {
+    return [k, draw = std::move(draw)](cairo_t* cr, double w, double h) {
+        cairo_scale(cr, k, k);
+        draw(cr, w / k, h / k);
+    };
+}
+
 void Pack::series(std::string pattern, std::string ranges) {
     series_.push_back({std::move(pattern), std::move(ranges)});
 }

@@ -54,6 +54,10 @@ private:
     std::vector<SeriesSpec> series_;
 };
 
+// The same drawing with k times the pixels on each axis. A picture that a layout shows enlarged is
+// drawn so and placed at the layout scale 1/k: it keeps its look and stays sharp.
+DrawFn withPixels(double k, DrawFn draw);
+
 // Writes an ARGB32 (premultiplied) cairo surface as a straight-alpha RGBA PNG.
 bool writePng(cairo_surface_t* surface, const std::string& path, const Color* matte);
 
