@@ -34,7 +34,6 @@
 #include <engine/RecordingBackend.h>
 #include <engine/SettingsStore.h>
 
-#include <cstdio>
 #include <iostream>
 
 using engine::Node;
@@ -252,9 +251,9 @@ public:
 
     void take(const std::string& name, double settle) {
         services_.advance(settle);
-        char prefix[8];
-        std::snprintf(prefix, sizeof prefix, "%02d-", ++count_);
-        services_.screenshot(dir_ / (prefix + name + ".png"));
+        ++count_;
+        const std::string number = (count_ < 10 ? "0" : "") + std::to_string(count_);
+        services_.screenshot(dir_ / (number + "-" + name + ".png"));
     }
     void advance(double seconds) { services_.advance(seconds); }
 
