@@ -252,8 +252,9 @@ public:
     void take(const std::string& name, double settle) {
         services_.advance(settle);
         ++count_;
-        const std::string number = (count_ < 10 ? "0" : "") + std::to_string(count_);
-        services_.screenshot(dir_ / (number + "-" + name + ".png"));
+        std::string file(count_ < 10 ? "0" : "");
+        file.append(std::to_string(count_)).append("-").append(name).append(".png");
+        services_.screenshot(dir_ / file);
     }
     void advance(double seconds) { services_.advance(seconds); }
 
