@@ -5,6 +5,7 @@
 
 #include "kit/ToviDrawClearManager.h"
 
+#include <cstdint>
 #include <vector>
 
 class ToviDrawCoverManager : public ToviDrawClearManager {
@@ -26,4 +27,9 @@ private:
     unsigned long long reciprocal_ = 0;
     // The truncated square root of every n < r * r: the distances inside a round stamp.
     std::vector<unsigned char> roots_;
+    // Whole rows of stamps blend four pixels at a time, dividing by r with a multiply by
+    // inverse_ in floats, when that gives the exact quotients (checked for each radius).
+    float inverse_ = 0;
+    bool rowsExact_ = false;
+    std::vector<uint16_t> distances_; // of the pixels of the row being blended
 };

@@ -378,10 +378,10 @@ TEST_F(Painting, WholeStrokesPaintExactlyTheCanvasTheyAlwaysHave) {
         unsigned long long hash;
     };
     const Case cases[] = {
-        {DRAW_COVER, 15, 0xb66d60122deae492ull},
-        {DRAW_COVER, 7, 0x1c131d7dd84174e0ull},
-        {DRAW_COPY, 15, 0x3811867d01980d53ull},
-        {DRAW_CLEAR, 12, 0xbf67c0a7d1bd41d2ull},
+        {DRAW_COVER, 15, 0xb1bc5a8471d0a10full},
+        {DRAW_COVER, 7, 0x7ed83df471fec0c4ull},
+        {DRAW_COPY, 15, 0xdf603ce77486dda3ull},
+        {DRAW_CLEAR, 12, 0x778a5bf16ea5c0d0ull},
     };
     auto gradient = [this](const std::string& name, int seed) {
         Image image(120, 90);
@@ -395,8 +395,10 @@ TEST_F(Painting, WholeStrokesPaintExactlyTheCanvasTheyAlwaysHave) {
         auto sprite = spriteOver(120, 90);
         ToviDrawManager painter;
         painter.onDrawBegan({5, 10});
-        // Long moves along x, then along y, then a diagonal back; some reach outside.
-        const Vec2 path[] = {{60, 18}, {115, 30}, {118, 85}, {90, 40}, {20, 88}, {-4, 45}, {30, 3}};
+        // Long moves along x and along y, rising and falling, both ways; some reach outside;
+        // short moves and none.
+        const Vec2 path[] = {{60, 18}, {115, 30}, {118, 85}, {90, 40},  {20, 88},  {-4, 45},
+                             {30, 3},  {100, 60}, {40, 45},  {110, 20}, {112, 21}, {112, 21}};
         for (Vec2 p : path)
             painter.onDrawImage(sprite, p, canvas, source, c.type, c.radius, true);
         unsigned long long h = 1469598103934665603ull;
