@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace tovi {
 
@@ -13,37 +15,23 @@ namespace {
 
 constexpr double kNumberTolerance = 0.01;
 
+// Each comparison with the text a script writes it as.
+constexpr std::pair<CompareOp, const char*> kOpTexts[] = {
+    {CompareOp::Equal, "=="},       {CompareOp::NotEqual, "!="}, {CompareOp::Less, "<"},
+    {CompareOp::LessOrEqual, "<="}, {CompareOp::Greater, ">"},   {CompareOp::GreaterOrEqual, ">="},
+};
+
 std::optional<CompareOp> parseOp(std::string_view s) {
-    if (s == "==")
-        return CompareOp::Equal;
-    if (s == "!=")
-        return CompareOp::NotEqual;
-    if (s == "<")
-        return CompareOp::Less;
-    if (s == "<=")
-        return CompareOp::LessOrEqual;
-    if (s == ">")
-        return CompareOp::Greater;
-    if (s == ">=")
-        return CompareOp::GreaterOrEqual;
+    for (const auto& [op, text] : kOpTexts)
+        if (s == text)
+            return op;
     return std::nullopt;
 }
 
 const char* opText(CompareOp op) {
-    switch (op) {
-    case CompareOp::Equal:
-        return "==";
-    case CompareOp::NotEqual:
-        return "!=";
-    case CompareOp::Less:
-        return "<";
-    case CompareOp::LessOrEqual:
-        return "<=";
-    case CompareOp::Greater:
-        return ">";
-    case CompareOp::GreaterOrEqual:
-        return ">=";
-    }
+    for (const auto& [o, text] : kOpTexts)
+        if (o == op)
+            return text;
     return "?";
 }
 
