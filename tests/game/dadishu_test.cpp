@@ -40,13 +40,17 @@ TEST_F(DaDiShu, ATappedMoleScoresExactlyThreeTenthsOfASecondLater) {
     ASSERT_NE(mole, nullptr);
     engine::Node* sprite = mole->getChildByName("dishu");
     const engine::Vec2 p = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+    effects();
     tap(std::to_string(p.x) + "," + std::to_string(p.y));
     EXPECT_TRUE(mole->getIsDied());
     EXPECT_EQ(game->getScore(), 0);
     advance(0.25);
     EXPECT_EQ(game->getScore(), 0);
+    EXPECT_TRUE(effects().empty());
     advance(0.05);
     EXPECT_EQ(game->getScore(), 1);
+    // The point comes with the hit's sound.
+    EXPECT_EQ(effects(), (std::vector<std::string>{"minigame/dishu/dadishu.mp3"}));
 }
 
 TEST_F(DaDiShu, NoMoreThanTenPiecesAreUpAndEachHoleHoldsOne) {

@@ -79,8 +79,11 @@ TEST_F(JieShuiGuo, AFruitIsCaughtBetweenTheBasketsEdgesIncludedAndNotBelowItsPla
         SCOPED_TRACE(c.where);
         const int score = game->getScore();
         const auto pieces = placePieces(*game, {{c.at, false}});
+        effects();
         game->onDecodeHit();
         EXPECT_EQ(game->getScore(), score + (c.caught ? 1 : 0));
+        EXPECT_EQ(effects(), c.caught ? std::vector<std::string>{"minigame/jieshuiguo/jieshuiguo.mp3"}
+                                      : std::vector<std::string>{});
         EXPECT_EQ(listed(*game, pieces[0].get()), !c.caught);
     }
 }

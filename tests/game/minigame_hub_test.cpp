@@ -205,6 +205,29 @@ TEST_F(Hub, AgainStartsAFreshGameKeepsTheCoinsAndLeavingItBringsTheBannerBack) {
     }
 }
 
+TEST_F(Hub, ATimedGameWhoseTimeRunsOutPlaysItsEndOfTimeEffectAndEnds) {
+    boot();
+    toMap(*this);
+    const std::pair<const Game&, std::string> cases[] = {
+        {games()[0], "minigame/dishu/guoguan.mp3"},
+        {games()[1], "minigame/jieshuiguo/guoguan.mp3"},
+    };
+    for (const auto& [game, effect] : cases) {
+        SCOPED_TRACE(game.view);
+        startFromChooser(*this, game);
+        auto& view = dynamic_cast<MiniGamePlayView&>(*find("%" + game.view + ":"));
+        // The last second of the game.
+        view.setTimer(0);
+        effects();
+        advance(1.0);
+        const auto played = effects();
+        EXPECT_NE(std::find(played.begin(), played.end(), effect), played.end());
+        EXPECT_TRUE(view.getIsOver());
+        advance(0.2);
+        tap("@" + game.over + ":back");
+    }
+}
+
 TEST_F(Hub, LeavingAGameByItsPauseViewCreditsNothing) {
     options.storeSeeds = {{"coin", "7"}};
     boot();

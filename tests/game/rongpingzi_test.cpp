@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using RongPingZi = GameFixture;
 
@@ -244,6 +245,31 @@ TEST_F(RongPingZi, AGameThatEndsUnderThePauseDialogPutsItsGameOverOnTopCreditedO
     advance(1.0);
     EXPECT_EQ(state()["coins"], 24);
     EXPECT_EQ(engine::SettingsStore::instance().getInt("coin", 0), 24);
+}
+
+TEST_F(RongPingZi, AThrowSoundsAtOnceEachLandingSoundsAndTheSuccessSoundsTwoSecondsAfterTheLast) {
+    RongPingZiView* game = start(*this);
+    targetAboveBottle(*game);
+    effects();
+    swipe(*this, 2, 0);
+    EXPECT_EQ(effects(), (std::vector<std::string>{"minigame/rongpingzi/rong.mp3"}));
+    int frame = 0, lastLanding = -1, success = -1;
+    for (; frame < 6 * 60 && success < 0; ++frame) {
+        advance(1.0 / 60);
+        for (const std::string& effect : effects()) {
+            if (effect == "minigame/rongpingzi/luodi.mp3")
+                lastLanding = frame;
+            else if (effect == "minigame/rongpingzi/success.mp3")
+                success = frame;
+            else
+                ADD_FAILURE() << effect;
+        }
+    }
+    ASSERT_GE(lastLanding, 0);
+    ASSERT_GE(success, 0);
+    EXPECT_GE(success - lastLanding, 120);
+    EXPECT_LE(success - lastLanding, 122);
+    EXPECT_EQ(RongPingZiData::getInstance()->getScore(), 1);
 }
 
 TEST_F(RongPingZi, ThreeLandingsScoreThreeAndCreditThirtyCoins) {
