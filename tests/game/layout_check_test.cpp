@@ -22,6 +22,7 @@
 #include "rewards/TrophyManager.h"
 #include "shell/ToviBaseView.h"
 #include "shell/ToviButtonLayer.h"
+#include "shell/ToviEffectLayer.h"
 #include "shell/ToviMiniGameLayer.h"
 #include "shell/ToviUiLayer.h"
 
@@ -220,8 +221,7 @@ float coverScale(const engine::Sprite& sprite) {
 void collectOverScaled(Node& node, std::vector<std::string>& out) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(&node); sprite && sprite->getTexture() && shown(node)) {
         const float cover = coverScale(*sprite);
-        const float s =
-            cover > 0 ? pixelScale(node) * fitScale(node) / cover : pixelScale(node);
+        const float s = cover > 0 ? pixelScale(node) * fitScale(node) / cover : pixelScale(node);
         if (s > kLargestPixelScale && !oneColour(*sprite->getTexture())) {
             std::ostringstream line;
             line << "\"" << node.getName() << "\" (" << sprite->describeTexture() << ") at " << s;
@@ -357,6 +357,18 @@ void openDressList(GameFixture& f) {
     f.advance(1.0);
 }
 
+// The pop-up of a newly earned trophy, which the next change of screens would show.
+void popUpTrophy(GameFixture& f) {
+    TrophyManager::getInstance()->setNewOpenTrophy(2);
+    TrophyManager::getInstance()->getIsNewOpenTrophy();
+    f.advance(1.0);
+}
+
+void closePopUp(GameFixture& f) {
+    ToviEffectLayer::getInstance()->removeAllChildren();
+    f.advance(0.1);
+}
+
 // The open fan, over a care screen (where the map button shows and the column is longest).
 void openBar(GameFixture& f) {
     f.tap("@button:panel_menu/mainbtn_set_on");
@@ -427,6 +439,7 @@ std::vector<Screen> screens() {
         {"dress-up list", openDressList, on("DressListView", {"quyu"}), {}, on("ui", {"face"}), {}},
         {"show", screenOf(SHOW_SCENE), {}, {}, on("ui", {"face"}), {}},
         {"trophy room", screenOf(TROPHY_SCENE), on("ui", {"jiangbei"}), {}, {}, {}},
+        {"trophy pop-up", popUpTrophy, {}, {}, {}, closePopUp},
         {"game chooser",
          dialog<SelectGameView>(),
          on("SelectGameView", {"close", "dadishu", "jieshuiguo", "rongpingzi"}),
