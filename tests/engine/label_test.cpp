@@ -126,4 +126,10 @@ TEST_F(LabelTest, WhatALabelDrawsIsBoundedWithOneErrorLine) {
         ASSERT_FALSE(errors().empty()) << c.what;
         EXPECT_NE(errors().back().find(c.inLine), std::string::npos) << c.what << ": " << errors().back();
     }
+    // A label redrawn with the same fault does not say it again.
+    captured.clear();
+    auto label = Label::create(std::string(5000, 'W'), 24);
+    label->setFontSize(30);
+    label->setFontSize(24);
+    EXPECT_EQ(errors().size(), 1u);
 }

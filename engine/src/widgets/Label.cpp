@@ -65,16 +65,16 @@ std::string boundedText(const std::string& text) {
     size_t cut = Label::kMaxTextBytes;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    logError(kTag, "a text of " + std::to_string(text.size()) + " bytes is drawn cut to " +
-                       std::to_string(cut) + " (\"" + text.substr(0, 40) + "...\")");
+    logErrorOnce(kTag, "a text of " + std::to_string(text.size()) + " bytes is drawn cut to " +
+                           std::to_string(cut) + " (\"" + text.substr(0, 40) + "...\")");
     return text.substr(0, cut);
 }
 
 // Sizes below one point are drawn at one point, as the font library wants.
 int boundedPointSize(float size) {
     if (std::isnan(size) || size > Label::kMaxFontSize) {
-        logError(kTag,
-                 "font size " + std::to_string(size) + " is drawn at " + std::to_string(Label::kMaxFontSize));
+        logErrorOnce(kTag, "font size " + std::to_string(size) + " is drawn at " +
+                               std::to_string(Label::kMaxFontSize));
         size = Label::kMaxFontSize;
     }
     return static_cast<int>(std::lround(std::max(size, 1.0f)));

@@ -72,9 +72,9 @@ TextRaster rasterizeText(const std::string& fontPath, int pointSize, const std::
     if (text.empty())
         return out;
     if (const long pixels = measuredPixels(font, text); pixels > maxPixels) {
-        logError(kTag, "the text \"" + text.substr(0, 40) + "...\" at size " + std::to_string(pointSize) +
-                           " would take " + std::to_string(pixels) + " pixels (at most " +
-                           std::to_string(maxPixels) + "); it is not drawn");
+        logErrorOnce(kTag, "the text \"" + text.substr(0, 40) + "...\" at size " + std::to_string(pointSize) +
+                               " would take " + std::to_string(pixels) + " pixels (at most " +
+                               std::to_string(maxPixels) + "); it is not drawn");
         return out;
     }
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, 0);
