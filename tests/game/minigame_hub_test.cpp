@@ -128,6 +128,19 @@ TEST_F(Hub, TheGameOverViewCreditsTheScoreOnceAndTheCoinButtonShowsItWithinATent
     EXPECT_EQ(find("MiniGameView:minigame/num")->describeText(), "12");
 }
 
+TEST_F(Hub, TheCoinButtonShowsANewBalanceWithinATenthOfASecondWhateverTheMomentOfTheChange) {
+    boot();
+    toMap(*this);
+    // Seven frames a round: the change falls on each frame of the button's refresh in turn.
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        advance(1.0 / 60);
+        ToviData::getInstance()->setCoinNum(100 + round);
+        advance(0.1);
+        EXPECT_EQ(find("MiniGameView:minigame/num")->describeText(), std::to_string(100 + round));
+    }
+}
+
 namespace {
 // One game of each kind, as the chooser names it, and how a test gives it a score and ends it.
 struct Game {
