@@ -80,13 +80,14 @@ void ActionManager::forgetTarget(const Node* target) {
         return;
     Entry& entry = order_[it->second];
     byTarget_.erase(it);
-    stopAll(entry);
     // The entry itself goes at the next sweep: after the pass, or here once the forgotten
     // entries outnumber the others (views built and dropped between frames would otherwise
-    // pile them up).
+    // pile them up). It is marked before its actions go: destroying them may destroy other
+    // nodes, whose forgetting may sweep and move the entries, so `entry` is not used after.
     entry.target = nullptr;
     ++forgotten_;
     dirty_ = true;
+    stopAll(entry);
     if (!updating_ && !sweeping_ && forgotten_ > std::max<size_t>(kForgottenKept, order_.size() / 2))
         sweep();
 }
