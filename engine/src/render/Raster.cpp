@@ -322,7 +322,8 @@ void fillRuns(uint32_t* d, int n, const uint32_t* trow, const RowSamples& at, co
 
 // One row of pixels [x0, x1) of a polygon.
 template <BlendMode B, Tinting T>
-void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const SpanInput& in) {
+void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const SpanInput& in,
+              const Tint& tint) {
     const int tw = tex.width, th = tex.height;
     // Texel coordinates in 16.16 fixed point; clamping at the picture's edges keeps a sample
     // that rounding puts a hair outside it on the edge texel.
@@ -332,7 +333,6 @@ void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const Spa
     const int64_t fv = static_cast<int64_t>(std::clamp(in.v * kOne, -lim, lim));
     const int64_t dfu = static_cast<int64_t>(std::clamp(in.du * kOne, -lim, lim));
     const int64_t dfv = static_cast<int64_t>(std::clamp(in.dv * kOne, -lim, lim));
-    const Tint tint(in);
     uint32_t* d = row + x0;
     const int n = x1 - x0;
     const int ty0 = static_cast<int>(fv >> 16);
@@ -418,6 +418,7 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         return;
     SpanInput in{};
     in.color = v[0].color;
+    const Tint tint(in); // reads the row's place from `in` as the rows go
     if constexpr (T == Tinting::PerVertex) {
         // Planes in absolute coordinates: f = f0 + dx x + dy y.
         auto absolute = [&](double f0, double f1, double f2) {
@@ -464,7 +465,7 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         if (y + kRowsAhead < y1)
             for (int x = x0; x < x1; x += 16)
                 __builtin_prefetch(row + kRowsAhead * target.pitch + x, 1);
-        fillSpan<B, T>(row, x0, x1, tex, in);
+        fillSpan<B, T>(row, x0, x1, tex, in, tint);
     }
 }
 
