@@ -211,26 +211,24 @@ void ToviListView::onTouchMoved(Touch* touch, Event* event) {
 }
 
 void ToviListView::onTouchEnded(Touch* touch, Event* event) {
-    if (dragging_) {
-        dragging_ = false;
-        onDropListEnded(touch);
-        return;
-    }
-    RefPtr<TableView> table(table_.get());
-    if (table)
-        table->onTouchEnded(touch, event);
-    touchedIcon_ = nullptr;
+    if (lift(touch, event, &TableView::onTouchEnded))
+        touchedIcon_ = nullptr;
 }
 
 void ToviListView::onTouchCancelled(Touch* touch, Event* event) {
+    lift(touch, event, &TableView::onTouchCancelled);
+}
+
+bool ToviListView::lift(Touch* touch, Event* event, void (TableView::*toStrip)(Touch*, Event*)) {
     if (dragging_) {
         dragging_ = false;
         onDropListEnded(touch);
-        return;
+        return false;
     }
     RefPtr<TableView> table(table_.get());
     if (table)
-        table->onTouchCancelled(touch, event);
+        (table.get()->*toStrip)(touch, event);
+    return true;
 }
 
 // ---- pulling an icon out

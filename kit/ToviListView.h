@@ -79,6 +79,10 @@ private:
     engine::Node* getQuYu() const;
     ToviListIconView* iconAt(size_t idx) const;
     bool getIsPulledOut(engine::Vec2 location) const;
+    // The finger leaves: a pulled-out icon's drag ends, or else the strip gets the lift through
+    // `toStrip`; false when it was the drag.
+    bool lift(engine::Touch* touch, engine::Event* event,
+              void (engine::TableView::*toStrip)(engine::Touch*, engine::Event*));
 
     engine::WeakRef<engine::TableView> table_;
     std::vector<engine::RefPtr<ToviListIconView>> icons_;

@@ -115,30 +115,6 @@ void TreatmentTooLView::enter(const char* name) {
                         })));
 }
 
-void TreatmentTooLView::addDianZhuan() {
-    enter("dianzuan");
-}
-
-void TreatmentTooLView::addGouZi() {
-    enter("gouzi");
-}
-
-void TreatmentTooLView::addXiaoZhongPenWu() {
-    enter("xiaozhongpenwu");
-}
-
-void TreatmentTooLView::addSiXian() {
-    enter("sixian");
-}
-
-void TreatmentTooLView::addYaChi() {
-    enter("yachi");
-}
-
-void TreatmentTooLView::addXiShuiQiang() {
-    enter("xishuiqiang");
-}
-
 void TreatmentTooLView::leave(Node* tool, void (TreatmentTooLView::*next)(), double wait, float y) {
     if (!tool || !departed_.insert(tool->getName()).second)
         return;
@@ -152,9 +128,8 @@ void TreatmentTooLView::leave(Node* tool, void (TreatmentTooLView::*next)(), dou
 
 // ---- touch began: which tool, and its set-up
 
-bool TreatmentTooLView::startDrag(Touch* touch, const Tool& tool, Node* node) {
-    setDropNode(node);
-    onDropBegin(touch, tool.picture, false, false);
+bool TreatmentTooLView::pickUp(Touch* touch, const Tool& tool, Node* node) {
+    startDrag(touch, node, tool.picture);
     if (tool.setUp)
         (this->*tool.setUp)();
     return true;
@@ -166,7 +141,7 @@ bool TreatmentTooLView::onTouchBegan(Touch* touch, Event*) {
     const Vec2 at = touch->getLocation();
     for (const Tool& tool : kCleaningTools)
         if (Node* node = getTool(tool.name); getIsClickNode(node, at))
-            return startDrag(touch, tool, node);
+            return pickUp(touch, tool, node);
     Node* panel = getTool("wanju_ui");
     if (panel)
         for (const auto& toy : panel->childrenSnapshot()) {
@@ -178,10 +153,10 @@ bool TreatmentTooLView::onTouchBegan(Touch* touch, Event*) {
                 ToviLockManager::getInstance()->onClickNodeLock(toy.get());
                 return true;
             }
-            return startDrag(touch, kToy, toy.get());
+            return pickUp(touch, kToy, toy.get());
         }
     if (Node* node = getTool(kNewTooth.name); getIsClickNode(node, at))
-        return startDrag(touch, kNewTooth, node);
+        return pickUp(touch, kNewTooth, node);
     return false;
 }
 
@@ -497,9 +472,7 @@ bool TreatmentTooLView::stringDone() {
     if (!copy || copy->isVisible())
         return false;
     // A slot is tied: the copy is done with, and the string stays hidden until the tooth is out.
-    copy->removeFromParent();
-    setDropingView(nullptr);
-    setDropNode(nullptr);
+    dropConsumed();
     if (Node* panel = getTool("wanju_ui")) {
         panel->setVisible(true);
         WeakRef<TreatmentTooLView> self(this);

@@ -29,12 +29,12 @@ public:
     void onRun() override;
 
     // Entrances: the tool slides to the middle of the tray, then wobbles.
-    void addDianZhuan();
-    void addGouZi();
-    void addXiaoZhongPenWu();
-    void addSiXian();
-    void addYaChi();
-    void addXiShuiQiang();
+    void addDianZhuan() { enter("dianzuan"); }
+    void addGouZi() { enter("gouzi"); }
+    void addXiaoZhongPenWu() { enter("xiaozhongpenwu"); }
+    void addSiXian() { enter("sixian"); }
+    void addYaChi() { enter("yachi"); }
+    void addXiShuiQiang() { enter("xishuiqiang"); }
     // A tool's exit to the right, eased back-in, after `wait` seconds; then `next` enters. A tool
     // leaves once: lifted again while it leaves, or where it waits outside on a window wide
     // enough to show it, it sends no other tool.
@@ -66,8 +66,8 @@ private:
     static const Tool kToy, kNewTooth;
 
     void enter(const char* name);
-    bool startDrag(engine::Touch* touch, const Tool& tool, engine::Node* node);
-    bool onToyPanelBegan(engine::Touch* touch);
+    // Starts the drag of a tool's copy and the tool's own set-up.
+    bool pickUp(engine::Touch* touch, const Tool& tool, engine::Node* node);
     bool onConfirm(engine::Node* panel, engine::Node* confirm);
     const Tool* toolOf(const engine::Node* node) const;
     engine::Vec2 tipOf(const Tool& tool, engine::Vec2 finger) const;

@@ -46,6 +46,15 @@ const std::string kCatColour = "4/zhuangban/yachi0_.png";
 const std::string kChildSticker = "4/zhuangban/tietu/tietu0.png";
 const std::string kCatSticker = "4/zhuangban/tietu/tietu0_.png";
 
+// A painted layer of both faces: its node under "<patient>/face" and the two patients' canvases.
+struct Layer {
+    const char* node;
+    const std::string& child;
+    const std::string& cat;
+};
+const Layer kColour{"yanse", kChildColour, kCatColour};
+const Layer kSticker{"tietu", kChildSticker, kCatSticker};
+
 } // namespace
 
 class DressStep : public GameFixture {
@@ -66,6 +75,13 @@ protected:
     DressListView* list() { return dress()->getListView(); }
     Node* ui(const std::string& path) { return dress()->getUIPart(path); }
     std::string texture(const std::string& path) { return ui(path)->describeTexture(); }
+    // A wiped layer: both canvases blank, and both faces show their own plain canvas again.
+    void expectWiped(const Layer& layer) {
+        EXPECT_EQ(paintedPixels(layer.child), 0) << layer.child;
+        EXPECT_EQ(paintedPixels(layer.cat), 0) << layer.cat;
+        EXPECT_EQ(texture(std::string("ren/face/") + layer.node), layer.child);
+        EXPECT_EQ(texture(std::string("mao/face/") + layer.node), layer.cat);
+    }
     // The picture of the shape on a patient's teeth.
     std::string shapeOn(const std::string& patient) {
         Node* teeth = ui(patient + "/face/yachi");
@@ -333,10 +349,7 @@ TEST_F(DressStep, ANewShapeWipesTheColourOfBothPatientsAndKeepsTheStickers) {
     tapTool("yachi_");
     tapIcon(3);
     advance(0.7);
-    EXPECT_EQ(paintedPixels(kChildColour), 0);
-    EXPECT_EQ(paintedPixels(kCatColour), 0);
-    EXPECT_EQ(texture("ren/face/yanse"), kChildColour);
-    EXPECT_EQ(texture("mao/face/yanse"), kCatColour);
+    expectWiped(kColour);
     EXPECT_EQ(paintedPixels(kChildSticker), childStickers);
     EXPECT_GT(paintedPixels(kCatSticker), 100);
 }
@@ -371,9 +384,7 @@ TEST_F(DressStep, ColourZeroWipesAllColourMakesColourOneThePensAndKeepsTheSticke
     tapIcon(0);
     EXPECT_EQ(ToviData::getInstance()->getYanSe(), 1);
     EXPECT_EQ(tools()->getTool("yanse_")->getChildByName("flag")->describeTexture(), "4/shiyong/yanse1.png");
-    EXPECT_EQ(paintedPixels(kChildColour), 0);
-    EXPECT_EQ(paintedPixels(kCatColour), 0);
-    EXPECT_EQ(texture("ren/face/yanse"), kChildColour);
+    expectWiped(kColour);
     EXPECT_EQ(paintedPixels(kCatSticker), stickers);
 }
 
@@ -388,9 +399,7 @@ TEST_F(DressStep, StickerZeroWipesTheStickersOfBothPatientsAndKeepsTheColour) {
     EXPECT_EQ(ToviData::getInstance()->getTieTu(), 3);
     tapIcon(0);
     EXPECT_EQ(ToviData::getInstance()->getTieTu(), 1);
-    EXPECT_EQ(paintedPixels(kChildSticker), 0);
-    EXPECT_EQ(paintedPixels(kCatSticker), 0);
-    EXPECT_EQ(texture("mao/face/tietu"), kCatSticker);
+    expectWiped(kSticker);
     EXPECT_EQ(paintedPixels(kChildColour), colour);
 }
 
