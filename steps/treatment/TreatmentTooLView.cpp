@@ -69,6 +69,20 @@ void setChildOpacity(const Node* parent, const char* name, unsigned char opacity
     if (Node* node = child(parent, name))
         node->setOpacity(opacity);
 }
+
+// Visits the extraction slots of the child, then of the cat, until `visit(patient, slot)` says
+// it is done; whether it was.
+template <typename Visit> bool visitSlots(Visit visit) {
+    for (const TreatmentView::Patient* patient : {&TreatmentView::kRen, &TreatmentView::kMao}) {
+        Node* slots = scene(patient->slots);
+        if (!slots)
+            continue;
+        for (const auto& slot : slots->getChildren())
+            if (visit(*patient, slot.get()))
+                return true;
+    }
+    return false;
+}
 } // namespace
 
 // In the order the tray tests them; the toys of the panel come between these and the new tooth.
@@ -221,25 +235,19 @@ bool TreatmentTooLView::onConfirm(Node* panel, Node* confirm) {
     confirm->stopAllActions();
     confirm->setScale(0);
     panel->runAction(seq(EaseBackIn::create(MoveTo::create(kSlide, kPanelOut)), Hide::create()));
-    for (const TreatmentView::Patient* patient : {&TreatmentView::kRen, &TreatmentView::kMao}) {
-        Node* slots = scene(patient->slots);
-        if (!slots)
-            continue;
-        for (const auto& slot : slots->getChildren()) {
-            if (slot->getOpacity() != kShown)
-                continue;
-            for (const char* toy : {"wanju", "huojian", "feiji"}) {
-                Node* shownToy = child(slot.get(), toy);
-                if (!at(shownToy, kShown))
-                    continue;
+    const bool armed = visitSlots([](const TreatmentView::Patient&, Node* slot) {
+        if (slot->getOpacity() != kShown)
+            return false;
+        for (const char* toy : {"wanju", "huojian", "feiji"})
+            if (Node* shownToy = child(slot, toy); at(shownToy, kShown)) {
                 ToviEffectLayer::getInstance()->addClickHead(shownToy, HEAD_CENTER);
                 slot->setTag(kArmed);
-                // The tap goes on to the view beneath, where the armed toy waits.
-                return false;
+                return true;
             }
-        }
-    }
-    return true;
+        return false;
+    });
+    // Once a slot is armed the tap goes on to the view beneath, where the armed toy waits.
+    return !armed;
 }
 
 // ---- touch moved: the work under the tip
@@ -346,21 +354,16 @@ bool TreatmentTooLView::tieString(Vec2 tip) {
     Sprite* copy = getDropingView();
     if (!copy || !copy->isVisible())
         return true;
-    for (const TreatmentView::Patient* patient : {&TreatmentView::kRen, &TreatmentView::kMao}) {
-        Node* slots = scene(patient->slots);
-        if (!slots)
-            continue;
-        for (const auto& slot : slots->getChildren()) {
-            if (!getIsClickNode(child(slot.get(), "yachi"), tip))
-                continue;
-            ToviEffectLayer::getInstance()->removeInstructHead();
-            slot->setOpacity(kShown);
-            setChildOpacity(slot.get(), "sixian", kShown);
-            copy->setVisible(false);
+    const bool tied = visitSlots([&](const TreatmentView::Patient&, Node* slot) {
+        if (!getIsClickNode(child(slot, "yachi"), tip))
             return false;
-        }
-    }
-    return true;
+        ToviEffectLayer::getInstance()->removeInstructHead();
+        slot->setOpacity(kShown);
+        setChildOpacity(slot, "sixian", kShown);
+        copy->setVisible(false);
+        return true;
+    });
+    return !tied;
 }
 
 bool TreatmentTooLView::attachToy(Vec2 finger) {
@@ -368,33 +371,29 @@ bool TreatmentTooLView::attachToy(Vec2 finger) {
     const int number = getDropNode()->getTag();
     if (!copy || !copy->isVisible())
         return true;
-    for (const TreatmentView::Patient* patient : {&TreatmentView::kRen, &TreatmentView::kMao}) {
-        Node* slots = scene(patient->slots);
-        if (!slots)
-            continue;
-        for (const auto& slot : slots->getChildren()) {
-            Node* toy = child(slot.get(), "wanju");
-            if (!getIsClickNode(toy, finger) || slot->getOpacity() != kShown)
-                continue;
-            const bool rocket = number == kRocket;
-            const bool plane = patient->withPlane && number == kPlane;
-            if (!rocket && !plane)
-                if (auto* picture = dynamic_cast<Sprite*>(toy))
-                    picture->setTexture("3/shiyong/wanju" + std::to_string(number) + ".png");
-            toy->setOpacity(rocket || plane ? kUnseen : kShown);
-            setChildOpacity(slot.get(), "huojian", rocket ? kShown : kUnseen);
-            if (patient->withPlane)
-                setChildOpacity(slot.get(), "feiji", plane ? kShown : kUnseen);
-            copy->setVisible(false);
-            ToviEffectLayer::getInstance()->removeMoveHead();
-            if (Node* confirm = child(getTool("wanju_ui"), "duigou2"))
-                confirm->runAction(
-                    forever(seq(ScaleTo::create(kSlide, 1.2f), ScaleTo::create(kSlide, 1.0f))));
-            // On a cat's slot the hidden copy still follows the finger.
-            return patient->withPlane;
-        }
-    }
-    return true;
+    bool follows = true;
+    visitSlots([&](const TreatmentView::Patient& patient, Node* slot) {
+        Node* toy = child(slot, "wanju");
+        if (!getIsClickNode(toy, finger) || slot->getOpacity() != kShown)
+            return false;
+        const bool rocket = number == kRocket;
+        const bool plane = patient.withPlane && number == kPlane;
+        if (!rocket && !plane)
+            if (auto* picture = dynamic_cast<Sprite*>(toy))
+                picture->setTexture("3/shiyong/wanju" + std::to_string(number) + ".png");
+        toy->setOpacity(rocket || plane ? kUnseen : kShown);
+        setChildOpacity(slot, "huojian", rocket ? kShown : kUnseen);
+        if (patient.withPlane)
+            setChildOpacity(slot, "feiji", plane ? kShown : kUnseen);
+        copy->setVisible(false);
+        ToviEffectLayer::getInstance()->removeMoveHead();
+        if (Node* confirm = child(getTool("wanju_ui"), "duigou2"))
+            confirm->runAction(forever(seq(ScaleTo::create(kSlide, 1.2f), ScaleTo::create(kSlide, 1.0f))));
+        // On a cat's slot the hidden copy still follows the finger.
+        follows = patient.withPlane;
+        return true;
+    });
+    return follows;
 }
 
 bool TreatmentTooLView::placeTooth(Vec2 finger) {
@@ -451,20 +450,12 @@ void TreatmentTooLView::showToyHints() {
     Node* panel = getTool("wanju_ui");
     Node* firstToy = child(panel, "wanju");
     ToviEffectLayer* effect = ToviEffectLayer::getInstance();
-    for (const TreatmentView::Patient* patient : {&TreatmentView::kRen, &TreatmentView::kMao}) {
-        Node* slots = scene(patient->slots);
-        if (!slots)
-            continue;
-        for (const auto& slot : slots->getChildren()) {
-            if (slot->getOpacity() != kShown)
-                continue;
-            // The child's hint points at the toy's place, the cat's at the slot itself.
-            if (patient->withPlane)
-                effect->addMoveHead(firstToy, slot.get());
-            else
-                effect->addMoveHead(firstToy, child(slot.get(), "wanju"));
-        }
-    }
+    visitSlots([&](const TreatmentView::Patient& patient, Node* slot) {
+        // The child's hint points at the toy's place, the cat's at the slot itself.
+        if (slot->getOpacity() == kShown)
+            effect->addMoveHead(firstToy, patient.withPlane ? slot : child(slot, "wanju"));
+        return false;
+    });
 }
 
 bool TreatmentTooLView::stringDone() {

@@ -123,6 +123,15 @@ protected:
         return dynamic_cast<DressListIconView*>(list()->getIcons().at(i).get());
     }
     void tapIcon(size_t i) { tap(point(worldOf(showIcon(i)))); }
+    // Opens a tool's list and taps icon i of it.
+    void chooseIcon(const std::string& tool, size_t i) {
+        tapTool(tool);
+        tapIcon(i);
+    }
+    // The picture on a pen's flag: the colour or sticker it paints with.
+    static std::string flagOf(const std::string& pen) {
+        return tools()->getTool(pen)->getChildByName("flag")->describeTexture();
+    }
 
     // Pulls a pen up out of the box; its copy's tip then paints where the copy's offset puts it.
     void pullPen(const std::string& pen) {
@@ -146,6 +155,14 @@ protected:
         brushThrough(pen, {teeth + "+-50,-15", teeth + "+0,15", teeth + "+50,-15"}, 2);
         run("up 500,500");
         advance(0.4);
+    }
+    // Strokes of both pens over both patients; every canvas then carries paint.
+    void paintEverything() {
+        for (const char* pen : {"yanse_", "tietu_"})
+            for (const char* patient : {"ren", "mao"})
+                paint(pen, patient);
+        for (const std::string& canvas : {kChildColour, kCatColour, kChildSticker, kCatSticker})
+            ASSERT_GT(paintedPixels(canvas), 100) << canvas;
     }
 };
 
@@ -261,8 +278,7 @@ TEST_F(DressStep, AShapeFliesInForSixTenthsOfASecondAndChangesTheTeethOnlyWhenIt
 
 TEST_F(DressStep, AFlyingShapeEndsUprightAtTheChildsTeeth) {
     start();
-    tapTool("yachi_");
-    tapIcon(5);
+    chooseIcon("yachi_", 5);
     ASSERT_NE(flying(), nullptr);
     RefPtr<Node> keep(flying());
     keep->stopAllActions();
@@ -338,16 +354,10 @@ TEST_F(DressStep, AShapePulledOutOfTheListFliesFromWhereItWasLetGo) {
 
 TEST_F(DressStep, ANewShapeWipesTheColourOfBothPatientsAndKeepsTheStickers) {
     start();
-    paint("yanse_", "ren");
-    paint("yanse_", "mao");
-    paint("tietu_", "ren");
-    paint("tietu_", "mao");
-    for (const std::string& canvas : {kChildColour, kCatColour, kChildSticker, kCatSticker})
-        ASSERT_GT(paintedPixels(canvas), 100) << canvas;
+    ASSERT_NO_FATAL_FAILURE(paintEverything());
     const int childStickers = paintedPixels(kChildSticker);
 
-    tapTool("yachi_");
-    tapIcon(3);
+    chooseIcon("yachi_", 3);
     advance(0.7);
     expectWiped(kColour);
     EXPECT_EQ(paintedPixels(kChildSticker), childStickers);
@@ -356,8 +366,7 @@ TEST_F(DressStep, ANewShapeWipesTheColourOfBothPatientsAndKeepsTheStickers) {
 
 TEST_F(DressStep, ColourThreeOverColourTwoKeepsTheColourTwoPaint) {
     start();
-    tapTool("yanse_");
-    tapIcon(1);
+    chooseIcon("yanse_", 1);
     paint("yanse_", "ren");
     const engine::Image before = *ToviDrawManager::getInstance()->getInitImageIcon(kChildColour);
     tapIcon(3);
@@ -371,8 +380,7 @@ TEST_F(DressStep, ColourThreeOverColourTwoKeepsTheColourTwoPaint) {
 
 TEST_F(DressStep, ColourZeroWipesAllColourMakesColourOneThePensAndKeepsTheStickers) {
     start();
-    tapTool("yanse_");
-    tapIcon(5);
+    chooseIcon("yanse_", 5);
     paint("yanse_", "ren");
     paint("yanse_", "mao");
     paint("tietu_", "mao");
@@ -380,10 +388,9 @@ TEST_F(DressStep, ColourZeroWipesAllColourMakesColourOneThePensAndKeepsTheSticke
     const int stickers = paintedPixels(kCatSticker);
     ASSERT_GT(stickers, 100);
 
-    tapTool("yanse_");
-    tapIcon(0);
+    chooseIcon("yanse_", 0);
     EXPECT_EQ(ToviData::getInstance()->getYanSe(), 1);
-    EXPECT_EQ(tools()->getTool("yanse_")->getChildByName("flag")->describeTexture(), "4/shiyong/yanse1.png");
+    EXPECT_EQ(flagOf("yanse_"), "4/shiyong/yanse1.png");
     expectWiped(kColour);
     EXPECT_EQ(paintedPixels(kCatSticker), stickers);
 }
@@ -394,8 +401,7 @@ TEST_F(DressStep, StickerZeroWipesTheStickersOfBothPatientsAndKeepsTheColour) {
     paint("tietu_", "ren");
     paint("tietu_", "mao");
     const int colour = paintedPixels(kChildColour);
-    tapTool("tietu_");
-    tapIcon(3);
+    chooseIcon("tietu_", 3);
     EXPECT_EQ(ToviData::getInstance()->getTieTu(), 3);
     tapIcon(0);
     EXPECT_EQ(ToviData::getInstance()->getTieTu(), 1);
@@ -511,8 +517,7 @@ TEST_F(DressStep, AStrokeOverOnePatientsTeethPaintsOnlyThatPatientsCanvasOfThePe
 
 TEST_F(DressStep, OneStrokeFromTheChildsTeethToTheCatsPaintsBothWithTheSoundThrottled) {
     start();
-    tapTool("yanse_");
-    tapIcon(7);
+    chooseIcon("yanse_", 7);
     effects();
     pullPen("yanse_");
     // About 2 s of painting, a move a frame, over the child's teeth and then the cat's.
@@ -573,9 +578,8 @@ TEST_F(DressStep, AfterAColourTheColourPenPulsesAndAfterAShapeNeitherPenDoes) {
     start();
     Node* colour = tools()->getTool("yanse_");
     Node* sticker = tools()->getTool("tietu_");
-    tapTool("yanse_");
-    tapIcon(3);
-    EXPECT_EQ(colour->getChildByName("flag")->describeTexture(), "4/shiyong/yanse3.png");
+    chooseIcon("yanse_", 3);
+    EXPECT_EQ(flagOf("yanse_"), "4/shiyong/yanse3.png");
     EXPECT_EQ(sticker->getScale(), DressToolView::kStickerPenRest);
     // Scale 1.0 after 0.5 s, 1.2 after 1 s, and again one second later.
     advance(0.5);
@@ -592,15 +596,13 @@ TEST_F(DressStep, AfterAColourTheColourPenPulsesAndAfterAShapeNeitherPenDoes) {
     advance(0.7);
     EXPECT_EQ(colour->getScale(), held);
 
-    tapTool("tietu_");
-    tapIcon(5);
-    EXPECT_EQ(sticker->getChildByName("flag")->describeTexture(), "4/shiyong/tietu5.png");
+    chooseIcon("tietu_", 5);
+    EXPECT_EQ(flagOf("tietu_"), "4/shiyong/tietu5.png");
     EXPECT_EQ(colour->getScale(), DressToolView::kColourPenRest);
     advance(1.0);
     EXPECT_NEAR(sticker->getScale(), 1.2f, 0.02f);
 
-    tapTool("yachi_");
-    tapIcon(1);
+    chooseIcon("yachi_", 1);
     advance(0.7);
     EXPECT_EQ(colour->getScale(), DressToolView::kColourPenRest);
     EXPECT_EQ(sticker->getScale(), DressToolView::kStickerPenRest);
@@ -611,17 +613,10 @@ TEST_F(DressStep, AfterAColourTheColourPenPulsesAndAfterAShapeNeitherPenDoes) {
 
 TEST_F(DressStep, ComingBackShowsPlainTeethWithTheLastShapeAndPaintsWithTheStoredColour) {
     start();
-    tapTool("yachi_");
-    tapIcon(5);
+    chooseIcon("yachi_", 5);
     advance(0.7);
-    tapTool("yanse_");
-    tapIcon(3);
-    paint("yanse_", "ren");
-    paint("yanse_", "mao");
-    paint("tietu_", "ren");
-    paint("tietu_", "mao");
-    for (const std::string& canvas : {kChildColour, kCatColour, kChildSticker, kCatSticker})
-        ASSERT_GT(paintedPixels(canvas), 100) << canvas;
+    chooseIcon("yanse_", 3);
+    ASSERT_NO_FATAL_FAILURE(paintEverything());
 
     ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
     advance(1.3);
@@ -632,8 +627,7 @@ TEST_F(DressStep, ComingBackShowsPlainTeethWithTheLastShapeAndPaintsWithTheStore
     ASSERT_NE(dress(), nullptr);
     EXPECT_EQ(shapeOn("ren"), "4/zhuangban/yachi/yachi5_1.png");
     EXPECT_EQ(texture("ren/face/yanse"), kChildColour);
-    EXPECT_EQ(tools()->getTool("yanse_")->getChildByName("flag")->describeTexture(), "4/shiyong/yanse1.png")
-        << "the layout's own flag";
+    EXPECT_EQ(flagOf("yanse_"), "4/shiyong/yanse1.png") << "the layout's own flag";
     paint("yanse_", "ren");
     EXPECT_GT(paintedPixels(kChildColour), 100);
     EXPECT_EQ(ToviDrawManager::getInstance()->getDrawImage(),
