@@ -48,9 +48,18 @@ void WindowEvents::setBackground(bool background) {
     }
 }
 
+engine::Vec2 WindowEvents::toFrame(float x, float y) const {
+    const auto frame = engine::Size(static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
+    const engine::Rect fit = engine::fitFrameInWindow(
+        frame, {static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)});
+    if (fit.isEmpty())
+        return {x, frame.height - y};
+    const float scale = fit.size.width / frame.width;
+    return {(x - fit.minX()) / scale, frame.height - (y - fit.minY()) / scale};
+}
+
 bool WindowEvents::handle(const SDL_Event& e) {
     auto& director = engine::Director::instance();
-    auto yUp = [this](float x, float y) { return engine::Vec2{x, static_cast<float>(height_) - y}; };
     switch (e.type) {
     case SDL_QUIT:
         return false;
@@ -61,19 +70,19 @@ bool WindowEvents::handle(const SDL_Event& e) {
             break;
         mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
         director.queueTouch(mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, 0,
-                            yUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                            toFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
             director.queueTouch(TouchPhase::Moved, 0,
-                                yUp(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                                toFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // Finger places come normalised to 0..1 over the window.
-        const engine::Vec2 at =
-            yUp(e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_));
+        const engine::Vec2 at = toFrame(e.tfinger.x * static_cast<float>(windowWidth_),
+                                        e.tfinger.y * static_cast<float>(windowHeight_));
         const int id = fingerId(e.tfinger.fingerId);
         const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
@@ -88,7 +97,10 @@ bool WindowEvents::handle(const SDL_Event& e) {
             director.queueKey(engine::KeyCode::Back, false);
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            windowWidth_ = e.window.data1;
+            windowHeight_ = e.window.data2;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             setBackground(true);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             setBackground(false);
@@ -128,7 +140,7 @@ public:
             return false;
         }
         window_ = SDL_CreateWindow("Tovi Care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, SDL_WINDOW_SHOWN);
+                                   options_.width, options_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) {
             engine::logError(kTag, std::string("SDL cannot open a window: ") + SDL_GetError());
             return false;

@@ -95,6 +95,39 @@ TEST_F(DriverWindowEvents, TheLeftMouseButtonIsTouchZeroWithYUp) {
                                        {TouchPhase::Ended, 0, 30, 400}}));
 }
 
+// The frame keeps its 800 x 600 when the window is resized: it shows scaled to fit, centred,
+// and the mouse and the fingers land where the frame shows under them.
+TEST_F(DriverWindowEvents, InAResizedWindowTouchesLandWhereTheFrameShowsUnderThem) {
+    struct Case {
+        int width, height;      // the window's new size
+        int mouseX, mouseY;     // a click there, in window pixels
+        float fingerX, fingerY; // a finger there, normalised over the window
+        Seen mouse, finger;     // where they land in the frame
+    };
+    const Case cases[] = {
+        {1600, 1200, 20, 200, 0.5f, 0.25f, {TouchPhase::Began, 0, 10, 500}, {TouchPhase::Began, 1, 400, 450}},
+        {1000, 600, 110, 100, 0.1f, 0.5f, {TouchPhase::Began, 0, 10, 500}, {TouchPhase::Began, 1, 0, 300}},
+        {400, 600, 5, 200, 1.0f, 0.25f, {TouchPhase::Began, 0, 10, 500}, {TouchPhase::Began, 1, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        WindowEvents events(800, 600, host);
+        SDL_Event resized = window(SDL_WINDOWEVENT_SIZE_CHANGED);
+        resized.window.data1 = c.width;
+        resized.window.data2 = c.height;
+        seen.clear();
+        for (const SDL_Event& e :
+             {resized, mouse(SDL_MOUSEBUTTONDOWN, c.mouseX, c.mouseY),
+              mouse(SDL_MOUSEBUTTONUP, c.mouseX, c.mouseY), finger(SDL_FINGERDOWN, 5, c.fingerX, c.fingerY),
+              finger(SDL_FINGERUP, 5, c.fingerX, c.fingerY)})
+            events.handle(e);
+        engine::Director::instance().step(1.0 / 60);
+        ASSERT_EQ(seen.size(), 4u);
+        EXPECT_EQ(seen[0], c.mouse);
+        EXPECT_EQ(seen[2], c.finger);
+    }
+}
+
 TEST_F(DriverWindowEvents, EachFingerIsATouchOfItsOwn) {
     WindowEvents events(800, 600, host);
     for (const SDL_Event& e :

@@ -472,6 +472,66 @@ TEST_F(RenderTest, AWindowShowsTheSamePixelsAsTheHeadlessRenderer) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A window resized after the renderer was made keeps the frame's size and shows the frame as
+// large as fits whole, centred, with black around it.
+TEST_F(RenderTest, AResizedWindowShowsTheFrameScaledToFitBetweenBlackBars) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, kW, kH, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto onWindow = SdlRenderer::createForWindow(window);
+        ASSERT_TRUE(onWindow);
+        auto sprite = Sprite::createWithImage(halves(60, 40, kRed, kGreen));
+        sprite->setPosition(50, 70);
+        scene->addChild(sprite);
+        const Image headless = frame();
+        Director::instance().setRenderer(onWindow.get());
+        struct Case {
+            int width, height; // the window's new size
+            int x, y, scale;   // where the frame's top-left corner shows, and its scale
+        };
+        for (const Case c :
+             {Case{2 * kW, 2 * kH, 0, 0, 2}, Case{2 * kW, kH, kW / 2, 0, 1}, Case{kW, kH + 40, 0, 20, 1}}) {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+            SDL_SetWindowSize(window, c.width, c.height);
+            Director::instance().step(1.0 / 60.0);
+            EXPECT_EQ(onWindow->width(), kW);
+            EXPECT_EQ(onWindow->height(), kH);
+            SDL_Surface* shown = SDL_GetWindowSurface(window);
+            ASSERT_NE(shown, nullptr);
+            ASSERT_EQ(shown->w, c.width);
+            Image onScreen(c.width, c.height);
+            ASSERT_EQ(SDL_ConvertPixels(c.width, c.height, shown->format->format, shown->pixels, shown->pitch,
+                                        SDL_PIXELFORMAT_RGBA32, onScreen.pixels.data(), c.width * 4),
+                      0);
+            constexpr unsigned char black[3] = {0, 0, 0};
+            int wrong = 0;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const int fx = (x - c.x) / c.scale, fy = (y - c.y) / c.scale;
+                    const bool inside = x >= c.x && y >= c.y && fx < kW && fy < kH;
+                    const unsigned char* got = &onScreen.pixels[static_cast<size_t>((y * c.width + x) * 4)];
+                    const unsigned char* want =
+                        inside ? &headless.pixels[static_cast<size_t>((fy * kW + fx) * 4)] : black;
+                    wrong += !std::equal(got, got + 3, want);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+        Director::instance().setRenderer(nullptr);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(FitFrameInWindowTest, TheFrameFillsTheWindowsNarrowerSideAndIsCentredAlongTheOther) {
+    EXPECT_EQ(fitFrameInWindow({800, 600}, {800, 600}), Rect(0, 0, 800, 600));
+    EXPECT_EQ(fitFrameInWindow({800, 600}, {1600, 1200}), Rect(0, 0, 1600, 1200));
+    EXPECT_EQ(fitFrameInWindow({800, 600}, {1000, 600}), Rect(100, 0, 800, 600));
+    EXPECT_EQ(fitFrameInWindow({800, 600}, {400, 600}), Rect(0, 150, 400, 300));
+    EXPECT_TRUE(fitFrameInWindow({800, 600}, {0, 0}).isEmpty());
+}
+
 // The clear of a frame is left out only under a picture that hides every pixel: a frame drawn
 // over a red one must equal the same frame drawn on a fresh renderer.
 TEST(RenderClearTest, AFrameShowsNothingOfThePreviousOneWhateverItsFirstPictureCovers) {

@@ -1,6 +1,7 @@
 // SdlRenderer: the engine's software renderer on SDL2 surfaces. Two targets give the same
 // pixels: headless (an off-screen surface; no display and no SDL_Init needed) and a desktop
-// window (the same frame, blitted onto the window's surface at the end of each frame).
+// window (the same frame, blitted onto the window's surface at the end of each frame; a window
+// resized since keeps the frame's size, and shows it scaled to fit, centred between black bars).
 // Textures are converted ("uploaded") lazily from their CPU image into the texture's backend
 // handle, and again when the image's generation changes. Sampling is nearest, at pixel centres.
 // Depends on: Renderer, Image, Texture; SDL.h stays inside the backend sources.
@@ -15,13 +16,19 @@
 
 namespace engine {
 
+// Where a frame of `frame` size shows in a window of `window` size: as large as fits whole,
+// keeping its shape, centred. The rectangle is in window pixels counted from the window's
+// top-left corner (its origin is the frame's top-left corner). Empty for an empty window.
+Rect fitFrameInWindow(Size frame, Size window);
+
 class SdlRenderer : public Renderer {
 public:
     // A renderer that draws into a w × h off-screen picture. Null (with one error line) when
     // SDL cannot make it.
     static std::unique_ptr<SdlRenderer> createHeadless(int width, int height);
     // A renderer that draws into an SDL_Window (passed as void* so that callers need not
-    // include SDL). The window must outlive the renderer. Null (with one error line) on failure.
+    // include SDL), in frames of the window's size at creation. The window must outlive the
+    // renderer. Null (with one error line) on failure.
     static std::unique_ptr<SdlRenderer> createForWindow(void* sdlWindow);
     ~SdlRenderer() override;
 

@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,22 +110,18 @@ struct SdlRenderer::Impl {
         clearPending = false;
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, clearColor.r, clearColor.g, clearColor.b));
     }
-
-    // A window's frame follows the window's size.
-    void followWindowSize() {
-        if (!window)
-            return;
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        if (w <= 0 || h <= 0 || (screen && screen->w == w && screen->h == h))
-            return;
-        if (SDL_Surface* s = makeScreen(w, h)) {
-            if (screen)
-                SDL_FreeSurface(screen);
-            screen = s;
-        }
-    }
 };
+
+// ---- a frame in a resized window
+
+Rect fitFrameInWindow(Size frame, Size window) {
+    if (frame.width <= 0 || frame.height <= 0 || window.width <= 0 || window.height <= 0)
+        return {};
+    const float scale = std::min(window.width / frame.width, window.height / frame.height);
+    const Size shown = frame * scale;
+    return {(window.width - shown.width) * 0.5f, (window.height - shown.height) * 0.5f, shown.width,
+            shown.height};
+}
 
 // ---- creation
 
@@ -152,7 +149,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(void* sdlWindow) {
     }
     auto impl = std::make_unique<Impl>();
     impl->window = static_cast<SDL_Window*>(sdlWindow);
-    impl->followWindowSize();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl->window, &w, &h);
+    impl->screen = makeScreen(w, h);
     if (!impl->screen)
         return nullptr;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
@@ -171,7 +170,6 @@ int SdlRenderer::height() const {
 void SdlRenderer::beginFrame() {
     if (impl_->canvas)
         endCanvas();
-    impl_->followWindowSize();
     impl_->clearPending = impl_->screen != nullptr;
     impl_->clearColor = clear_;
 }
@@ -185,8 +183,20 @@ void SdlRenderer::endFrame() {
         sdlError("the window has no surface");
         return;
     }
-    if (SDL_BlitSurface(impl_->screen, nullptr, shown, nullptr) != 0 ||
-        SDL_UpdateWindowSurface(impl_->window) != 0)
+    SDL_Surface* frame = impl_->screen;
+    int blitted = 0;
+    if (shown->w == frame->w && shown->h == frame->h) {
+        blitted = SDL_BlitSurface(frame, nullptr, shown, nullptr);
+    } else {
+        const Rect fit = fitFrameInWindow({static_cast<float>(frame->w), static_cast<float>(frame->h)},
+                                          {static_cast<float>(shown->w), static_cast<float>(shown->h)});
+        SDL_Rect to{static_cast<int>(std::lround(fit.minX())), static_cast<int>(std::lround(fit.minY())),
+                    static_cast<int>(std::lround(fit.size.width)),
+                    static_cast<int>(std::lround(fit.size.height))};
+        SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+        blitted = SDL_BlitScaled(frame, nullptr, shown, &to);
+    }
+    if (blitted != 0 || SDL_UpdateWindowSurface(impl_->window) != 0)
         sdlError("cannot show the frame in the window");
 }
 
