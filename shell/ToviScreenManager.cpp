@@ -183,17 +183,18 @@ float ToviScreenManager::getScreenNodeScaleY(const Node* node) {
     return s;
 }
 
-float ToviScreenManager::getScreenOutsideX(const Node* node, float x) {
+float ToviScreenManager::getScreenOutsideX(const Node* node, float x, Turning turning) {
     const Node* parent = node ? node->getParent() : nullptr;
     if (!parent)
         return x;
-    // The farthest the node reaches from its anchor point, whatever its turn (tools wobble).
+    // The farthest the node reaches from its anchor point: across, or whatever its turn.
     const Size size = node->getContentSize();
     const Vec2 anchor = node->getAnchorPoint();
     const float reachX = std::max(anchor.x, 1 - anchor.x) * size.width * std::fabs(node->getScaleX());
     const float reachY = std::max(anchor.y, 1 - anchor.y) * size.height * std::fabs(node->getScaleY());
+    const float reach = turning == Turning::Any ? std::hypot(reachX, reachY) : reachX;
     const float edge = parent->convertToNodeSpace({win().width, 0}).x;
-    return std::max(x, edge + std::hypot(reachX, reachY) + 1);
+    return std::max(x, edge + reach + 1);
 }
 
 bool ToviScreenManager::getScreenNodeVisible(const Node* node) {

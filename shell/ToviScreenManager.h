@@ -41,11 +41,13 @@ public:
     static float getScreenNodeScaleY(const engine::Node* node);
     // True when every ancestor of the node (not the node itself) is visible.
     static bool getScreenNodeVisible(const engine::Node* node);
+    // Whether a node may turn about its anchor point while it rests at its exit (tools wobble).
+    enum class Turning { Any, Upright };
     // Where a node that leaves to the right at the fixed x (in its parent's space) is outside the
-    // window: x itself when the node, turned any way, lies wholly right of the window there;
-    // otherwise just right of the window's edge. A layout's fixed exit lies outside narrow
-    // windows only; on wider ones the node would stay in sight and within reach.
-    static float getScreenOutsideX(const engine::Node* node, float x);
+    // window: x itself when the node, turned any way (or upright), lies wholly right of the
+    // window there; otherwise just right of the window's edge. A layout's fixed exit lies outside
+    // narrow windows only; on wider ones the node would stay in sight and within reach.
+    static float getScreenOutsideX(const engine::Node* node, float x, Turning turning = Turning::Any);
 
 private:
     CURRENTSCENE current_ = NO_SCENE;

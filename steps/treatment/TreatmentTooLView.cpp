@@ -8,6 +8,7 @@
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviEffectManager.h"
 #include "shell/ToviReaderManager.h"
+#include "shell/ToviScreenManager.h"
 #include "state/ToviSoundManager.h"
 #include "steps/treatment/TreatmentView.h"
 
@@ -21,11 +22,12 @@ using namespace engine;
 WeakRef<TreatmentTooLView> TreatmentTooLView::TreatmentTooLViewInstance;
 
 namespace {
-const Vec2 kArrival{512.0f, 64.62f};  // the middle of the tray
-constexpr float kAway = 1200.0f;      // right of the window, where tools leave to
+const Vec2 kArrival{512.0f, 64.62f}; // the middle of the tray
+constexpr float kAway = 1200.0f;     // right of the layout, where tools leave to
+constexpr float kAwayY = 64.26f;
 constexpr float kToothAwayY = 64.62f; // the new-tooth tool leaves at its arrival height
 const Vec2 kPanelIn{940.0f, 279.35f};
-const Vec2 kPanelOut{kAway, 279.35f};
+constexpr float kPanelY = 279.35f;
 constexpr double kSlide = 0.5;
 constexpr double kDoneWait = 0.5;
 constexpr float kWobble = 20.0f;
@@ -83,6 +85,13 @@ template <typename Visit> bool visitSlots(Visit visit) {
     }
     return false;
 }
+
+// The slide of a tool (it wobbles) or of the upright toy panel to its exit: the fixed one, or
+// just outside a window wider than it, so that what has left is out of sight and reach.
+RefPtr<Action> slideAway(const Node* node, float y, ToviScreenManager::Turning turning) {
+    const Vec2 exit{ToviScreenManager::getScreenOutsideX(node, kAway, turning), y};
+    return EaseBackIn::create(MoveTo::create(kSlide, exit));
+}
 } // namespace
 
 // In the order the tray tests them; the toys of the panel come between these and the new tooth.
@@ -133,8 +142,7 @@ void TreatmentTooLView::leave(Node* tool, void (TreatmentTooLView::*next)(), dou
     if (!tool || !departed_.insert(tool->getName()).second)
         return;
     WeakRef<TreatmentTooLView> self(this);
-    tool->runAction(seq(delay(wait), EaseBackIn::create(MoveTo::create(kSlide, Vec2{kAway, y})),
-                        Hide::create(), call([self, next] {
+    tool->runAction(seq(delay(wait), slideAway(tool, y, ToviScreenManager::Turning::Any), call([self, next] {
                             if (TreatmentTooLView* tray = self.get())
                                 (tray->*next)();
                         })));
@@ -234,7 +242,7 @@ void TreatmentTooLView::setUpSpray() {
 bool TreatmentTooLView::onConfirm(Node* panel, Node* confirm) {
     confirm->stopAllActions();
     confirm->setScale(0);
-    panel->runAction(seq(EaseBackIn::create(MoveTo::create(kSlide, kPanelOut)), Hide::create()));
+    panel->runAction(slideAway(panel, kPanelY, ToviScreenManager::Turning::Upright));
     const bool armed = visitSlots([](const TreatmentView::Patient&, Node* slot) {
         if (slot->getOpacity() != kShown)
             return false;
@@ -465,7 +473,6 @@ bool TreatmentTooLView::stringDone() {
     // A slot is tied: the copy is done with, and the string stays hidden until the tooth is out.
     dropConsumed();
     if (Node* panel = getTool("wanju_ui")) {
-        panel->setVisible(true);
         WeakRef<TreatmentTooLView> self(this);
         panel->runAction(seq(EaseBackOut::create(MoveTo::create(kSlide, kPanelIn)), call([self] {
                                  if (TreatmentTooLView* tray = self.get())
@@ -502,7 +509,7 @@ bool TreatmentTooLView::teethDone() {
 void TreatmentTooLView::endStep() {
     Node* gun = getTool("xishuiqiang");
     if (gun)
-        gun->runAction(seq(EaseBackIn::create(MoveTo::create(kSlide, Vec2{kAway, 64.26f})), Hide::create()));
+        gun->runAction(slideAway(gun, kAwayY, ToviScreenManager::Turning::Any));
     ToviButtonLayer* buttons = ToviButtonLayer::getInstance();
     if (buttons->getNextButton() && !buttons->getNextButton()->isVisible()) {
         buttons->onNextVisible(true);

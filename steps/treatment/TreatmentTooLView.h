@@ -4,8 +4,8 @@
 // new-tooth tool and the suction gun (saliva). The player drags a copy of the current tool; it
 // works on what lies under its tip at every move, and when its work on both patients is done at
 // a lift, it leaves and the next one comes. The suction gun's end shows the next button.
-// Tools that have left, and the toy panel while it is out, are hidden: on windows wider than
-// the layout their resting places (x 1200) lie inside the window's right edge.
+// Tools that have left, and the toy panel while it is out, rest at x 1200, or just outside a
+// window whose right edge lies beyond that.
 // Depends on: kit/ToviDropView, the lock manager (two toys are locked), the shell's reader,
 // effect layer and button bar, sound, trophies and TreatmentView.
 #pragma once

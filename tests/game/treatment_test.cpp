@@ -37,6 +37,19 @@ protected:
     static TreatmentTooLView* tray() { return TreatmentTooLView::TreatmentTooLViewInstance.get(); }
     Node* ui(const std::string& path) { return view()->getUIPart(path); }
     Node* tool(const std::string& name) { return tray()->getTool(name); }
+    // Wholly right of the window, as it stands: out of sight, and out of any finger's reach.
+    static bool rightOfWindow(const Node* node) {
+        const engine::Rect box = node->nodeToWorldTransform().applyToRect({{0, 0}, node->getContentSize()});
+        return box.minX() > engine::Director::instance().getWinSize().width;
+    }
+    // A press at the window's right edge, level with the node, starts no drag.
+    void grabsNothingAtTheEdgeBy(const Node* node) {
+        const float edge = engine::Director::instance().getWinSize().width - 1;
+        const std::string at = point({edge, worldOf(node).y});
+        run("down " + at);
+        EXPECT_EQ(find("effect:drop_view"), nullptr) << node->getName();
+        run("up " + at);
+    }
     int count(const std::vector<std::string>& list, const std::string& item) {
         return static_cast<int>(std::count(list.begin(), list.end(), item));
     }
@@ -317,7 +330,8 @@ TEST_F(TreatmentStep, AToolLeavesOnceWhenLiftedAgainWhileLeavingOrFromTheEdgeOfA
     run("down @TreatmentTooLView:gouzi");
     run("up 1170,600");
     advance(2.0);
-    EXPECT_FLOAT_EQ(tool("gouzi")->getPositionX(), 1200);
+    EXPECT_GT(tool("gouzi")->getPositionX(), 1200) << "just outside the window";
+    EXPECT_TRUE(rightOfWindow(tool("gouzi")));
     EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), 512);
 
     ui("ren/face/xiaoshetou")->setOpacity(0);
@@ -325,17 +339,26 @@ TEST_F(TreatmentStep, AToolLeavesOnceWhenLiftedAgainWhileLeavingOrFromTheEdgeOfA
     run("down @TreatmentTooLView:xiaozhongpenwu");
     run("up 1170,600");
     advance(1.1);
-    EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), 1200);
-    // The tools that have left are hidden where the window shows their resting place.
-    for (const char* name : {"gouzi", "xiaozhongpenwu"})
-        EXPECT_FALSE(tool(name)->isVisible()) << name;
-    EXPECT_FALSE(tool("wanju_ui")->isVisible());
-    run("down @TreatmentTooLView:gouzi");
-    EXPECT_EQ(find("effect:drop_view"), nullptr);
-    run("up 1170,600");
+    const float sprayExit = tool("xiaozhongpenwu")->getPositionX();
+    EXPECT_GT(sprayExit, 1200);
+    advance(1.0); // the string has come in
+    // The tools that have left, and the waiting toy panel, are wholly outside the window.
+    for (const char* name : {"gouzi", "xiaozhongpenwu", "wanju_ui"}) {
+        EXPECT_TRUE(tool(name)->isVisible()) << name;
+        EXPECT_TRUE(rightOfWindow(tool(name))) << name;
+        grabsNothingAtTheEdgeBy(tool(name));
+    }
     advance(2.0);
-    EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), 1200) << "the spray does not come back";
+    EXPECT_FLOAT_EQ(tool("xiaozhongpenwu")->getPositionX(), sprayExit) << "the spray does not come back";
     EXPECT_FLOAT_EQ(tool("sixian")->getPositionX(), 512);
+
+    // The toy panel, once in, slides out to just outside the window too.
+    tool("wanju_ui")->setPosition(940, 279.35f);
+    find("TreatmentTooLView:wanju_ui/duigou2")->setScale(1);
+    tap("@TreatmentTooLView:wanju_ui/duigou2");
+    advance(0.6);
+    EXPECT_GT(tool("wanju_ui")->getPositionX(), 1200);
+    EXPECT_TRUE(rightOfWindow(tool("wanju_ui")));
 }
 
 TEST_F(TreatmentStep, TheSuctionGunClearsAPuddleNotYetFadedInAtOnceAndLowersAShownOneByFive) {
@@ -377,10 +400,9 @@ TEST_F(TreatmentStep, TheEndShowsTheNextButtonAndOpensTrophyThreeOnlyWhenTheButt
     EXPECT_FALSE(trophies->getTrophy(3).open);
     advance(0.5);
     EXPECT_FLOAT_EQ(tool("xishuiqiang")->getPositionX(), 1200);
-    EXPECT_FALSE(tool("xishuiqiang")->isVisible());
+    EXPECT_TRUE(rightOfWindow(tool("xishuiqiang")));
 
     next->setVisible(false);
-    tool("xishuiqiang")->setVisible(true);
     call(&TreatmentTooLView::addXiShuiQiang);
     run("down @TreatmentTooLView:xishuiqiang");
     run("up @TreatmentTooLView:xishuiqiang");
@@ -404,10 +426,7 @@ protected:
         s->getChildByName("sixian")->setOpacity(255);
         panelIn();
     }
-    void panelIn() {
-        tool("wanju_ui")->setPosition(940, 279.35f);
-        tool("wanju_ui")->setVisible(true);
-    }
+    void panelIn() { tool("wanju_ui")->setPosition(940, 279.35f); }
     // Drags a toy of the panel onto a slot's toy place and lets it fly back.
     void hang(int number, Node* s) {
         run("down @TreatmentTooLView:wanju_ui/wanju#" + std::to_string(number));
@@ -478,7 +497,7 @@ TEST_F(TreatmentPulling, ConfirmArmsOnlyTheFirstQualifyingSlotTheChildsBeforeThe
     EXPECT_NE(find("effect:click_head"), nullptr);
     advance(0.6);
     EXPECT_FLOAT_EQ(tool("wanju_ui")->getPositionX(), 1200);
-    EXPECT_FALSE(tool("wanju_ui")->isVisible());
+    EXPECT_TRUE(rightOfWindow(tool("wanju_ui")));
 
     // A tap on the cat's toy, not armed, does nothing; the child's armed toy pulls its tooth.
     effects();
@@ -547,7 +566,8 @@ TEST_F(TreatmentPulling, TheStringTiesOneSlotBringsThePanelAndLeavesWhenTheLastT
     EXPECT_TRUE(tool("sixian")->isVisible()) << "shown again as the tooth has gone";
     advance(0.55);
     EXPECT_FLOAT_EQ(tool("sixian")->getPositionX(), 1200);
-    EXPECT_FALSE(tool("sixian")->isVisible());
+    EXPECT_TRUE(tool("sixian")->isVisible());
+    EXPECT_TRUE(rightOfWindow(tool("sixian")));
     advance(0.5);
     EXPECT_FLOAT_EQ(tool("yachi")->getPositionX(), 512);
 }
