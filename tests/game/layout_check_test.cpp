@@ -59,7 +59,7 @@ void PrintTo(const WindowSize& s, std::ostream* out) {
     *out << sizeName(s);
 }
 
-// A row of the table. Node specs are "ROOT:name" (a script root, as in `ui:step` or
+// A row of the table. Node paths are "ROOT:name" (a script root, as in `ui:step` or
 // `DentalTooLView:tiwenji`): every node of that name under the root, at any depth, that is
 // present (shown, not at opacity 0, not at scale 0).
 struct Screen {
@@ -106,9 +106,9 @@ bool present(const Node& node) {
     return true;
 }
 
-std::string describe(const std::string& spec, const Node& node, const Rect& box) {
+std::string describe(const std::string& path, const Node& node, const Rect& box) {
     std::ostringstream out;
-    out << spec << " \"" << node.getName() << "\" tag " << node.getTag() << " at [" << std::lround(box.minX())
+    out << path << " \"" << node.getName() << "\" tag " << node.getTag() << " at [" << std::lround(box.minX())
         << "," << std::lround(box.minY()) << " " << std::lround(box.maxX()) << "," << std::lround(box.maxY())
         << "]";
     return out.str();
@@ -123,22 +123,22 @@ void collectNamed(Node& node, const std::string& name, std::vector<Node*>& out) 
 }
 
 struct Found {
-    std::string spec;
+    std::string path;
     Node* node;
 };
 
-std::vector<Found> resolve(GameFixture& f, const std::vector<std::string>& specs) {
+std::vector<Found> resolve(GameFixture& f, const std::vector<std::string>& paths) {
     std::vector<Found> out;
-    for (const std::string& spec : specs) {
-        const auto colon = spec.find(':');
-        Node* root = f.find(spec.substr(0, colon + 1));
+    for (const std::string& path : paths) {
+        const auto colon = path.find(':');
+        Node* root = f.find(path.substr(0, colon + 1));
         if (!root)
             continue;
         std::vector<Node*> nodes;
-        collectNamed(*root, spec.substr(colon + 1), nodes);
+        collectNamed(*root, path.substr(colon + 1), nodes);
         for (Node* n : nodes)
             if (present(*n))
-                out.push_back({spec, n});
+                out.push_back({path, n});
     }
     return out;
 }
@@ -244,23 +244,23 @@ std::vector<std::string> faultsOf(GameFixture& f, const Screen& screen) {
     for (const auto& list : {targets, bar})
         for (const Found& t : list)
             if (const Rect box = worldBox(*t.node); !whollyInside(box, win))
-                faults.push_back("not wholly inside the window: " + describe(t.spec, *t.node, box));
+                faults.push_back("not wholly inside the window: " + describe(t.path, *t.node, box));
     for (const Found& a : resolve(f, screen.away))
         if (const Rect box = worldBox(*a.node); overlaps(box, win))
-            faults.push_back("waiting or gone, yet inside the window: " + describe(a.spec, *a.node, box));
+            faults.push_back("waiting or gone, yet inside the window: " + describe(a.path, *a.node, box));
     // A target or face that names nothing on the screen is a slip of the table, not a pass.
-    for (const auto* specs : {&screen.targets, &screen.faces})
-        for (const std::string& spec : *specs)
-            if (resolve(f, {spec}).empty())
-                faults.push_back("nothing present is named " + spec);
+    for (const auto* paths : {&screen.targets, &screen.faces})
+        for (const std::string& path : *paths)
+            if (resolve(f, {path}).empty())
+                faults.push_back("nothing present is named " + path);
     std::vector<Found> covered = targets;
     const std::vector<Found> faces = resolve(f, screen.faces);
     covered.insert(covered.end(), faces.begin(), faces.end());
     for (const Found& c : covered)
         for (const Found& b : bar)
             if (overlaps(worldBox(*c.node), worldBox(*b.node)))
-                faults.push_back("under the closed bar's " + b.spec + ": " +
-                                 describe(c.spec, *c.node, worldBox(*c.node)));
+                faults.push_back("under the closed bar's " + b.path + ": " +
+                                 describe(c.path, *c.node, worldBox(*c.node)));
     std::vector<std::string> scaled;
     collectOverScaled(*engine::Director::instance().getRunningScene(), scaled);
     for (const std::string& s : scaled)
