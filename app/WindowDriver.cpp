@@ -126,6 +126,18 @@ constexpr double kFrame = 1.0 / 60.0;
 // After a stall (a debugger, a slow disk) the clock catches up by this many frames at most.
 constexpr int kMaxCatchUpFrames = 5;
 
+} // namespace
+
+void runOwedFrames(int frames) {
+    auto& director = engine::Director::instance();
+    director.setLazyDrawing(true);
+    for (int i = 0; i < frames; ++i)
+        director.step(kFrame);
+    director.drawPendingFrame();
+}
+
+namespace {
+
 class Window {
 public:
     explicit Window(const DriverOptions& options) : options_(options) {}
@@ -154,7 +166,6 @@ public:
 
     // Runs frames at 60 a second until the window closes or the player chooses to quit.
     void loop(WindowEvents& events, const GameHost& host) {
-        auto& director = engine::Director::instance();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         double owed = 0.0;
@@ -168,10 +179,10 @@ public:
             last = now;
             int ran = 0;
             while (owed >= kFrame && ran < kMaxCatchUpFrames) {
-                director.step(kFrame);
                 owed -= kFrame;
                 ++ran;
             }
+            runOwedFrames(ran);
             if (host.quitRequested())
                 return;
             if (ran == kMaxCatchUpFrames)

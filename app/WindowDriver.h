@@ -47,6 +47,11 @@ private:
     bool background_ = false;
 };
 
+// Runs `frames` frames of 1/60 s that the real clock owes and draws only the last: the window
+// shows one picture a pass, so frames caught up after a slow one cost their logic alone and
+// the game keeps to the real clock on a big window.
+void runOwedFrames(int frames);
+
 // Returns the exit status: 0 after the window was closed, 1 when SDL cannot open it.
 int runWindow(const DriverOptions& options, std::unique_ptr<GameHost> host);
 

@@ -3,6 +3,8 @@
 #include "TestHost.h"
 #include "WindowDriver.h"
 
+#include "engine/Renderer.h"
+
 #include <SDL.h>
 
 using namespace tovi;
@@ -159,6 +161,29 @@ TEST_F(DriverWindowEvents, FocusSendsTheAppToTheBackgroundAndBackOnce) {
     events.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_TRUE(engine::Director::instance().isAnimating());
     EXPECT_EQ(host.calls, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(DriverWindowEvents, FramesCaughtUpAfterASlowOneRunTheirLogicAndOnlyTheLastIsDrawn) {
+    struct CountingRenderer : engine::Renderer {
+        void beginFrame() override { ++drawn; }
+        void endFrame() override {}
+        void drawTriangles(engine::Texture*, const engine::Vertex*, size_t, engine::BlendMode) override {}
+        int drawn = 0;
+    } renderer;
+    auto& director = engine::Director::instance();
+    director.setRenderer(&renderer);
+    int timerCalls = 0;
+    director.getScheduler().schedule([&](float) { ++timerCalls; }, nullptr, "every frame", 0.0f,
+                                     engine::Scheduler::kForever, 0.0f, false);
+    const double before = director.getTotalTime();
+    runOwedFrames(5);
+    EXPECT_EQ(timerCalls, 5);
+    EXPECT_NEAR(director.getTotalTime() - before, 5.0 / 60, 1e-9);
+    EXPECT_EQ(renderer.drawn, 1);
+    runOwedFrames(0);
+    EXPECT_EQ(renderer.drawn, 1);
+    director.getScheduler().unschedule("every frame", nullptr);
+    director.setRenderer(nullptr);
 }
 
 TEST_F(DriverWindowEvents, ClosingTheWindowQuits) {
