@@ -14,4 +14,5 @@ void ToviDrawClearManager::drawClearImage(int x, int y) {
         return;
     clearPixel(initImage_->pixels.data() + offset, source);
     changed_ = true;
+    noteChanged(x, x, y, y);
 }

@@ -16,4 +16,5 @@ void ToviDrawCopyManager::drawCopyImage(int x, int y) {
         return;
     std::memcpy(initImage_->pixels.data() + offset, source, 4);
     changed_ = true;
+    noteChanged(x, x, y, y);
 }

@@ -283,4 +283,5 @@ void ToviDrawCoverManager::drawCoverImage(const DrawRect& stamp, int x, int y) {
           reciprocal_}(initImage_->pixels.data() + offset, source,
                        distanceOf(stamp, x, y, Roots{roots_.data(), static_cast<long>(roots_.size())}));
     changed_ = true;
+    noteChanged(x, x, y, y);
 }

@@ -20,3 +20,24 @@ Image* ToviDrawImageManager::getInitImageIcon(const std::string& file) {
 Image* ToviDrawImageManager::getDrawImageIcon(const std::string& file) {
     return findOrLoad(sourceCache_, file);
 }
+
+void ToviDrawImageManager::noteChanged(int left, int right, int bottom, int top) {
+    const Image* canvas = initImage_;
+    if (!canvas || canvas != unshown_.canvas)
+        return;
+    // Node space y in [1, height] is pixel row height - y.
+    left = std::max(left, 0);
+    right = std::min(right, canvas->width - 1);
+    const int firstRow = canvas->height - std::min(top, canvas->height);
+    const int lastRow = canvas->height - std::max(bottom, 1);
+    if (left > right || firstRow > lastRow)
+        return;
+    if (unshown_.right < unshown_.left) {
+        unshown_ = Unshown{canvas, left, firstRow, right, lastRow};
+        return;
+    }
+    unshown_.left = std::min(unshown_.left, left);
+    unshown_.right = std::max(unshown_.right, right);
+    unshown_.top = std::min(unshown_.top, firstRow);
+    unshown_.bottom = std::max(unshown_.bottom, lastRow);
+}

@@ -61,11 +61,22 @@ protected:
         const long dx = x - stamp.centerX, dy = y - stamp.centerY;
         return static_cast<long>(radius) * radius > dx * dx + dy * dy;
     }
+    // Notes that the pixels of node space x in [left, right], y in [bottom, top] may have
+    // changed, when they belong to the canvas that the painted sprite's texture was last
+    // made from: the next rebuild copies that part only.
+    void noteChanged(int left, int right, int bottom, int top);
     // Runs `apply(stamp, x, y, canvasBytes, sourceBytes)` on every covered pixel of every
     // stamp, stamp after stamp, and sets `changed` when it runs at least once (it clears it
     // first). Pixels outside the canvas or the source are skipped.
     template <class Apply> void forEachStampPixel(Apply&& apply);
 
+    // The canvas the painted sprite's texture was last made from, and the part of it changed
+    // since, in pixels from the top-left corner (empty while right < left).
+    struct Unshown {
+        const engine::Image* canvas = nullptr;
+        int left = 0, top = 0, right = -1, bottom = -1;
+    };
+    Unshown unshown_;
     std::vector<DrawRect> stamps_;
     std::list<DrawImageIcon> canvasCache_;
     std::list<DrawImageIcon> sourceCache_;

@@ -3,6 +3,7 @@
 
 #include <engine/Texture.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace engine;
@@ -33,6 +34,7 @@ void ToviDrawManager::onDrawImage(Sprite* sprite, Vec2 worldPoint, const std::st
     if (from && to)
         onDecodeDrawImage(*from, *to);
     lastPoint_ = worldPoint;
+    noteStamps();
 
     switch (getDrawType()) {
     case DRAW_COPY:
@@ -53,14 +55,52 @@ void ToviDrawManager::onDrawImage(Sprite* sprite, Vec2 worldPoint, const std::st
 
     if (changed_ && getDrawLockNum() > 2) {
         setDrawLockNum(0);
-        sprite->setTexture(Texture::fromImage(*getInitImage()));
+        showCanvas(*sprite);
     }
+}
+
+void ToviDrawManager::noteStamps() {
+    if (stamps_.empty())
+        return;
+    DrawRect all = stamps_.front();
+    for (const DrawRect& stamp : stamps_) {
+        all.left = std::min(all.left, stamp.left);
+        all.right = std::max(all.right, stamp.right);
+        all.bottom = std::min(all.bottom, stamp.bottom);
+        all.top = std::max(all.top, stamp.top);
+    }
+    noteChanged(all.left, all.right, all.bottom, all.top);
+}
+
+void ToviDrawManager::showCanvas(Sprite& sprite) {
+    const Image& canvas = *getInitImage();
+    Texture* shown = sprite.getTexture();
+    // The texture made last time is brought up to date where painting changed the canvas,
+    // as long as nothing else holds it or changed it: no one else sees it change.
+    const bool reusable = shown && shown == shownTexture_.get() && shown->generation() == shownGeneration_ &&
+                          shown->referenceCount() == 1 && &canvas == unshown_.canvas;
+    if (reusable) {
+        if (unshown_.left <= unshown_.right)
+            shown->copyRect(canvas, unshown_.left, unshown_.top, unshown_.right - unshown_.left + 1,
+                            unshown_.bottom - unshown_.top + 1);
+        sprite.setTexture(shown);
+    } else {
+        const RefPtr<Texture> fresh = Texture::fromImage(canvas);
+        sprite.setTexture(fresh.get());
+        shown = fresh.get();
+    }
+    shownTexture_ = shown;
+    shownGeneration_ = shown->generation();
+    unshown_ = Unshown{&canvas};
 }
 
 void ToviDrawManager::onClearDrawImage(const std::string& file) {
     for (DrawImageIcon& icon : canvasCache_)
-        if (icon.name == file)
+        if (icon.name == file) {
             icon.image = Image::load(file);
+            if (unshown_.canvas == &icon.image)
+                unshown_ = Unshown{};
+        }
 }
 
 void ToviDrawManager::decodePointVector(Vec2 p) {

@@ -7,7 +7,9 @@
 
 #include "kit/ToviDrawCopyManager.h"
 
+#include <engine/Ref.h>
 #include <engine/Sprite.h>
+#include <engine/Texture.h>
 
 class ToviDrawManager : public ToviDrawCopyManager {
 public:
@@ -30,4 +32,14 @@ public:
     void onDecodeDrawImage(engine::Vec2 from, engine::Vec2 to);
 
     engine::Vec2 getLastPoint() const { return lastPoint_; }
+
+private:
+    // Notes the bounds of the step's stamps as possibly changed.
+    void noteStamps();
+    // Gives the sprite the canvas as its texture: the one made last time, updated where the
+    // canvas changed since, or a fresh one.
+    void showCanvas(engine::Sprite& sprite);
+
+    engine::WeakRef<engine::Texture> shownTexture_;
+    unsigned shownGeneration_ = 0;
 };

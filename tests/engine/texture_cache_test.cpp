@@ -47,6 +47,21 @@ TEST(Texture, ReplacingTheImageChangesSizeAndGenerationSoRenderersUploadAgain) {
     EXPECT_EQ(texture->image().pixels[0], 255);
 }
 
+TEST(Texture, CopyingARectangleChangesOnlyItsPixelsClippedToTheImage) {
+    auto texture = Texture::fromImage(Image(4, 3));
+    const unsigned before = texture->generation();
+    texture->copyRect(Image(4, 3, 9, 9, 9, 9), 2, 1, 5, 5);
+    EXPECT_NE(texture->generation(), before);
+    const auto& px = texture->image().pixels;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(px[(y * 4 + x) * 4], x >= 2 && y >= 1 ? 9 : 0) << x << ", " << y;
+
+    texture->copyRect(Image(2, 2, 5, 5, 5, 5), 0, 0, 1, 1);
+    EXPECT_EQ(texture->size(), engine::Size(2, 2)) << "another size replaces the image";
+    EXPECT_EQ(texture->image().pixels, Image(2, 2, 5, 5, 5, 5).pixels);
+}
+
 TEST(Texture, ARendererHandleIsReleasedWhenReplacedAndWhenTheTextureGoes) {
     released().clear();
     int first = 0, second = 0;

@@ -298,6 +298,53 @@ TEST_F(Painting, TheTextureIsRebuiltOnTheThirdChangingStepAndNotBefore) {
     EXPECT_EQ(pixel(sprite->getTexture()->image(), 80, 50), (Rgba{255, 0, 0, 255}));
 }
 
+// Later rebuilds bring the texture made at the first one up to date where the canvas changed;
+// whatever path the strokes take (past the canvas's edges, a wipe, a second sprite on the
+// same canvas), every rebuild shows the whole canvas as it is.
+TEST_F(Painting, EveryRebuildShowsTheWholeCanvasAndLaterOnesReuseTheTexture) {
+    const std::string canvas = picture("reuse_canvas.png", 120, 80, {0, 0, 0, 255});
+    const std::string source = picture("reuse_source.png", 120, 80, {255, 128, 0, 255});
+    auto sprite = spriteOver(120, 80), other = spriteOver(120, 80);
+    ToviDrawManager painter;
+    const auto paintTo = [&](engine::Sprite* onto, std::initializer_list<Vec2> points) {
+        for (Vec2 p : points) {
+            painter.onDrawImage(onto, p, canvas, source, DRAW_COVER, 15, true);
+        }
+        ASSERT_EQ(painter.getDrawLockNum(), 0) << "each call's third step rebuilds";
+        EXPECT_EQ(onto->getTexture()->image().pixels, painter.getInitImage()->pixels);
+    };
+    painter.onDrawBegan({10, 10});
+    paintTo(sprite, {{30, 20}, {50, 30}, {70, 40}});
+    engine::Texture* first = sprite->getTexture();
+    const unsigned generation = first->generation();
+    paintTo(sprite, {{110, 79}, {130, 90}, {-5, 60}});
+    EXPECT_EQ(sprite->getTexture(), first);
+    EXPECT_NE(first->generation(), generation) << "renderers must upload the new paint";
+
+    painter.onClearDrawImage(canvas);
+    paintTo(sprite, {{20, 20}, {25, 25}, {30, 30}});
+    paintTo(other, {{60, 60}, {65, 60}, {70, 60}});
+    paintTo(sprite, {{40, 10}, {45, 10}, {50, 10}});
+    paintTo(sprite, {{0, 0}, {119, 1}, {60, 40}});
+}
+
+TEST_F(Painting, ATextureSomethingElseHoldsIsNeverChangedByPainting) {
+    const std::string canvas = picture("held_canvas.png", 60, 60, {0, 0, 0, 255});
+    const std::string source = picture("held_source.png", 60, 60, {0, 0, 255, 255});
+    auto sprite = spriteOver(60, 60);
+    ToviDrawManager painter;
+    painter.onDrawBegan({10, 30});
+    for (float x : {15.0f, 20.0f, 25.0f})
+        painter.onDrawImage(sprite, {x, 30}, canvas, source, DRAW_COPY, 5, true);
+    const engine::RefPtr<engine::Texture> held = sprite->getTexture();
+    const std::vector<unsigned char> before = held->image().pixels;
+    for (float x : {30.0f, 35.0f, 40.0f})
+        painter.onDrawImage(sprite, {x, 30}, canvas, source, DRAW_COPY, 5, true);
+    EXPECT_NE(sprite->getTexture(), held.get());
+    EXPECT_EQ(held->image().pixels, before);
+    EXPECT_EQ(sprite->getTexture()->image().pixels, painter.getInitImage()->pixels);
+}
+
 TEST_F(Painting, StepsThatPaintNothingStillCountAndTheNextChangingStepRebuilds) {
     const std::string canvas = picture("idle_canvas.png", 50, 50, {0, 0, 0, 255});
     const std::string source = picture("idle_source.png", 50, 50, {0, 255, 0, 255});

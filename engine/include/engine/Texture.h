@@ -25,6 +25,10 @@ public:
     const Image& image() const { return image_; }
     // Replaces the pixels; renderers see the new generation and upload again.
     void setImage(Image image);
+    // Copies the pixels of `from`, an image of this one's size, in the rectangle whose top-left
+    // pixel is (x, y) (rows counted from the top, clipped to the image) into the image, and
+    // starts a new generation. An image of another size replaces the whole image.
+    void copyRect(const Image& from, int x, int y, int width, int height);
     unsigned generation() const { return generation_; }
     // Width and height in pixels.
     Size size() const { return {static_cast<float>(image_.width), static_cast<float>(image_.height)}; }
