@@ -63,15 +63,24 @@ struct Blend {
 
 // ---- row by row
 
+// How whole rows divide the blend's numerators (at most 255 r) by r: a 16-bit multiply-high
+// by `magic` and a shift when such a pair gives the exact quotient for this radius (magic
+// non-zero), else a float multiply by `inverse` (checked exact too).
+struct RowQuotient {
+    float inverse = 0;
+    uint16_t magic = 0;
+    int shift = 0;
+};
+
 // The canvas's pixels that a step's stamps blend, as runs of side-by-side pixels of one row
 // with each pixel's distance; runs of one stamp never overlap, nor do the runs of one group
 // of path strips (one column each, side by side), so a run's pixels blend together.
 class CoverRows {
 public:
     CoverRows(unsigned char* canvas, const unsigned char* source, int width, int height, const Blend& blend,
-              Roots roots, float inverse, std::vector<uint16_t>& distances)
+              Roots roots, RowQuotient quotient, std::vector<uint16_t>& distances)
         : canvas_(canvas), source_(source), w_(width), h_(height), blend_(blend), roots_(roots),
-          inverse_(inverse), d_((distances.resize(static_cast<size_t>(width)), distances.data())) {}
+          quotient_(quotient), d_((distances.resize(static_cast<size_t>(width)), distances.data())) {}
 
     // Blends every stamp of the list, in its order; true when any pixel changed.
     bool blendAll(const std::vector<DrawRect>& stamps) {
@@ -203,7 +212,15 @@ private:
         };
         const __m128i lo = mix(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(s, zero), dLo);
         const __m128i hi = mix(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(s, zero), dHi);
-        const __m128 half = _mm_set1_ps(0.5f), inverse = _mm_set1_ps(inverse_);
+        if (quotient_.magic) {
+            const __m128i magic = _mm_set1_epi16(static_cast<short>(quotient_.magic));
+            const __m128i shift = _mm_cvtsi32_si128(quotient_.shift);
+            const __m128i qLo = _mm_srl_epi16(_mm_mulhi_epu16(lo, magic), shift);
+            const __m128i qHi = _mm_srl_epi16(_mm_mulhi_epu16(hi, magic), shift);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas), _mm_packus_epi16(qLo, qHi));
+            return;
+        }
+        const __m128 half = _mm_set1_ps(0.5f), inverse = _mm_set1_ps(quotient_.inverse);
         auto divide = [&](__m128i v32) {
             return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v32), half), inverse));
         };
@@ -220,7 +237,7 @@ private:
     int w_, h_;
     Blend blend_;
     Roots roots_;
-    float inverse_;
+    RowQuotient quotient_;
     uint16_t* d_; // the distances of the run being blended: a plain pointer, as the loops read it
     bool changed_ = false;
 };
@@ -244,11 +261,23 @@ void ToviDrawCoverManager::prepareRadius() {
     roots_.resize(n);
     for (int i = 0; i < n; ++i)
         roots_[i] = static_cast<unsigned char>(std::sqrt(static_cast<double>(i)));
-    // The rows' quotient (v + 0.5) / r in floats, held to the division for every numerator
-    // the blend can make (canvas * d + source * (r - d) <= 255 r).
+    // The rows' quotient, held to the division for every numerator the blend can make
+    // (canvas * d + source * (r - d) <= 255 r): (v * magic) >> (16 + shift) where such a
+    // 16-bit magic exists, else (v + 0.5) / r in floats.
+    magic_ = 0;
+    for (int shift = 0; shift < 16 && !magic_; ++shift) {
+        const unsigned long magic = ((1ul << (16 + shift)) + radius_ - 1) / radius_;
+        bool exact = magic < 65536;
+        for (unsigned long v = 0; v <= 255ul * radius_ && exact; ++v)
+            exact = ((v * magic) >> (16 + shift)) == v / radius_;
+        if (exact) {
+            magic_ = static_cast<uint16_t>(magic);
+            shift_ = shift;
+        }
+    }
     inverse_ = 1.0f / static_cast<float>(radius_);
     rowsExact_ = true;
-    for (int v = 0; v <= 255 * radius_ && rowsExact_; ++v)
+    for (int v = 0; v <= 255 * radius_ && rowsExact_ && !magic_; ++v)
         rowsExact_ = static_cast<int>((static_cast<float>(v) + 0.5f) * inverse_) == v / radius_;
 }
 
@@ -262,7 +291,7 @@ void ToviDrawCoverManager::drawCoverData() {
         const size_t bytes = static_cast<size_t>(canvas->width) * canvas->height * 4;
         if (canvas->pixels.size() >= bytes && source->pixels.size() >= bytes) {
             changed_ = CoverRows(canvas->pixels.data(), source->pixels.data(), canvas->width, canvas->height,
-                                 blend, roots, inverse_, distances_)
+                                 blend, roots, RowQuotient{inverse_, magic_, shift_}, distances_)
                            .blendAll(stamps_);
             return;
         }

@@ -27,8 +27,11 @@ private:
     unsigned long long reciprocal_ = 0;
     // The truncated square root of every n < r * r: the distances inside a round stamp.
     std::vector<unsigned char> roots_;
-    // Whole rows of stamps blend four pixels at a time, dividing by r with a multiply by
-    // inverse_ in floats, when that gives the exact quotients (checked for each radius).
+    // Whole rows of stamps blend four pixels at a time, dividing by r with a 16-bit multiply
+    // by magic_ and a shift by shift_ (when magic_ is not 0), else with a multiply by inverse_
+    // in floats, when that gives the exact quotients (checked for each radius).
+    uint16_t magic_ = 0;
+    int shift_ = 0;
     float inverse_ = 0;
     bool rowsExact_ = false;
     std::vector<uint16_t> distances_; // of the pixels of the row being blended
