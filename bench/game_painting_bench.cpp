@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -62,22 +63,32 @@ void BM_PaintingStep(benchmark::State& state) {
 BENCHMARK(BM_PaintingStep)->Unit(benchmark::kMicrosecond);
 
 // The bytes a step touches, copied by memcpy: four canvas bytes for every pixel its stamps
-// blend (the copy reads as many, as the step reads the source), and a third of the canvas,
-// which every third step copies into the sprite's new texture.
+// blend (the copy reads as many, as the step reads the source), and a third of the rectangle
+// around the stamps of three steps, which every third step copies into the sprite's texture.
 void BM_PaintingStepBytesByMemcpy(benchmark::State& state) {
     ToviDrawManager painter;
     painter.setRadius(15);
     painter.setDrawType(DRAW_COVER);
     painter.setIsAuto(true);
-    painter.onDecodeDrawImage({kStepFrom, kStepY}, {kStepFrom + kStep, kStepY});
     size_t pixels = 0;
-    for (const DrawRect& stamp : painter.getDrawRects())
-        for (int y = stamp.bottom; y <= stamp.top; ++y)
-            for (int x = stamp.left; x <= stamp.right; ++x) {
-                const long dx = x - stamp.centerX, dy = y - stamp.centerY;
-                pixels += !stamp.round || dx * dx + dy * dy < 15 * 15;
-            }
-    const size_t bytes = pixels * 4 + static_cast<size_t>(kWidth) * kHeight * 4 / 3;
+    int left = kWidth, right = -1, bottom = kHeight, top = -1;
+    for (int step = 0; step < 3; ++step) {
+        const float from = kStepFrom + kStep * static_cast<float>(step);
+        const size_t before = painter.getDrawRects().size(); // the list grows step by step
+        painter.onDecodeDrawImage({from, kStepY}, {from + kStep, kStepY});
+        for (size_t i = before; i < painter.getDrawRects().size(); ++i) {
+            const DrawRect& stamp = painter.getDrawRects()[i];
+            left = std::min(left, stamp.left), right = std::max(right, stamp.right);
+            bottom = std::min(bottom, stamp.bottom), top = std::max(top, stamp.top);
+            for (int y = stamp.bottom; y <= stamp.top; ++y)
+                for (int x = stamp.left; x <= stamp.right; ++x) {
+                    const long dx = x - stamp.centerX, dy = y - stamp.centerY;
+                    pixels += !stamp.round || dx * dx + dy * dy < 15 * 15;
+                }
+        }
+    }
+    const size_t rectangle = static_cast<size_t>(right - left + 1) * (top - bottom + 1);
+    const size_t bytes = (pixels * 4 + rectangle * 4) / 3;
     std::vector<unsigned char> from(bytes, 7), to(bytes);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
