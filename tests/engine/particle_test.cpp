@@ -171,6 +171,13 @@ TEST_F(ParticleSystemTest, NumbersBeyondTheirRangeKeepTheirDefaults) {
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
+TEST_F(ParticleSystemTest, ARateBeyondAnyFrameWithParticlesThatDieAtBirthStillEndsItsFrame) {
+    auto system = placed("rate_beyond_any_frame.plist");
+    Director::instance().advance(0.1);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    EXPECT_TRUE(system->isActive());
+}
+
 TEST_F(ParticleSystemTest, ABrokenFileLoadedAgainIsNotReportedAgain) {
     placed("bad_xml.plist");
     placed("bad_xml.plist");

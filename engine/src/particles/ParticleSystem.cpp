@@ -177,7 +177,10 @@ void ParticleSystem::update(float dt) {
         const float rate = def_.effectiveEmissionRate();
         const size_t room = static_cast<size_t>(def_.maxParticles);
         if (rate > 0.0f && particles_.size() < room) {
-            emitBudget_ += dt * rate;
+            // Never more than the system holds: a huge rate would make a budget so large that
+            // taking 1 from it changes nothing, and with particles that die at birth the loop
+            // below would never end.
+            emitBudget_ = std::min(emitBudget_ + dt * rate, static_cast<float>(room));
             const Vec2 origin = convertToWorldSpace({0, 0});
             // The small allowance keeps float rounding from costing a particle (80/s × 0.25 s is 20).
             while (emitBudget_ >= 1.0f - 1e-4f && particles_.size() < room) {
