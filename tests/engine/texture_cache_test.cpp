@@ -2,6 +2,7 @@
 // purging what nothing holds, and one error line per bad name.
 #include "engine/TextureCache.h"
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -125,6 +126,16 @@ TEST_F(TextureCacheTest, PurgingDropsOnlyTheTexturesThatNothingElseHolds) {
     shown = nullptr;
     cache.purgeUnused();
     EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(TextureCacheTest, TheDirectorsPurgeOfCachedDataDropsTheTexturesThatNothingElseHolds) {
+    RefPtr<Texture> shown = cache.addImage("a.png");
+    cache.addImage("b.png");
+    ASSERT_EQ(cache.size(), 2u);
+
+    engine::Director::instance().purgeCachedData();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.get("a.png").get(), shown.get());
 }
 
 TEST_F(TextureCacheTest, AMissingOrBadFileGivesNullAndOneErrorLineForItsName) {

@@ -2,6 +2,7 @@
 #include "engine/Director.h"
 
 #include "engine/Renderer.h"
+#include "engine/TextureCache.h"
 
 #include <cmath>
 
@@ -103,6 +104,9 @@ void Director::drawFrame() {
 }
 
 void Director::purgeCachedData() {
+    // The texture cache keeps every picture ever loaded until it is purged; without this a
+    // long session holds the decoded pictures of every screen it has shown.
+    TextureCache::instance().purgeUnused();
     for (auto& handler : purgeHandlers_)
         handler();
 }
