@@ -85,6 +85,13 @@ engine::RefPtr<engine::Node> buildView(CURRENTSCENE scene) {
 
 } // namespace
 
+// Both view-build benchmarks run once for each screen that has a view.
+static void everyScreenView(benchmark::internal::Benchmark* b) {
+    for (const CURRENTSCENE scene : {HOME_SCENE, MAP_SCENE, FEED_SCENE, DENTAL_SCENE, TREATMENT_SCENE,
+                                     DRESS_SCENE, SHOW_SCENE, TROPHY_SCENE})
+        b->Arg(scene);
+}
+
 static void BM_BuildScreenView(benchmark::State& state) {
     game();
     const auto scene = static_cast<CURRENTSCENE>(state.range(0));
@@ -94,16 +101,7 @@ static void BM_BuildScreenView(benchmark::State& state) {
         benchmark::DoNotOptimize(view.get());
     }
 }
-BENCHMARK(BM_BuildScreenView)
-    ->Arg(HOME_SCENE)
-    ->Arg(MAP_SCENE)
-    ->Arg(FEED_SCENE)
-    ->Arg(DENTAL_SCENE)
-    ->Arg(TREATMENT_SCENE)
-    ->Arg(DRESS_SCENE)
-    ->Arg(SHOW_SCENE)
-    ->Arg(TROPHY_SCENE)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildScreenView)->Apply(everyScreenView)->Unit(benchmark::kMillisecond);
 
 static void BM_FrameOfTheFeedingScreen(benchmark::State& state) {
     game();
@@ -159,13 +157,6 @@ static void BM_ResidentMemoryOver10000ViewBuilds(benchmark::State& state) {
                           [scene](int) { benchmark::DoNotOptimize(buildView(scene).get()); });
 }
 BENCHMARK(BM_ResidentMemoryOver10000ViewBuilds)
-    ->Arg(HOME_SCENE)
-    ->Arg(MAP_SCENE)
-    ->Arg(FEED_SCENE)
-    ->Arg(DENTAL_SCENE)
-    ->Arg(TREATMENT_SCENE)
-    ->Arg(DRESS_SCENE)
-    ->Arg(SHOW_SCENE)
-    ->Arg(TROPHY_SCENE)
+    ->Apply(everyScreenView)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
