@@ -22,9 +22,8 @@ using namespace engine;
 WeakRef<TreatmentTooLView> TreatmentTooLView::TreatmentTooLViewInstance;
 
 namespace {
-const Vec2 kArrival{512.0f, 64.62f}; // the middle of the tray
-constexpr float kAway = 1200.0f;     // right of the layout, where tools leave to
-constexpr float kAwayY = 64.26f;
+const Vec2 kArrival{512.0f, 64.62f};  // the middle of the tray
+constexpr float kAway = 1200.0f;      // right of the layout, where tools leave to
 constexpr float kToothAwayY = 64.62f; // the new-tooth tool leaves at its arrival height
 const Vec2 kPanelIn{940.0f, 279.35f};
 constexpr float kPanelY = 279.35f;

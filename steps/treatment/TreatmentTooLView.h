@@ -35,10 +35,12 @@ public:
     void addSiXian() { enter("sixian"); }
     void addYaChi() { enter("yachi"); }
     void addXiShuiQiang() { enter("xishuiqiang"); }
+    // The height at which the cleaning tools leave the tray.
+    static constexpr float kAwayY = 64.26f;
     // A tool's exit to the right, eased back-in, after `wait` seconds; then `next` enters. A tool
     // leaves once: lifted again while it leaves, or where it waits outside on a window wide
     // enough to show it, it sends no other tool.
-    void leave(engine::Node* tool, void (TreatmentTooLView::*next)(), double wait = 0, float y = 64.26f);
+    void leave(engine::Node* tool, void (TreatmentTooLView::*next)(), double wait = 0, float y = kAwayY);
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
