@@ -25,9 +25,16 @@ inline uint32_t div255(uint32_t x) {
 }
 
 // The index of the first pixel whose centre (i + 0.5) is at or after `edge`, within 0..limit.
+// The ceiling is taken by truncation once the value is known to lie in (0, limit - 1]: the
+// library's ceil is a long chain of instructions without SSE4.1, and this runs twice a row.
 inline int firstCentreAtOrAfter(double edge, int limit) {
-    const double i = std::ceil(edge - 0.5);
-    return i <= 0 ? 0 : (i >= limit ? limit : static_cast<int>(i));
+    const double x = edge - 0.5;
+    if (!(x > 0))
+        return 0;
+    if (x > limit - 1)
+        return limit;
+    const int i = static_cast<int>(x);
+    return i + (static_cast<double>(i) < x ? 1 : 0);
 }
 
 struct Point {
