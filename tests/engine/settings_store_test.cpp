@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "FaultyDisk.h"
 #include "TestLog.h"
 #include "TestTempDir.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -299,40 +301,94 @@ TEST_F(SettingsStoreTest, WritesToAClosedStoreAreReportedOnceAndReadAsDefaults) 
 
 } // namespace
 
-// A store that merely cannot be opened for writing now is kept as it is, its values are read as
-// far as they can be, one line says so, and the game runs on them in memory.
-TEST_F(SettingsStoreTest, AStoreThatCannotBeOpenedNowIsKeptAndReadAsFarAsItCanBe) {
-    struct Case {
+// What stops a kept store from being opened for writing at start, and what lifts it again. The
+// full disk and the read-only folder are made by a VFS (the tests run as root, for whom no folder
+// is read-only, and no disk can be filled for a test).
+class KeptStoreTest : public SettingsStoreTest {
+protected:
+    struct Obstacle {
         const char* what;
-        std::function<void()> block; // makes the kept file unopenable for writing
-        int coins;                   // what the store reads then (-1: nothing could be read)
+        std::function<void()> raise;
+        std::function<void()> lift;
+        int coins; // what the store reads while it stands (-1: nothing can be read)
     };
-    sqlite3* locker = nullptr;
-    const Case cases[] = {
-        {"a directory where the write-ahead log goes", [&] { fs::create_directory(file.string() + "-wal"); },
-         40},
-        {"another process holding the lock",
-         [&] {
-             ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(locker,
-                                    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                                    "UPDATE settings SET value = 99 WHERE key = 'coin';",
-                                    nullptr, nullptr, nullptr),
-                       SQLITE_OK);
-         },
-         40},
-        {"a directory where the store is", [&] { fs::create_directory(file); }, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+
+    void SetUp() override {
+        SettingsStoreTest::SetUp();
+        disk.emplace(dir);
+    }
+    void TearDown() override {
+        liftLock();
+        disk.reset();
+        SettingsStoreTest::TearDown();
+    }
+
+    std::vector<Obstacle> obstacles() {
+        const fs::path wal = file.string() + "-wal";
+        return {
+            {"a directory where the write-ahead log goes", [=] { fs::create_directory(wal); },
+             [=] { fs::remove(wal); }, 40},
+            {"another process holding the lock", [this] { holdLock(); }, [this] { liftLock(); }, 40},
+            {"a full disk", [this] { disk->set(FaultyDisk::Fault::Full); },
+             [this] { disk->set(FaultyDisk::Fault::None); }, 40},
+            {"a read-only data folder", [this] { disk->set(FaultyDisk::Fault::ReadOnlyFolder); },
+             [this] { disk->set(FaultyDisk::Fault::None); }, 40},
+            {"a directory where the store is", [this] { fs::create_directory(file); },
+             [this] { fs::remove(file); }, -1},
+        };
+    }
+
+    // The store as the last run left it (closed cleanly), or nothing where the obstacle is the
+    // store itself; then the obstacle.
+    void leaveStoreBehind(const Obstacle& obstacle) {
         fs::remove_all(file);
         fs::remove_all(file.string() + "-wal");
-        if (std::string(c.what) != "a directory where the store is") {
+        fs::remove_all(file.string() + "-shm");
+        if (obstacle.coins >= 0) {
             SettingsStore store(file);
             store.setInt("coin", 40);
+            store.setInt("trophy1_x", 7);
             store.setBool("trophy1_open", true);
         }
-        c.block();
+        obstacle.raise();
+    }
+
+    // A save of the game's: true when it is done.
+    static bool saveCoins(SettingsStore& store, int coins) {
+        SettingsStore::Transaction save(store);
+        store.setInt("coin", coins);
+        return save.commit();
+    }
+
+    std::optional<FaultyDisk> disk;
+
+private:
+    void holdLock() {
+        ASSERT_EQ(sqlite3_open(file.c_str(), &locker_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(locker_,
+                               "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                               "UPDATE settings SET value = 99 WHERE key = 'coin';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    void liftLock() {
+        if (!locker_)
+            return;
+        sqlite3_exec(locker_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker_);
+        locker_ = nullptr;
+    }
+
+    sqlite3* locker_ = nullptr;
+};
+
+// A store that merely cannot be opened for writing now is kept as it is, its values are read as
+// far as they can be, one line says so, and the game runs on them in memory; a save made then
+// is not reported as done.
+TEST_F(KeptStoreTest, AStoreThatCannotBeOpenedNowIsKeptAndReadAsFarAsItCanBe) {
+    for (const Obstacle& o : obstacles()) {
+        SCOPED_TRACE(o.what);
+        leaveStoreBehind(o);
         {
             LogCapture log;
             SettingsStore store(file);
@@ -341,43 +397,89 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeOpenedNowIsKeptAndReadAsFarAsItCanBe
             EXPECT_NE(log.lines()[0].find(file.string() + " cannot be opened for writing"), std::string::npos)
                 << log.lines()[0];
             EXPECT_NE(log.lines()[0].find("it is kept"), std::string::npos) << log.lines()[0];
-            EXPECT_EQ(store.getInt("coin", -1), c.coins);
-            EXPECT_EQ(store.getBool("trophy1_open", false), c.coins >= 0);
+            EXPECT_EQ(store.getInt("coin", -1), o.coins);
+            EXPECT_EQ(store.getBool("trophy1_open", false), o.coins >= 0);
             store.setInt("coin", 41);
             EXPECT_EQ(store.getInt("coin", -1), 41) << "the game goes on in memory";
+            EXPECT_FALSE(saveCoins(store, 42)) << "a save that reached no file is not done";
+            EXPECT_EQ(store.getInt("coin", -1), 42);
+            EXPECT_EQ(log.lines().size(), 1u);
         }
+        o.lift();
         EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1")) << "nothing is thrown away";
-        if (locker) {
-            sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(locker);
-            locker = nullptr;
+        if (o.coins >= 0) {
+            LogCapture log;
+            SettingsStore store(file);
+            EXPECT_FALSE(store.isInMemory());
+            EXPECT_EQ(store.getInt("coin", -1), 40) << "the file is as it was";
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         }
     }
 }
 
-TEST_F(SettingsStoreTest, AKeptStoreIsWrittenAgainByTheFirstSaveAfterItCanBeOpened) {
+// Each save tries the kept file again; the first that can open it writes there every value of
+// the run, those read at start with them.
+TEST_F(KeptStoreTest, AKeptStoreIsWrittenAgainByTheFirstSaveAfterItCanBeOpened) {
+    for (const Obstacle& o : obstacles()) {
+        SCOPED_TRACE(o.what);
+        leaveStoreBehind(o);
+        LogCapture log;
+        SettingsStore store(file);
+        ASSERT_TRUE(store.isInMemory());
+        EXPECT_FALSE(saveCoins(store, 41));
+        EXPECT_FALSE(saveCoins(store, 42));
+        store.setBool("sound_on", false);
+        o.lift();
+        EXPECT_TRUE(saveCoins(store, 43));
+        EXPECT_FALSE(store.isInMemory());
+        store.close();
+        store.open(file);
+        EXPECT_EQ(store.getInt("coin", -1), 43);
+        EXPECT_FALSE(store.getBool("sound_on", true))
+            << "a set made while the file was kept goes with the save";
+        EXPECT_EQ(store.getInt("trophy1_x", -1), o.coins >= 0 ? 7 : -1)
+            << "the values read at start go back with the save";
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+    }
+}
+
+// A run killed after its last save leaves that save in the write-ahead log alone. A store that
+// cannot be opened for writing then is still read with it, so the next save does not put back
+// what the killed run had replaced.
+TEST_F(KeptStoreTest, AKeptStoreIsReadWithTheLastSavesOfARunThatWasKilled) {
     {
         SettingsStore store(file);
         store.setInt("coin", 40);
         store.setInt("trophy1_x", 7);
     }
-    const fs::path wal = file.string() + "-wal";
-    fs::create_directory(wal);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        SettingsStore store(file);
+        SettingsStore::Transaction save(store);
+        store.setInt("coin", 50);
+        store.setInt("trophy1_x", 8);
+        _exit(save.commit() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u) << "the save is in the log alone";
+
+    disk->set(FaultyDisk::Fault::Full);
     LogCapture log;
     SettingsStore store(file);
     ASSERT_TRUE(store.isInMemory());
-    store.setInt("coin", 41);
-    fs::remove(wal);
-    {
-        SettingsStore::Transaction save(store);
-        store.setInt("coin", 42);
-        EXPECT_TRUE(save.commit());
-    }
-    EXPECT_FALSE(store.isInMemory());
+    EXPECT_EQ(store.getInt("coin", -1), 50);
+    EXPECT_EQ(store.getInt("trophy1_x", -1), 8);
+    store.setBool("sound_on", false);
+    disk->set(FaultyDisk::Fault::None);
+    store.setBool("sound_on", true);
     store.close();
     store.open(file);
-    EXPECT_EQ(store.getInt("coin", -1), 42);
-    EXPECT_EQ(store.getInt("trophy1_x", -1), 7) << "the values read at start go back with the save";
+    EXPECT_EQ(store.getInt("coin", -1), 50);
+    EXPECT_EQ(store.getInt("trophy1_x", -1), 8);
     EXPECT_EQ(log.lines().size(), 1u);
 }
 

@@ -60,7 +60,9 @@ public:
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
-        // False (reported once until a save succeeds) when the sets could not all be kept.
+        // False when the sets could not all be kept (reported once until a save succeeds), and
+        // while the store runs in memory (said once when it was opened): then they live only
+        // until the end of the run, unless a later save reaches the file.
         bool commit();
 
     private:

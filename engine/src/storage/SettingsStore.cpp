@@ -103,6 +103,40 @@ int copyRows(sqlite3* from, sqlite3_stmt* upsert) {
     return copied;
 }
 
+// The ways a store that cannot be opened for writing is read, from the one that sees the most.
+enum class StoredRead {
+    // Read-only, beside the game's other connections: sees the write-ahead log too.
+    Shared,
+    // With the log's index in this connection's memory (an exclusive lock instead of the index
+    // file), for a disk or folder where the index file cannot be made or grown: still sees the
+    // log, which may hold the last saves of a run that was killed. It writes nothing, not even
+    // the checkpoint a closing connection makes.
+    PrivateIndex,
+    // The file alone, ignoring the log and every lock.
+    FileAlone,
+};
+
+// A connection that reads the store `file` the given way, or null.
+sqlite3* openStored(const fs::path& file, StoredRead how) {
+    const char* query = how == StoredRead::Shared         ? "mode=ro"
+                        : how == StoredRead::PrivateIndex ? "mode=rw"
+                                                          : "immutable=1";
+    const int flags =
+        (how == StoredRead::PrivateIndex ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(fileUri(file, query).c_str(), &db, flags, nullptr) == SQLITE_OK;
+    if (ok && how == StoredRead::PrivateIndex) {
+        std::string ignored;
+        ok = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+             exec(db, "PRAGMA query_only=1; PRAGMA locking_mode=EXCLUSIVE", ignored) == SQLITE_OK;
+    }
+    if (!ok) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -251,13 +285,10 @@ void SettingsStore::runOnStoredValues(const Problem& problem) {
         close();
     inMemory_ = true;
     retryFile_ = !problem.damaged;
-    // Read-only first, which sees the write-ahead log too; then the file alone, for a folder
-    // where the log's index cannot be made.
     int copied = -1;
-    for (const char* query : {"mode=ro", "immutable=1"}) {
-        sqlite3* stored = nullptr;
-        if (upsert_ && sqlite3_open_v2(fileUri(file_, query).c_str(), &stored,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+    for (const StoredRead how : {StoredRead::Shared, StoredRead::PrivateIndex, StoredRead::FileAlone}) {
+        sqlite3* stored = openStored(file_, how);
+        if (stored && upsert_)
             copied = copyRows(stored, upsert_);
         sqlite3_close_v2(stored);
         if (copied >= 0)
@@ -420,7 +451,9 @@ bool SettingsStore::finish(bool keep) {
     if (!keep)
         return false;
     reportWrite(!transactionFailed_, transactionProblem_);
-    return !transactionFailed_;
+    // Sets kept in memory alone are not saved: the line at start has said so, and the next
+    // save tries the file again.
+    return !transactionFailed_ && !inMemory_;
 }
 
 SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store), open_(store.begin()) {}
