@@ -8,12 +8,14 @@
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
 
 constexpr int kTableRadius = 256; // up to this radius the blend runs on the tables
+constexpr int kRowsLimit = 30000; // canvases up to this size blend in rows (16-bit distances)
+constexpr int kPadding = 16;      // entries past a distance table's end that row blends may read
 
 // The square roots of 0 .. size - 1.
 struct Roots {
@@ -61,26 +63,176 @@ struct Blend {
     }
 };
 
-// ---- row by row
+// ---- runs: side-by-side pixels of one row
 
 // How whole rows divide the blend's numerators (at most 255 r) by r: a 16-bit multiply-high
 // by `magic` and a shift when such a pair gives the exact quotient for this radius (magic
 // non-zero), else a float multiply by `inverse` (checked exact too).
-struct RowQuotient {
+struct RowRule {
+    Blend blend;
     float inverse = 0;
     uint16_t magic = 0;
     int shift = 0;
 };
 
-// The canvas's pixels that a step's stamps blend, as runs of side-by-side pixels of one row
-// with each pixel's distance; runs of one stamp never overlap, nor do the runs of one group
-// of path strips (one column each, side by side), so a run's pixels blend together.
+// n pixels of a row; pixel i's distance is min(|from[i] - offset|, r), which serves both a
+// table of distances (offset 0) and the centres of side-by-side column strips (offset the
+// row's y). `from` may be read up to kPadding entries past n.
+struct Run {
+    unsigned char* canvas;
+    const unsigned char* source;
+    const int16_t* from;
+    int offset;
+    int n;
+};
+
+inline unsigned runDistance(const Run& run, int i) {
+    return static_cast<unsigned>(std::abs(run.from[i] - run.offset));
+}
+
+void blendRunPlain(const Run& run, const RowRule& rule) {
+    for (int i = 0; i < run.n; ++i)
+        rule.blend(run.canvas + i * 4, run.source + i * 4, runDistance(run, i));
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time: (canvas * d + source * (r - d)) / r per byte, in 16-bit lanes.
+void blendRunSse2(const Run& run, const RowRule& rule) {
+    const __m128i zero = _mm_setzero_si128(), radius = _mm_set1_epi16(static_cast<short>(rule.blend.radius));
+    const __m128i at = _mm_set1_epi16(static_cast<short>(run.offset));
+    int i = 0;
+    for (; i + 4 <= run.n; i += 4) {
+        unsigned char* canvas = run.canvas + i * 4;
+        // d0 d1 d2 d3, each kept within [0, r] and spread over its pixel's four bytes.
+        __m128i d4 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(run.from + i)), at);
+        d4 = _mm_min_epi16(_mm_max_epi16(d4, _mm_sub_epi16(zero, d4)), radius);
+        d4 = _mm_unpacklo_epi16(d4, d4);
+        const __m128i dLo = _mm_unpacklo_epi32(d4, d4), dHi = _mm_unpackhi_epi32(d4, d4);
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.source + i * 4));
+        auto mix = [&](__m128i c16, __m128i s16, __m128i d16) {
+            return _mm_add_epi16(_mm_mullo_epi16(c16, d16), _mm_mullo_epi16(s16, _mm_sub_epi16(radius, d16)));
+        };
+        const __m128i lo = mix(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(s, zero), dLo);
+        const __m128i hi = mix(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(s, zero), dHi);
+        if (rule.magic) {
+            const __m128i magic = _mm_set1_epi16(static_cast<short>(rule.magic));
+            const __m128i shift = _mm_cvtsi32_si128(rule.shift);
+            const __m128i qLo = _mm_srl_epi16(_mm_mulhi_epu16(lo, magic), shift);
+            const __m128i qHi = _mm_srl_epi16(_mm_mulhi_epu16(hi, magic), shift);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas), _mm_packus_epi16(qLo, qHi));
+            continue;
+        }
+        const __m128 half = _mm_set1_ps(0.5f), inverse = _mm_set1_ps(rule.inverse);
+        auto divide = [&](__m128i v32) {
+            return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v32), half), inverse));
+        };
+        const __m128i qLo =
+            _mm_packs_epi32(divide(_mm_unpacklo_epi16(lo, zero)), divide(_mm_unpackhi_epi16(lo, zero)));
+        const __m128i qHi =
+            _mm_packs_epi32(divide(_mm_unpacklo_epi16(hi, zero)), divide(_mm_unpackhi_epi16(hi, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas), _mm_packus_epi16(qLo, qHi));
+    }
+    for (; i < run.n; ++i)
+        rule.blend(run.canvas + i * 4, run.source + i * 4, runDistance(run, i));
+}
+
+// Eight pixels: each canvas byte is paired with its source byte and one multiply-add of
+// unsigned bytes by signed ones makes canvas * d + source * (r - d) (both weights fit a signed
+// byte while r <= 127), then the multiply-high and the shift divide by r.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i c, __m256i s, __m128i d, __m128i radius,
+                                                      __m256i magic, __m128i shift) {
+    // The weight pairs of pixels 0, 1 | 4, 5 and of 2, 3 | 6, 7, four times each: the order
+    // in which the byte pairing leaves the pixels in the two halves of the register.
+    const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 8, 9, 8, 9, 8,
+                                              9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+    const __m256i spreadHi = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, 12, 13, 12, 13,
+                                              12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i weights =
+        _mm256_broadcastsi128_si256(_mm_or_si128(d, _mm_slli_epi16(_mm_sub_epi16(radius, d), 8)));
+    const __m256i lo =
+        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(c, s), _mm256_shuffle_epi8(weights, spreadLo));
+    const __m256i hi =
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(c, s), _mm256_shuffle_epi8(weights, spreadHi));
+    return _mm256_packus_epi16(_mm256_srl_epi16(_mm256_mulhi_epu16(lo, magic), shift),
+                               _mm256_srl_epi16(_mm256_mulhi_epu16(hi, magic), shift));
+}
+
+// Eight pixels at a time, the last block masked.
+__attribute__((target("avx2"))) void blendRunAvx2(const Run& run, const RowRule& rule) {
+    if (!rule.magic || rule.blend.radius > 127) {
+        blendRunSse2(run, rule);
+        return;
+    }
+    const __m128i radius = _mm_set1_epi16(static_cast<short>(rule.blend.radius));
+    const __m128i at = _mm_set1_epi16(static_cast<short>(run.offset));
+    const __m256i magic = _mm256_set1_epi16(static_cast<short>(rule.magic));
+    const __m128i shift = _mm_cvtsi32_si128(rule.shift);
+    // The run's fields in locals: the stores go through bytes, which may alias them.
+    unsigned char* const canvas = run.canvas;
+    const unsigned char* const source = run.source;
+    const int16_t* const from = run.from;
+    const int n = run.n;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(canvas + i * 4));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i * 4));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(canvas + i * 4),
+            blend8(c, s, _mm_min_epi16(_mm_abs_epi16(_mm_sub_epi16(d, at)), radius), radius, magic, shift));
+    }
+    if (i < n) {
+        const __m256i mask =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        int* const at4 = reinterpret_cast<int*>(canvas + i * 4);
+        const __m256i c = _mm256_maskload_epi32(at4, mask);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i * 4), mask);
+        _mm256_maskstore_epi32(
+            at4, mask,
+            blend8(c, s, _mm_min_epi16(_mm_abs_epi16(_mm_sub_epi16(d, at)), radius), radius, magic, shift));
+    }
+}
+#endif
+
+using RowSimd = ToviDrawCoverManager::RowSimd;
+
+RowSimd& chosenRowSimd() {
+    static RowSimd simd = ToviDrawCoverManager::widestRowSimd();
+    return simd;
+}
+
+using RunBlender = void (*)(const Run&, const RowRule&);
+
+RunBlender runBlender(RowSimd simd) {
+#if defined(__SSE2__)
+    if (simd == RowSimd::Avx2)
+        return blendRunAvx2;
+    if (simd == RowSimd::Sse2)
+        return blendRunSse2;
+#endif
+    (void)simd;
+    return blendRunPlain;
+}
+
+// ---- the stamps of a step, as runs
+
+// The canvas's pixels that a step's stamps blend, as runs; runs of one stamp never overlap,
+// nor do the runs of one group of path strips (one column each, side by side), so a run's
+// pixels blend together.
 class CoverRows {
 public:
-    CoverRows(unsigned char* canvas, const unsigned char* source, int width, int height, const Blend& blend,
-              Roots roots, RowQuotient quotient, std::vector<uint16_t>& distances)
-        : canvas_(canvas), source_(source), w_(width), h_(height), blend_(blend), roots_(roots),
-          quotient_(quotient), d_((distances.resize(static_cast<size_t>(width)), distances.data())) {}
+    struct RoundTable {
+        const int16_t* rows;
+        const int* rowStart;
+        const int* halfWidth;
+    };
+
+    CoverRows(unsigned char* canvas, const unsigned char* source, int width, int height, const RowRule& rule,
+              Roots roots, RoundTable round, std::vector<int16_t>& scratch)
+        : canvas_(canvas), source_(source), w_(width), h_(height), rule_(rule), roots_(roots), round_(round),
+          scratch_(scratch), blendRun_(runBlender(chosenRowSimd())) {}
 
     // Blends every stamp of the list, in its order; true when any pixel changed.
     bool blendAll(const std::vector<DrawRect>& stamps) {
@@ -124,33 +276,42 @@ private:
         return end;
     }
 
-    // One stamp: its rows, each a run (a round stamp's run is the part of the row inside it).
+    // One stamp, row by row: a round stamp's rows read the radius's table, a strip's row
+    // through its centre measures along x, other rows measure each pixel.
     void blendStamp(const DrawRect& s) {
-        const long r2 = static_cast<long>(blend_.radius) * blend_.radius;
+        const int r = rule_.blend.radius;
         for (int y = std::max(s.bottom, 1); y <= std::min(s.top, h_); ++y) {
-            int left = s.left, right = s.right;
+            const int dy = std::abs(y - s.centerY);
             if (s.round) {
-                const long dy = y - s.centerY, room = r2 - dy * dy;
-                if (room <= 0)
+                if (dy >= r)
                     continue;
-                long a = static_cast<long>(std::sqrt(static_cast<double>(room - 1)));
-                while (a * a >= room)
-                    --a;
-                while ((a + 1) * (a + 1) < room)
-                    ++a;
-                left = std::max(left, s.centerX - static_cast<int>(a));
-                right = std::min(right, s.centerX + static_cast<int>(a));
+                const int a = round_.halfWidth[dy], first = s.centerX - a;
+                const int left = std::max({s.left, first, 0}),
+                          right = std::min({s.right, s.centerX + a, w_ - 1});
+                if (left <= right)
+                    blend(y, left, right, round_.rows + round_.rowStart[dy] + (left - first), 0);
+                continue;
             }
-            left = std::max(left, 0);
-            right = std::min(right, w_ - 1);
+            const int left = std::max(s.left, 0), right = std::min(s.right, w_ - 1);
+            if (left > right)
+                continue;
+            const int n = right - left + 1;
+            scratch_.resize(static_cast<size_t>(n) + kPadding);
+            if (y == s.centerY && std::abs(s.centerX) < kRowsLimit) {
+                for (int i = 0; i < n; ++i)
+                    scratch_[i] = static_cast<int16_t>(i);
+                blend(y, left, right, scratch_.data(), s.centerX - left);
+                continue;
+            }
             for (int x = left; x <= right; ++x)
-                d_[x - left] = static_cast<uint16_t>(distanceOf(s, x, y, roots_));
-            blendRun(y, left, right);
+                scratch_[x - left] = static_cast<int16_t>(std::min<unsigned>(distanceOf(s, x, y, roots_), r));
+            blend(y, left, right, scratch_.data(), 0);
         }
     }
 
     // A group of column strips, row by row: the strips that reach a row lie side by side, and
-    // walking the rows the way the strips move, both ends of that stretch only move on.
+    // walking the rows the way the strips move, both ends of that stretch only move on. Their
+    // centres' y, by x, are what each row measures its distances from.
     void blendColumns(const DrawRect* s, int n, int rise) {
         int y0 = s[0].bottom, y1 = s[0].top;
         for (int k = 1; k < n; ++k)
@@ -158,6 +319,13 @@ private:
         y0 = std::max(y0, 1);
         y1 = std::min(y1, h_);
         const int step = s[1].left - s[0].left;
+        const int minX = step > 0 ? s[0].left : s[n - 1].left;
+        scratch_.resize(static_cast<size_t>(n) + kPadding);
+        for (int k = 0; k < n; ++k)
+            // Kept within 16 bits; a centre this far off is farther than the radius from
+            // every row either way.
+            scratch_[s[k].left - minX] =
+                static_cast<int16_t>(std::clamp(s[k].centerY, -1024, kRowsLimit + 1024));
         const bool up = rise >= 0;
         int first = 0, last = -1;
         for (int y = up ? y0 : y1; up ? y <= y1 : y >= y0; y += up ? 1 : -1) {
@@ -169,80 +337,46 @@ private:
                 continue;
             const int left = std::max(step > 0 ? s[first].left : s[last].left, 0);
             const int right = std::min(step > 0 ? s[last].left : s[first].left, w_ - 1);
-            for (int k = first; k <= last; ++k) {
-                const int x = s[k].left;
-                if (x >= left && x <= right)
-                    d_[x - left] = static_cast<uint16_t>(std::abs(s[k].centerY - y));
-            }
-            blendRun(y, left, right);
+            if (left <= right)
+                blend(y, left, right, scratch_.data() + (left - minX), y);
         }
     }
 
-    // Pixels left..right of row y, with their distances in d_[0 ..].
-    void blendRun(int y, int left, int right) {
-        if (right < left)
-            return;
+    // Pixels left..right of row y, with distances min(|from[i] - offset|, r).
+    void blend(int y, int left, int right, const int16_t* from, int offset) {
         changed_ = true;
-        const size_t offset = (static_cast<size_t>(h_ - y) * w_ + left) * 4;
-        unsigned char* c = canvas_ + offset;
-        const unsigned char* s = source_ + offset;
-        const int n = right - left + 1;
-        int i = 0;
-#if defined(__SSE2__)
-        for (; i + 4 <= n; i += 4)
-            blend4(c + i * 4, s + i * 4, d_ + i);
-#endif
-        for (; i < n; ++i)
-            blend_(c + i * 4, s + i * 4, d_[i]);
+        const size_t at = (static_cast<size_t>(h_ - y) * w_ + left) * 4;
+        blendRun_(Run{canvas_ + at, source_ + at, from, offset, right - left + 1}, rule_);
     }
-
-#if defined(__SSE2__)
-    // Four pixels at once: (canvas * d + source * (r - d)) / r per byte, in 16-bit lanes, the
-    // quotient from a float multiply that prepareRadius() checked against the division.
-    void blend4(unsigned char* canvas, const unsigned char* source, const uint16_t* d) const {
-        const __m128i zero = _mm_setzero_si128(), radius = _mm_set1_epi16(static_cast<short>(blend_.radius));
-        // d0 d1 d2 d3, each kept within [0, r] and spread over its pixel's four bytes.
-        __m128i d4 = _mm_min_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), radius);
-        d4 = _mm_unpacklo_epi16(d4, d4);
-        const __m128i dLo = _mm_unpacklo_epi32(d4, d4), dHi = _mm_unpackhi_epi32(d4, d4);
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas));
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-        auto mix = [&](__m128i c16, __m128i s16, __m128i d16) {
-            return _mm_add_epi16(_mm_mullo_epi16(c16, d16), _mm_mullo_epi16(s16, _mm_sub_epi16(radius, d16)));
-        };
-        const __m128i lo = mix(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(s, zero), dLo);
-        const __m128i hi = mix(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(s, zero), dHi);
-        if (quotient_.magic) {
-            const __m128i magic = _mm_set1_epi16(static_cast<short>(quotient_.magic));
-            const __m128i shift = _mm_cvtsi32_si128(quotient_.shift);
-            const __m128i qLo = _mm_srl_epi16(_mm_mulhi_epu16(lo, magic), shift);
-            const __m128i qHi = _mm_srl_epi16(_mm_mulhi_epu16(hi, magic), shift);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas), _mm_packus_epi16(qLo, qHi));
-            return;
-        }
-        const __m128 half = _mm_set1_ps(0.5f), inverse = _mm_set1_ps(quotient_.inverse);
-        auto divide = [&](__m128i v32) {
-            return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v32), half), inverse));
-        };
-        const __m128i qLo =
-            _mm_packs_epi32(divide(_mm_unpacklo_epi16(lo, zero)), divide(_mm_unpackhi_epi16(lo, zero)));
-        const __m128i qHi =
-            _mm_packs_epi32(divide(_mm_unpacklo_epi16(hi, zero)), divide(_mm_unpackhi_epi16(hi, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas), _mm_packus_epi16(qLo, qHi));
-    }
-#endif
 
     unsigned char* canvas_;
     const unsigned char* source_;
     int w_, h_;
-    Blend blend_;
+    RowRule rule_;
     Roots roots_;
-    RowQuotient quotient_;
-    uint16_t* d_; // the distances of the run being blended: a plain pointer, as the loops read it
+    RoundTable round_;
+    std::vector<int16_t>& scratch_;
+    RunBlender blendRun_;
     bool changed_ = false;
 };
 
 } // namespace
+
+ToviDrawCoverManager::RowSimd ToviDrawCoverManager::widestRowSimd() {
+#if defined(__SSE2__)
+    return __builtin_cpu_supports("avx2") ? RowSimd::Avx2 : RowSimd::Sse2;
+#else
+    return RowSimd::None;
+#endif
+}
+
+void ToviDrawCoverManager::useRowSimd(RowSimd simd) {
+    chosenRowSimd() = std::min(simd, widestRowSimd());
+}
+
+ToviDrawCoverManager::RowSimd ToviDrawCoverManager::rowSimd() {
+    return chosenRowSimd();
+}
 
 int ToviDrawCoverManager::coverDistance(const DrawRect& stamp, int x, int y) {
     return static_cast<int>(distanceOf(stamp, x, y, Roots{nullptr, 0}));
@@ -261,6 +395,20 @@ void ToviDrawCoverManager::prepareRadius() {
     roots_.resize(n);
     for (int i = 0; i < n; ++i)
         roots_[i] = static_cast<unsigned char>(std::sqrt(static_cast<double>(i)));
+    // The round stamp's rows: |dy| < r, and on each the pixels with dx * dx + dy * dy < r * r.
+    roundRows_.clear();
+    roundRowStart_.assign(radius_, 0);
+    roundHalfWidth_.assign(radius_, 0);
+    for (int dy = 0; dy < radius_; ++dy) {
+        int a = 0;
+        while ((a + 1) * (a + 1) + dy * dy < n)
+            ++a;
+        roundHalfWidth_[dy] = a;
+        roundRowStart_[dy] = static_cast<int>(roundRows_.size());
+        for (int dx = -a; dx <= a; ++dx)
+            roundRows_.push_back(roots_[dx * dx + dy * dy]);
+    }
+    roundRows_.resize(roundRows_.size() + kPadding);
     // The rows' quotient, held to the division for every numerator the blend can make
     // (canvas * d + source * (r - d) <= 255 r): (v * magic) >> (16 + shift) where such a
     // 16-bit magic exists, else (v + 0.5) / r in floats.
@@ -287,11 +435,14 @@ void ToviDrawCoverManager::drawCoverData() {
     const Roots roots{roots_.data(), static_cast<long>(roots_.size())};
     engine::Image* canvas = initImage_;
     const engine::Image* source = drawImage_;
-    if (rowsExact_ && canvas && !canvas->empty() && source) {
+    if (rowsExact_ && canvas && !canvas->empty() && source && canvas->width <= kRowsLimit &&
+        canvas->height <= kRowsLimit) {
         const size_t bytes = static_cast<size_t>(canvas->width) * canvas->height * 4;
         if (canvas->pixels.size() >= bytes && source->pixels.size() >= bytes) {
+            const CoverRows::RoundTable round{roundRows_.data(), roundRowStart_.data(),
+                                              roundHalfWidth_.data()};
             changed_ = CoverRows(canvas->pixels.data(), source->pixels.data(), canvas->width, canvas->height,
-                                 blend, roots, RowQuotient{inverse_, magic_, shift_}, distances_)
+                                 RowRule{blend, inverse_, magic_, shift_}, roots, round, scratch_)
                            .blendAll(stamps_);
             return;
         }

@@ -17,6 +17,15 @@ public:
     // centre's x or y, else the truncated Euclidean distance.
     static int coverDistance(const DrawRect& stamp, int x, int y);
 
+    // The instructions whole rows blend with: plain C++, SSE2 four pixels at a time, AVX2
+    // eight. All give the same pixels; the widest the processor has is used unless a
+    // narrower one is asked for (tests and benchmarks compare them).
+    enum class RowSimd { None, Sse2, Avx2 };
+    static RowSimd widestRowSimd();
+    // Blends rows with `simd`, or the widest the processor has when it has not that one.
+    static void useRowSimd(RowSimd simd);
+    static RowSimd rowSimd();
+
 private:
     // Prepares the tables below for the current radius.
     void prepareRadius();
@@ -27,12 +36,19 @@ private:
     unsigned long long reciprocal_ = 0;
     // The truncated square root of every n < r * r: the distances inside a round stamp.
     std::vector<unsigned char> roots_;
-    // Whole rows of stamps blend four pixels at a time, dividing by r with a 16-bit multiply
-    // by magic_ and a shift by shift_ (when magic_ is not 0), else with a multiply by inverse_
-    // in floats, when that gives the exact quotients (checked for each radius).
+    // Whole rows of stamps blend several pixels at a time, dividing by r with a 16-bit
+    // multiply by magic_ and a shift by shift_ (when magic_ is not 0), else with a multiply
+    // by inverse_ in floats, when that gives the exact quotients (checked for each radius).
     uint16_t magic_ = 0;
     int shift_ = 0;
     float inverse_ = 0;
     bool rowsExact_ = false;
-    std::vector<uint16_t> distances_; // of the pixels of the row being blended
+    // The distances of a round stamp's pixels, row after row from its centre row outwards:
+    // row |dy| holds the 2 a + 1 pixels dx = -a .. a inside the radius and starts at
+    // roundRowStart_[|dy|]; a = roundHalfWidth_[|dy|]. The table ends in padding, since the
+    // row blends read whole blocks.
+    std::vector<int16_t> roundRows_;
+    std::vector<int> roundRowStart_;
+    std::vector<int> roundHalfWidth_;
+    std::vector<int16_t> scratch_; // what the row being blended measures its distances from
 };

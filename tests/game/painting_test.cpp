@@ -48,6 +48,14 @@ protected:
         EXPECT_TRUE(image.savePng(dir_ / name));
         return name;
     }
+    // Writes a picture whose neighbouring pixels and channels differ into the test's folder.
+    std::string gradient(const std::string& name, int w, int h, int seed) {
+        Image image(w, h);
+        for (size_t i = 0; i < image.pixels.size(); ++i)
+            image.pixels[i] = static_cast<unsigned char>((i * (7 + seed) + i / 480 * 13) % 256);
+        EXPECT_TRUE(image.savePng(dir_ / name));
+        return name;
+    }
     // A sprite whose node space is the world's: anchor at its lower-left corner, at (0, 0).
     static engine::RefPtr<engine::Sprite> spriteOver(int w, int h) {
         auto sprite = engine::Sprite::createWithImage(Image(w, h));
@@ -430,14 +438,8 @@ TEST_F(Painting, WholeStrokesPaintExactlyTheCanvasTheyAlwaysHave) {
         {DRAW_COPY, 15, 0xdf603ce77486dda3ull},
         {DRAW_CLEAR, 12, 0x778a5bf16ea5c0d0ull},
     };
-    auto gradient = [this](const std::string& name, int seed) {
-        Image image(120, 90);
-        for (size_t i = 0; i < image.pixels.size(); ++i)
-            image.pixels[i] = static_cast<unsigned char>((i * (7 + seed) + i / 480 * 13) % 256);
-        EXPECT_TRUE(image.savePng(dir_ / name));
-        return name;
-    };
-    const std::string canvas = gradient("stroke_canvas.png", 0), source = gradient("stroke_source.png", 4);
+    const std::string canvas = gradient("stroke_canvas.png", 120, 90, 0);
+    const std::string source = gradient("stroke_source.png", 120, 90, 4);
     for (const Case& c : cases) {
         auto sprite = spriteOver(120, 90);
         ToviDrawManager painter;
@@ -453,4 +455,54 @@ TEST_F(Painting, WholeStrokesPaintExactlyTheCanvasTheyAlwaysHave) {
             h = (h ^ b) * 1099511628211ull;
         EXPECT_EQ(h, c.hash) << "rule " << c.type << ", radius " << c.radius << std::hex << ": 0x" << h;
     }
+}
+
+// The soft brush blends whole rows several pixels at a time. With each set of instructions the
+// processor has, strokes of every kind of radius (small ones, ones whose division is done in
+// floats, ones past what a signed byte holds) in every direction, past the edges and standing
+// still paint exactly what blending each covered pixel of each stamp on its own paints.
+TEST_F(Painting, TheSoftBrushsRowsPaintWhatBlendingEachPixelAloneDoes) {
+    constexpr int w = 97, h = 61;
+    const std::string canvasFile = gradient("rows_canvas.png", w, h, 0);
+    const std::string sourceFile = gradient("rows_source.png", w, h, 4);
+    Image source = Image::load(sourceFile);
+    const Vec2 path[] = {{5.5f, 10.2f}, {60, 18},    {91.3f, 30}, {93, 57.7f}, {70, 20},    {20, 59},
+                         {-6, 45},      {30.6f, -3}, {96, 40},    {40, 44.5f}, {41, 44.5f}, {41, 44.5f},
+                         {10, 64},      {88, 1},     {48, 31},    {48, 90},    {-20, 30},   {120, 31}};
+    using Simd = ToviDrawCoverManager::RowSimd;
+    const Simd widest = ToviDrawCoverManager::widestRowSimd();
+    for (const Simd simd : {Simd::None, Simd::Sse2, Simd::Avx2}) {
+        if (simd > widest)
+            continue;
+        ToviDrawCoverManager::useRowSimd(simd);
+        for (const int radius : {1, 2, 3, 5, 8, 15, 16, 33, 64, 100, 127, 128, 150, 186, 255}) {
+            SCOPED_TRACE(testing::Message() << "simd " << static_cast<int>(simd) << ", radius " << radius);
+            auto sprite = spriteOver(w, h);
+            ToviDrawManager rows;
+            Image expected = Image::load(canvasFile);
+            ToviDrawManager single;
+            single.setInitImage(&expected);
+            single.setDrawImage(&source);
+            single.setRadius(radius);
+            single.setDrawType(DRAW_COVER);
+            single.setIsAuto(true);
+            rows.onDrawBegan(path[0]);
+            for (size_t i = 1; i < std::size(path); ++i) {
+                rows.onDrawImage(sprite, path[i], canvasFile, sourceFile, DRAW_COVER, radius, true);
+                const size_t before = single.getDrawRects().size();
+                single.onDecodeDrawImage(path[i - 1], path[i]);
+                for (size_t k = before; k < single.getDrawRects().size(); ++k) {
+                    const DrawRect stamp = single.getDrawRects()[k];
+                    for (int y = std::max(stamp.bottom, 1); y <= std::min(stamp.top, h); ++y)
+                        for (int x = std::max(stamp.left, 0); x <= std::min(stamp.right, w - 1); ++x) {
+                            const int dx = x - stamp.centerX, dy = y - stamp.centerY;
+                            if (!stamp.round || dx * dx + dy * dy < radius * radius)
+                                single.drawCoverImage(stamp, x, y);
+                        }
+                }
+                ASSERT_EQ(rows.getInitImage()->pixels, expected.pixels) << "after step " << i;
+            }
+        }
+    }
+    ToviDrawCoverManager::useRowSimd(widest);
 }
