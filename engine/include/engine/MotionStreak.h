@@ -35,10 +35,6 @@ public:
     ~MotionStreak() override;
     std::string className() const override { return "MotionStreak"; }
 
-    // Records a point when the new position is at least the minimum segment from the last one.
-    void setPosition(Vec2 p) override;
-    using Node::setPosition;
-
     float getFadeTime() const { return fadeTime_; }
     float getMinSegment() const { return minSegment_; }
     float getStrokeWidth() const { return strokeWidth_; }
@@ -60,6 +56,10 @@ public:
     void onEnter() override;
     void visit(Renderer& renderer, const AffineTransform& parentWorld, float parentOpacity) override;
     void draw(Renderer& renderer, const AffineTransform& world, float opacity) override;
+
+protected:
+    // Records a point when the new position is at least the minimum segment from the last one.
+    void moved() override;
 
 private:
     void ensureScheduled();

@@ -37,7 +37,13 @@ public:
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    virtual void setPosition(Vec2 p);
+    // Not virtual: actions set positions of thousands of nodes a frame. A node that must see
+    // each of its moves asks for them with followMoves().
+    void setPosition(Vec2 p) {
+        position_ = p;
+        if (followsMoves_)
+            moved();
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
@@ -49,12 +55,15 @@ public:
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setScale(float s);
-    void setScale(float sx, float sy);
-    void setScaleX(float s);
-    void setScaleY(float s);
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
     float getRotation() const { return rotation_; }
-    void setRotation(float degrees);
+    void setRotation(float degrees) { rotation_ = degrees; }
 
     // ---- appearance
     bool isVisible() const { return visible_; }
@@ -146,6 +155,12 @@ public:
     virtual std::string describeText() const { return {}; }
     virtual float describePercent() const { return 0.0f; }
 
+protected:
+    // From now on moved() runs after every setPosition of this node.
+    void followMoves() { followsMoves_ = true; }
+    // Called after each setPosition once followMoves() was called; the new place is set.
+    virtual void moved() {}
+
 private:
     void insertChild(Node* child, int localZ);
     void detachChild(size_t index, bool cleanup);
@@ -160,6 +175,7 @@ private:
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
     bool visible_ = true;
+    bool followsMoves_ = false;
     unsigned char opacity_ = 255;
     Color3B color_;
     Node* parent_ = nullptr;

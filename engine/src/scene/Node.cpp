@@ -27,30 +27,11 @@ Node::~Node() {
 
 // ---- geometry
 
-void Node::setPosition(Vec2 p) {
-    position_ = p;
-}
 void Node::setAnchorPoint(Vec2 a) {
     anchor_ = a;
 }
 void Node::setContentSize(const Size& s) {
     contentSize_ = s;
-}
-void Node::setScale(float s) {
-    scaleX_ = scaleY_ = s;
-}
-void Node::setScale(float sx, float sy) {
-    scaleX_ = sx;
-    scaleY_ = sy;
-}
-void Node::setScaleX(float s) {
-    scaleX_ = s;
-}
-void Node::setScaleY(float s) {
-    scaleY_ = s;
-}
-void Node::setRotation(float degrees) {
-    rotation_ = degrees;
 }
 
 // ---- tree

@@ -31,6 +31,7 @@ MotionStreak::MotionStreak(float fadeTime, float minSegment, float strokeWidth, 
                            RefPtr<Texture> texture, std::string textureFile)
     : fadeTime_(fadeTime), minSegment_(std::max(0.0f, minSegment)), strokeWidth_(strokeWidth),
       texture_(std::move(texture)), textureFile_(std::move(textureFile)) {
+    followMoves();
     setColor(color);
     ensureScheduled();
 }
@@ -48,8 +49,8 @@ void MotionStreak::onEnter() {
     ensureScheduled();
 }
 
-void MotionStreak::setPosition(Vec2 p) {
-    Node::setPosition(p);
+void MotionStreak::moved() {
+    const Vec2 p = getPosition();
     placed_ = true;
     if (points_.empty() || points_.back().position.distance(p) >= minSegment_) {
         if (points_.size() >= kMaxPoints)
