@@ -6,12 +6,100 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <vector>
 
 using namespace engine;
 
 using ActionsTest = RunningSceneTest;
+
+namespace {
+
+// Every node's position, scale and rotation, bit for bit, folded into one FNV-1a hash after
+// each of 1,200 frames of actions of many kinds and durations, at regular and irregular steps.
+std::uint64_t transformsHashOfAMixedScene() {
+    Director::reset();
+    auto scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    std::vector<RefPtr<Node>> nodes;
+    auto add = [&](Action* action) {
+        auto n = Node::create();
+        n->setPosition(Vec2{12.5f, 7.25f} * static_cast<float>(nodes.size() + 1));
+        scene->addChild(n);
+        n->runAction(action);
+        nodes.push_back(n);
+    };
+    add(forever(seq(MoveBy::create(0.5, {40, 0}), ScaleTo::create(0.5, 1.5f), RotateBy::create(0.5, 90),
+                    MoveBy::create(0.5, {-40, 0}), ScaleTo::create(0.5, 1.0f), RotateBy::create(0.5, -90))));
+    add(forever(seq(MoveBy::create(0.3, {17, -9}), RotateTo::create(0.7, 200),
+                    ScaleBy::create(0.1, 1.1f, 0.9f), MoveBy::create(0.3, {-17, 9}), delay(0.05),
+                    RotateTo::create(0.2, 0))));
+    add(Repeat::create(seq(JumpBy::create(1.5, {30, 0}, 20, 3), JumpTo::create(0.25, {5, 5}, -8, 1)), 7));
+    add(forever(
+        spawn(MoveBy::create(2.0, {3, 4}), ScaleTo::create(1.0 / 3.0, 0.5f), RotateBy::create(0.125, 33))));
+    add(seq(EaseBackOut::create(MoveTo::create(0.8, {300, 200})),
+            EaseBackIn::create(ScaleTo::create(1.2, 2.0f)), MoveTo::create(4.0, {-10, 0}),
+            RotateTo::create(1.0 / 1024.0, -45)));
+    add(forever(seq(MoveBy::create(0.0, {1, 1}), MoveBy::create(1.0 / 60.0, {-1, -1}),
+                    MoveBy::create(0.02, {2, 0}), MoveBy::create(0.25, {-2, 0}))));
+    const double steps[] = {1.0 / 60.0, 1.0 / 60.0, 0.0173, 1.0 / 60.0, 0.05, 1.0 / 30.0, 0.001};
+    std::uint64_t hash = 1469598103934665603ull;
+    auto fold = [&](float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
+    for (int frame = 0; frame < 1200; ++frame) {
+        Director::instance().step(steps[frame % std::size(steps)]);
+        for (const auto& n : nodes) {
+            fold(n->getPositionX());
+            fold(n->getPositionY());
+            fold(n->getScaleX());
+            fold(n->getScaleY());
+            fold(n->getRotation());
+        }
+    }
+    nodes.clear();
+    scene = nullptr;
+    Director::reset();
+    return hash;
+}
+
+} // namespace
+
+TEST(ActionProgress, TransformsOfAMixedSceneAreThoseOfTheEngineBeforeItsFastPaths) {
+    // Recorded from the engine whose interval actions divided elapsed by duration and whose
+    // sequences, repeats and node setters were all reached through virtual calls.
+    EXPECT_EQ(transformsHashOfAMixedScene(), 0xb06e6f0112105c48ull);
+}
+
+TEST(ActionProgress, ExactReciprocalMultipliesToTheDivisionBitForBitAndExistsOnlyForPowersOfTwo) {
+    struct Case {
+        double duration;
+        bool exact;
+    };
+    const Case cases[] = {
+        {0.5, true},        {1.0, true},  {2.0, true},   {0.25, true},    {4.0, true},
+        {1.0 / 1024, true}, {0.3, false}, {0.1, false},  {1.5, false},    {3.0, false},
+        {1.0 / 3.0, false}, {0.0, false}, {-0.5, false}, {1e-310, false}, {std::ldexp(1.0, 1020), false}};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> elapsed(0.0, 8.0);
+    for (const Case& c : cases) {
+        const double r = exactReciprocal(c.duration);
+        EXPECT_EQ(r != 0.0, c.exact) << c.duration;
+        if (r == 0.0)
+            continue;
+        for (int i = 0; i < 100000; ++i) {
+            const double x = elapsed(random);
+            ASSERT_EQ(x * r, x / c.duration) << x << " / " << c.duration;
+        }
+    }
+}
 
 TEST_F(ActionsTest, MoveToArrivesExactlyAfterItsDuration) {
     node->runAction(MoveTo::create(0.5, {100, 50}));

@@ -7,14 +7,28 @@
 
 #include "engine/Ref.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
 
 class Node;
 
+// 1 / d where that is exact (d a power of two), so that x * exactReciprocal(d) is x / d to the
+// last bit for every x: both are one and the same real number, rounded once. 0 for every other d.
+double exactReciprocal(double d);
+
+inline constexpr double kTimeEpsilon = 1e-6;
+inline constexpr unsigned kRepeatUnlimited = std::numeric_limits<unsigned>::max();
+
 class Action : public Ref {
 public:
+    // How an action is stepped: the kinds that most actions on screen are made of are stepped
+    // by advance() (Actions.h) without a virtual call, every other one through step().
+    enum class Kind : unsigned char { Other, Interval, Sequence, RepeatForever };
+
+    Kind kind() const { return kind_; }
+
     // Binds the action to its target and resets its progress; called when it starts.
     virtual void startWithTarget(Node* target);
     // Advances by dt seconds and returns the part of dt left over once the action is done
@@ -33,30 +47,56 @@ public:
     virtual void markStopped() { stopped_ = true; }
 
 protected:
+    Action() = default;
+    explicit Action(Kind kind) : kind_(kind) {}
     void finish() { done_ = true; }
     Node* target_ = nullptr;
 
 private:
     bool done_ = false;
     bool stopped_ = false;
+    Kind kind_ = Kind::Other;
     int tag_ = -1;
 };
 
 // An action that moves its target over a fixed time; subclasses implement update(t), t in 0..1.
+// A subclass that steps otherwise (overrides step) says so with Kind::Other.
 class IntervalAction : public Action {
 public:
-    explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
+    explicit IntervalAction(double duration, Kind kind = Kind::Interval)
+        : Action(kind), duration_(duration < 0 ? 0 : duration), reciprocal_(exactReciprocal(duration_)) {}
     void startWithTarget(Node* target) override;
-    double step(double dt) override;
+    double step(double dt) override { return stepInterval(dt); }
     double duration() const override { return duration_; }
     // Sets the state at progress t (0..1, easing may go beyond).
     virtual void update(float t) = 0;
+
+    // The step of an interval action: inline, so that advance() needs no virtual call for it.
+    double stepInterval(double dt) {
+        if (isDone())
+            return dt;
+        const double remaining = duration_ - elapsed_;
+        if (dt + kTimeEpsilon >= remaining) {
+            elapsed_ = duration_;
+            update(1.0f);
+            finish();
+            return std::max(0.0, dt - remaining);
+        }
+        elapsed_ += dt;
+        update(static_cast<float>(progress()));
+        return 0.0;
+    }
 
 protected:
     double elapsed_ = 0.0;
 
 private:
+    // elapsed / duration, bit for bit; by a power of two (0.25, 0.5, 1, 2 s, most of the
+    // game's durations) as a multiplication, at a fraction of the division's cost.
+    double progress() const { return reciprocal_ != 0.0 ? elapsed_ * reciprocal_ : elapsed_ / duration_; }
+
     double duration_;
+    double reciprocal_;
 };
 
 // An action that acts once and is done at its first step.
@@ -65,8 +105,5 @@ public:
     double step(double dt) override;
     virtual void execute() = 0;
 };
-
-inline constexpr double kTimeEpsilon = 1e-6;
-inline constexpr unsigned kRepeatUnlimited = std::numeric_limits<unsigned>::max();
 
 } // namespace engine

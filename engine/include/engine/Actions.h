@@ -190,7 +190,8 @@ public:
 // nested step runs after a call-back stopped or removed the target.
 class ActionList : public Action {
 public:
-    explicit ActionList(std::vector<RefPtr<Action>> actions) : actions_(std::move(actions)) {}
+    explicit ActionList(std::vector<RefPtr<Action>> actions, Kind kind = Kind::Other)
+        : Action(kind), actions_(std::move(actions)) {}
     void markStopped() override;
 
 protected:
@@ -199,9 +200,9 @@ protected:
 
 // Runs its actions one after the other; time one leaves over goes to the next, so several
 // short ones can end in one frame. Its duration is the sum of theirs.
-class Sequence : public ActionList {
+class Sequence final : public ActionList {
 public:
-    using ActionList::ActionList;
+    explicit Sequence(std::vector<RefPtr<Action>> actions) : ActionList(std::move(actions), Kind::Sequence) {}
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions) {
         return make<Sequence>(std::vector<RefPtr<Action>>(actions));
     }
@@ -210,7 +211,11 @@ public:
     double duration() const override;
 
 private:
+    // Starts action `index`, or none past the last.
+    void run(size_t index);
+
     size_t current_ = 0;
+    Action* running_ = nullptr; // actions_[current_], null past the last
 };
 
 // Runs its actions together; it ends when the longest does.
@@ -229,7 +234,8 @@ public:
 // starts the inner action on the same target, and stopping it stops the inner action too.
 class RepeatingAction : public Action {
 public:
-    explicit RepeatingAction(RefPtr<Action> inner) : inner_(std::move(inner)) {}
+    explicit RepeatingAction(RefPtr<Action> inner, Kind kind = Kind::Other)
+        : Action(kind), inner_(std::move(inner)) {}
     void startWithTarget(Node* target) override;
     void markStopped() override;
 
@@ -255,9 +261,9 @@ private:
 
 // Runs its inner action again and again, never ending by itself (its duration is infinite).
 // An inner action that takes no time runs once a frame.
-class RepeatForever : public RepeatingAction {
+class RepeatForever final : public RepeatingAction {
 public:
-    using RepeatingAction::RepeatingAction;
+    explicit RepeatForever(RefPtr<Action> inner) : RepeatingAction(std::move(inner), Kind::RepeatForever) {}
     static RefPtr<RepeatForever> create(RefPtr<Action> inner) {
         return make<RepeatForever>(std::move(inner));
     }
@@ -297,6 +303,22 @@ public:
     }
     static float ease(float t);
 };
+
+// Steps `action` by dt as its step() does: interval actions, sequences and forever-repeats,
+// what most of the actions on screen are made of, without a virtual call.
+inline double advance(Action& action, double dt) {
+    switch (action.kind()) {
+    case Action::Kind::Interval:
+        return static_cast<IntervalAction&>(action).stepInterval(dt);
+    case Action::Kind::Sequence:
+        return static_cast<Sequence&>(action).step(dt);
+    case Action::Kind::RepeatForever:
+        return static_cast<RepeatForever&>(action).step(dt);
+    case Action::Kind::Other:
+        break;
+    }
+    return action.step(dt);
+}
 
 // Short forms for building sequences: seq(MoveTo::create(...), CallFunc::create(...)).
 // seq and spawn take any actions; forever, call and delay wrap RepeatForever, CallFunc, DelayTime.

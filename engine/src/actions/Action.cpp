@@ -2,7 +2,7 @@
 // act at their first step.
 #include "engine/Action.h"
 
-#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -11,24 +11,17 @@ void Action::startWithTarget(Node* target) {
     done_ = false;
 }
 
+double exactReciprocal(double d) {
+    int exponent = 0;
+    // d = 2^(exponent - 1); well inside this range its reciprocal is a normal number.
+    if (d > 0 && std::isfinite(d) && std::frexp(d, &exponent) == 0.5 && std::abs(exponent) < 1000)
+        return 1.0 / d;
+    return 0.0;
+}
+
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0.0;
-}
-
-double IntervalAction::step(double dt) {
-    if (isDone())
-        return dt;
-    const double remaining = duration_ - elapsed_;
-    if (dt + kTimeEpsilon >= remaining) {
-        elapsed_ = duration_;
-        update(1.0f);
-        finish();
-        return std::max(0.0, dt - remaining);
-    }
-    elapsed_ += dt;
-    update(static_cast<float>(elapsed_ / duration_));
-    return 0.0;
 }
 
 double InstantAction::step(double dt) {

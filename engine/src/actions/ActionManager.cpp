@@ -2,6 +2,7 @@
 // the targets first received an action.
 #include "engine/ActionManager.h"
 
+#include "engine/Actions.h"
 #include "engine/Node.h"
 
 #include <algorithm>
@@ -177,7 +178,7 @@ void ActionManager::update(double dt) {
             Action* action = entry.actions[k].get();
             if (action->isStopped())
                 continue;
-            action->step(dt);
+            advance(*action, dt);
             if (action->isDone() && !action->isStopped()) {
                 action->markStopped();
                 order_[i].stale = true;

@@ -143,25 +143,28 @@ void RemoveSelf::execute() {
 
 // ---- composition
 
+void Sequence::run(size_t index) {
+    current_ = index;
+    running_ = index < actions_.size() ? actions_[index].get() : nullptr;
+    if (running_)
+        running_->startWithTarget(target_);
+}
+
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    current_ = 0;
-    if (!actions_.empty())
-        actions_[0]->startWithTarget(target);
+    run(0);
 }
 
 double Sequence::step(double dt) {
-    while (current_ < actions_.size()) {
-        Action& a = *actions_[current_];
-        const double left = a.step(dt);
+    while (running_) {
+        Action& a = *running_;
+        const double left = advance(a, dt);
         if (isStopped())
             return 0.0;
         if (!a.isDone())
             return 0.0;
         dt = left;
-        ++current_;
-        if (current_ < actions_.size())
-            actions_[current_]->startWithTarget(target_);
+        run(current_ + 1);
     }
     finish();
     return dt;
@@ -186,7 +189,7 @@ double Spawn::step(double dt) {
     for (auto& a : actions_) {
         if (a->isDone())
             continue;
-        const double left = a->step(dt);
+        const double left = advance(*a, dt);
         if (isStopped())
             return 0.0;
         if (a->isDone())
@@ -234,7 +237,7 @@ double Repeat::step(double dt) {
         return dt;
     }
     for (;;) {
-        const double left = inner_->step(dt);
+        const double left = advance(*inner_, dt);
         if (isStopped())
             return 0.0;
         if (!inner_->isDone())
@@ -254,7 +257,7 @@ double Repeat::duration() const {
 
 double RepeatForever::step(double dt) {
     for (int guard = 0; guard < 10000; ++guard) {
-        const double left = inner_->step(dt);
+        const double left = advance(*inner_, dt);
         if (isStopped() || !inner_->isDone())
             return 0.0;
         inner_->startWithTarget(target_);

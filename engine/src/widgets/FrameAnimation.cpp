@@ -11,7 +11,8 @@ namespace engine {
 
 FrameAnimation::FrameAnimation(std::vector<std::string> frames, double delayPerFrame, unsigned loops)
     : IntervalAction(static_cast<double>(frames.size()) * std::max(0.0, delayPerFrame) *
-                     static_cast<double>(loops)),
+                         static_cast<double>(loops),
+                     Kind::Other),
       frames_(std::move(frames)), delay_(std::max(0.0, delayPerFrame)), loops_(loops) {}
 
 void FrameAnimation::startWithTarget(Node* target) {
