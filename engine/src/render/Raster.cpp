@@ -9,9 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace engine::detail {
@@ -327,6 +331,115 @@ void fillRuns(uint32_t* d, int n, const uint32_t* trow, const RowSamples& at, co
     }
 }
 
+// Texel coordinates of a turned row in 16.16 fixed point, stepped pixel by pixel, for pixels
+// whose samples all lie inside the picture (so they need no clamping).
+struct TurnedSamples {
+    const uint32_t* texels;
+    int width;
+    int32_t u, v, du, dv;
+    uint32_t texel() const { return texels[(v >> 16) * width + (u >> 16)]; }
+    // Moves on by n pixels; the steps wrap as the 32-bit sums of the pixel-by-pixel walk do.
+    void advance(int n) {
+        u = static_cast<int32_t>(static_cast<uint32_t>(u) +
+                                 static_cast<uint32_t>(du) * static_cast<uint32_t>(n));
+        v = static_cast<int32_t>(static_cast<uint32_t>(v) +
+                                 static_cast<uint32_t>(dv) * static_cast<uint32_t>(n));
+    }
+};
+
+#if defined(__x86_64__)
+// Each byte of eight words times a factor / 255, as scaleBytes4() does four: the 16-bit lanes
+// of `lo` hold the factors of words 0, 1, 4 and 5, those of `hi` of words 2, 3, 6 and 7.
+__attribute__((target("avx2"))) inline __m256i scaleBytes8(__m256i w, __m256i lo, __m256i hi) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    __m256i l = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(w, zero), lo), half);
+    __m256i h = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(w, zero), hi), half);
+    l = _mm256_srli_epi16(_mm256_add_epi16(l, _mm256_srli_epi16(l, 8)), 8);
+    h = _mm256_srli_epi16(_mm256_add_epi16(h, _mm256_srli_epi16(h, 8)), 8);
+    return _mm256_packus_epi16(l, h);
+}
+
+// Eight texels tinted and blended onto eight pixels, byte for byte as put4() does four.
+template <BlendMode B, Tinting T>
+__attribute__((target("avx2"))) inline void put8(uint32_t* d, __m256i s, const Tint& tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1)
+        return; // eight clear texels
+    if constexpr (T != Tinting::None) {
+        const __m256i f = _mm256_broadcastsi128_si256(tint.factors);
+        s = scaleBytes8(s, f, f);
+    }
+    auto* p = reinterpret_cast<__m256i*>(d);
+    if constexpr (B == BlendMode::Additive) {
+        _mm256_storeu_si256(p, _mm256_adds_epu8(_mm256_loadu_si256(p), s));
+    } else {
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+            _mm256_storeu_si256(p, s); // eight opaque texels cover what is under them
+            return;
+        }
+        __m256i ia = _mm256_sub_epi32(_mm256_set1_epi32(255), alpha);
+        ia = _mm256_or_si256(ia, _mm256_slli_epi32(ia, 16));
+        const __m256i under =
+            scaleBytes8(_mm256_loadu_si256(p), _mm256_unpacklo_epi32(ia, ia), _mm256_unpackhi_epi32(ia, ia));
+        _mm256_storeu_si256(p, _mm256_add_epi8(s, under));
+    }
+}
+
+// Pixels [i, i1) of a turned row eight at a time, as far as whole groups of eight go; returns
+// where it stopped, with `at` moved on to there.
+template <BlendMode B, Tinting T>
+__attribute__((target("avx2"))) int blendTurned8(uint32_t* d, int i, int i1, TurnedSamples& at,
+                                                 const Tint& tint) {
+    const int start = i;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i u =
+        _mm256_add_epi32(_mm256_set1_epi32(at.u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.du)));
+    __m256i v =
+        _mm256_add_epi32(_mm256_set1_epi32(at.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.dv)));
+    const __m256i du = _mm256_slli_epi32(_mm256_set1_epi32(at.du), 3),
+                  dv = _mm256_slli_epi32(_mm256_set1_epi32(at.dv), 3);
+    const __m256i width = _mm256_set1_epi32(at.width);
+    const int* texels = reinterpret_cast<const int*>(at.texels);
+    for (; i + 8 <= i1; i += 8) {
+        const __m256i index =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), width), _mm256_srai_epi32(u, 16));
+        put8<B, T>(d + i, _mm256_i32gather_epi32(texels, index, 4), tint);
+        u = _mm256_add_epi32(u, du);
+        v = _mm256_add_epi32(v, dv);
+    }
+    at.advance(i - start);
+    return i;
+}
+
+bool mayUseAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && !std::getenv("TOVI_NO_AVX2");
+}
+const bool kAvx2 = mayUseAvx2();
+#endif
+
+// Pixels [i, i1) of a turned row, whose samples all lie inside the picture, tinted and blended.
+template <BlendMode B, Tinting T>
+void blendTurned(uint32_t* d, int i, int i1, TurnedSamples& at, const Tint& tint) {
+#if defined(__SSE2__)
+    if constexpr (kFourAtATime<T>) {
+#if defined(__x86_64__)
+        if (kAvx2)
+            i = blendTurned8<B, T>(d, i, i1, at, tint);
+#endif
+        for (; i + 4 <= i1; i += 4) {
+            uint32_t texel[4];
+            for (int k = 0; k < 4; ++k, at.advance(1))
+                texel[k] = at.texel();
+            put4<B, T>(d + i, words4(texel), tint);
+        }
+    }
+#endif
+    for (; i < i1; ++i, at.advance(1))
+        tint.put1<B, T>(d + i, at.texel(), i);
+}
+
 // One row of pixels [x0, x1) of a polygon.
 template <BlendMode B, Tinting T>
 void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const SpanInput& in,
@@ -381,21 +494,13 @@ void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const Spa
             break;
         tint.put1<B, T>(d + i1 - 1, texel, i1 - 1);
     }
-    int32_t u32 = static_cast<int32_t>(fu + dfu * i0), v32 = static_cast<int32_t>(fv + dfv * i0);
-    const int32_t du32 = static_cast<int32_t>(dfu), dv32 = static_cast<int32_t>(dfv);
-    int i = i0;
-#if defined(__SSE2__)
-    if constexpr (kFourAtATime<T>) {
-        for (; i + 4 <= i1; i += 4) {
-            uint32_t texel[4];
-            for (int k = 0; k < 4; ++k, u32 += du32, v32 += dv32)
-                texel[k] = tex.texels[(v32 >> 16) * tw + (u32 >> 16)];
-            put4<B, T>(d + i, words4(texel), tint);
-        }
-    }
-#endif
-    for (; i < i1; ++i, u32 += du32, v32 += dv32)
-        tint.put1<B, T>(d + i, tex.texels[(v32 >> 16) * tw + (u32 >> 16)], i);
+    TurnedSamples at{tex.texels,
+                     tw,
+                     static_cast<int32_t>(fu + dfu * i0),
+                     static_cast<int32_t>(fv + dfv * i0),
+                     static_cast<int32_t>(dfu),
+                     static_cast<int32_t>(dfv)};
+    blendTurned<B, T>(d, i0, i1, at, tint);
 }
 
 constexpr int kRowsAhead = 2;
