@@ -46,7 +46,7 @@ struct Pictures {
 // Steps of 60 pixels to and fro across the middle of the canvas.
 constexpr float kStepFrom = 100, kStep = 60, kStepY = 150;
 
-void BM_PaintingStep(benchmark::State& state) {
+void paintSteps(benchmark::State& state) {
     Pictures pictures;
     ToviDrawManager painter;
     float x = kStepFrom;
@@ -60,7 +60,27 @@ void BM_PaintingStep(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// The step with the widest SIMD rows the processor has.
+void BM_PaintingStep(benchmark::State& state) {
+    paintSteps(state);
+}
 BENCHMARK(BM_PaintingStep)->Unit(benchmark::kMicrosecond);
+
+// The step with the soft brush's rows blended by each narrower set of instructions (0 plain
+// C++, 1 SSE2, 2 AVX2, 3 AVX-512), to show what each width buys.
+void BM_PaintingStepRowSimd(benchmark::State& state) {
+    using Simd = ToviDrawCoverManager::RowSimd;
+    const auto simd = static_cast<Simd>(state.range(0));
+    if (simd > ToviDrawCoverManager::widestRowSimd()) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    ToviDrawCoverManager::useRowSimd(simd);
+    paintSteps(state);
+    ToviDrawCoverManager::useRowSimd(ToviDrawCoverManager::widestRowSimd());
+}
+BENCHMARK(BM_PaintingStepRowSimd)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The bytes a step touches, copied by memcpy: four canvas bytes for every pixel its stamps
 // blend (the copy reads as many, as the step reads the source), and a third of the rectangle

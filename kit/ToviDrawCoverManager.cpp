@@ -2,10 +2,12 @@
 #include "kit/ToviDrawCoverManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -16,6 +18,10 @@ namespace {
 constexpr int kTableRadius = 256; // up to this radius the blend runs on the tables
 constexpr int kRowsLimit = 30000; // canvases up to this size blend in rows (16-bit distances)
 constexpr int kPadding = 16;      // entries past a distance table's end that row blends may read
+
+// How far from a strip's centre its row through the centre reaches at most, beyond the radius
+// (the stamp's edges are truncated from the finger's position, the centre too).
+constexpr int kAlongExtra = 2;
 
 // The square roots of 0 .. size - 1.
 struct Roots {
@@ -90,14 +96,15 @@ inline unsigned runDistance(const Run& run, int i) {
     return static_cast<unsigned>(std::abs(run.from[i] - run.offset));
 }
 
-void blendRunPlain(const Run& run, const RowRule& rule) {
-    for (int i = 0; i < run.n; ++i)
-        rule.blend(run.canvas + i * 4, run.source + i * 4, runDistance(run, i));
+void blendRunsPlain(const Run* runs, size_t count, const RowRule& rule) {
+    for (const Run& run : std::span(runs, count))
+        for (int i = 0; i < run.n; ++i)
+            rule.blend(run.canvas + i * 4, run.source + i * 4, runDistance(run, i));
 }
 
 #if defined(__SSE2__)
 // Four pixels at a time: (canvas * d + source * (r - d)) / r per byte, in 16-bit lanes.
-void blendRunSse2(const Run& run, const RowRule& rule) {
+inline void blendRunSse2(const Run& run, const RowRule& rule) {
     const __m128i zero = _mm_setzero_si128(), radius = _mm_set1_epi16(static_cast<short>(rule.blend.radius));
     const __m128i at = _mm_set1_epi16(static_cast<short>(run.offset));
     int i = 0;
@@ -137,6 +144,11 @@ void blendRunSse2(const Run& run, const RowRule& rule) {
         rule.blend(run.canvas + i * 4, run.source + i * 4, runDistance(run, i));
 }
 
+void blendRunsSse2(const Run* runs, size_t count, const RowRule& rule) {
+    for (const Run& run : std::span(runs, count))
+        blendRunSse2(run, rule);
+}
+
 // Eight pixels: each canvas byte is paired with its source byte and one multiply-add of
 // unsigned bytes by signed ones makes canvas * d + source * (r - d) (both weights fit a signed
 // byte while r <= 127), then the multiply-high and the shift divide by r.
@@ -158,40 +170,78 @@ __attribute__((target("avx2"))) inline __m256i blend8(__m256i c, __m256i s, __m1
                                _mm256_srl_epi16(_mm256_mulhi_epu16(hi, magic), shift));
 }
 
-// Eight pixels at a time, the last block masked.
-__attribute__((target("avx2"))) void blendRunAvx2(const Run& run, const RowRule& rule) {
-    if (!rule.magic || rule.blend.radius > 127) {
-        blendRunSse2(run, rule);
-        return;
-    }
+// Eight pixels at a time, the last block of each run masked.
+__attribute__((target("avx2"))) void blendRunsAvx2(const Run* runs, size_t count, const RowRule& rule) {
     const __m128i radius = _mm_set1_epi16(static_cast<short>(rule.blend.radius));
-    const __m128i at = _mm_set1_epi16(static_cast<short>(run.offset));
     const __m256i magic = _mm256_set1_epi16(static_cast<short>(rule.magic));
     const __m128i shift = _mm_cvtsi32_si128(rule.shift);
-    // The run's fields in locals: the stores go through bytes, which may alias them.
-    unsigned char* const canvas = run.canvas;
-    const unsigned char* const source = run.source;
-    const int16_t* const from = run.from;
-    const int n = run.n;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(canvas + i * 4));
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i * 4));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(canvas + i * 4),
-            blend8(c, s, _mm_min_epi16(_mm_abs_epi16(_mm_sub_epi16(d, at)), radius), radius, magic, shift));
+    for (size_t k = 0; k < count; ++k) {
+        // The run in locals: the stores go through bytes, which may alias it.
+        const Run run = runs[k];
+        const __m128i at = _mm_set1_epi16(static_cast<short>(run.offset));
+        int i = 0;
+        for (; i + 8 <= run.n; i += 8) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.from + i));
+            auto* const canvas = reinterpret_cast<__m256i*>(run.canvas + i * 4);
+            const __m256i c = _mm256_loadu_si256(canvas);
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.source + i * 4));
+            _mm256_storeu_si256(canvas,
+                                blend8(c, s, _mm_min_epi16(_mm_abs_epi16(_mm_sub_epi16(d, at)), radius),
+                                       radius, magic, shift));
+        }
+        if (i < run.n) {
+            const __m256i mask =
+                _mm256_cmpgt_epi32(_mm256_set1_epi32(run.n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.from + i));
+            int* const canvas = reinterpret_cast<int*>(run.canvas + i * 4);
+            const __m256i c = _mm256_maskload_epi32(canvas, mask);
+            const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(run.source + i * 4), mask);
+            _mm256_maskstore_epi32(canvas, mask,
+                                   blend8(c, s, _mm_min_epi16(_mm_abs_epi16(_mm_sub_epi16(d, at)), radius),
+                                          radius, magic, shift));
+        }
     }
-    if (i < n) {
-        const __m256i mask =
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        int* const at4 = reinterpret_cast<int*>(canvas + i * 4);
-        const __m256i c = _mm256_maskload_epi32(at4, mask);
-        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i * 4), mask);
-        _mm256_maskstore_epi32(
-            at4, mask,
-            blend8(c, s, _mm_min_epi16(_mm_abs_epi16(_mm_sub_epi16(d, at)), radius), radius, magic, shift));
+}
+
+// The words of 16 pixels' weight pairs that pixel pairs 0, 1 | 4, 5 | 8, 9 | 12, 13 and
+// 2, 3 | 6, 7 | 10, 11 | 14, 15 take, four times each (see blend8).
+constexpr auto kSpread16 = [](int pair) {
+    std::array<int16_t, 32> words{};
+    for (int i = 0; i < 32; ++i)
+        words[i] = static_cast<int16_t>(i / 8 * 4 + pair + i % 8 / 4);
+    return words;
+};
+alignas(64) constexpr std::array<int16_t, 32> kSpreadLo16 = kSpread16(0), kSpreadHi16 = kSpread16(2);
+
+// Sixteen pixels at a time as blend8 does eight, the last block of each run masked.
+__attribute__((target("avx512f,avx512bw"))) void blendRunsAvx512(const Run* runs, size_t count,
+                                                                 const RowRule& rule) {
+    const __m256i radius = _mm256_set1_epi16(static_cast<short>(rule.blend.radius));
+    const __m512i magic = _mm512_set1_epi16(static_cast<short>(rule.magic));
+    const __m128i shift = _mm_cvtsi32_si128(rule.shift);
+    const __m512i spreadLo = _mm512_load_si512(kSpreadLo16.data());
+    const __m512i spreadHi = _mm512_load_si512(kSpreadHi16.data());
+    for (size_t k = 0; k < count; ++k) {
+        const Run run = runs[k];
+        const __m256i at = _mm256_set1_epi16(static_cast<short>(run.offset));
+        for (int i = 0; i < run.n; i += 16) {
+            const __mmask16 mask = run.n - i >= 16 ? 0xffff : static_cast<__mmask16>((1u << (run.n - i)) - 1);
+            __m256i d =
+                _mm256_sub_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.from + i)), at);
+            d = _mm256_min_epi16(_mm256_abs_epi16(d), radius);
+            const __m512i weights =
+                _mm512_castsi256_si512(_mm256_or_si256(d, _mm256_slli_epi16(_mm256_sub_epi16(radius, d), 8)));
+            const __m512i c = _mm512_maskz_loadu_epi32(mask, run.canvas + i * 4);
+            const __m512i s = _mm512_maskz_loadu_epi32(mask, run.source + i * 4);
+            const __m512i lo =
+                _mm512_maddubs_epi16(_mm512_unpacklo_epi8(c, s), _mm512_permutexvar_epi16(spreadLo, weights));
+            const __m512i hi =
+                _mm512_maddubs_epi16(_mm512_unpackhi_epi8(c, s), _mm512_permutexvar_epi16(spreadHi, weights));
+            _mm512_mask_storeu_epi32(
+                run.canvas + i * 4, mask,
+                _mm512_packus_epi16(_mm512_srl_epi16(_mm512_mulhi_epu16(lo, magic), shift),
+                                    _mm512_srl_epi16(_mm512_mulhi_epu16(hi, magic), shift)));
+        }
     }
 }
 #endif
@@ -203,36 +253,48 @@ RowSimd& chosenRowSimd() {
     return simd;
 }
 
-using RunBlender = void (*)(const Run&, const RowRule&);
+using RunsBlender = void (*)(const Run*, size_t, const RowRule&);
 
-RunBlender runBlender(RowSimd simd) {
+// The widest blender up to `simd` that serves the rule: the byte weights of AVX2 and AVX-512
+// need r <= 127 and the multiply-high.
+RunsBlender runsBlender(RowSimd simd, const RowRule& rule) {
 #if defined(__SSE2__)
-    if (simd == RowSimd::Avx2)
-        return blendRunAvx2;
+    const bool byteWeights = rule.magic && rule.blend.radius <= 127;
+    if (simd == RowSimd::Avx512 && byteWeights)
+        return blendRunsAvx512;
+    if (simd >= RowSimd::Avx2 && byteWeights)
+        return blendRunsAvx2;
+    if (simd >= RowSimd::Sse2)
+        return blendRunsSse2;
     if (simd == RowSimd::Sse2)
-        return blendRunSse2;
+        return blendRunsSse2;
 #endif
-    (void)simd;
-    return blendRunPlain;
+    (void)simd, (void)rule;
+    return blendRunsPlain;
 }
 
 // ---- the stamps of a step, as runs
 
-// The canvas's pixels that a step's stamps blend, as runs; runs of one stamp never overlap,
-// nor do the runs of one group of path strips (one column each, side by side), so a run's
-// pixels blend together.
+// The tables of the radius that runs read their distances from.
+struct RadiusTables {
+    const int16_t* round;  // see ToviDrawCoverManager::roundRows_
+    const int* roundStart; // see ToviDrawCoverManager::roundRowStart_
+    const int* halfWidth;  // see ToviDrawCoverManager::roundHalfWidth_
+    const int16_t* along;  // see ToviDrawCoverManager::alongRow_
+    Roots roots;
+};
+
+// The canvas's pixels that a step's stamps blend, as runs, blended in the stamps' order; runs
+// of one stamp never overlap, nor do the runs of one group of path strips (one column each,
+// side by side), so a run's pixels blend together. The runs are gathered and blended a batch
+// at a time (fewer calls, constants made once); a batch is blended before the scratch table
+// its runs read is written again.
 class CoverRows {
 public:
-    struct RoundTable {
-        const int16_t* rows;
-        const int* rowStart;
-        const int* halfWidth;
-    };
-
     CoverRows(unsigned char* canvas, const unsigned char* source, int width, int height, const RowRule& rule,
-              Roots roots, RoundTable round, std::vector<int16_t>& scratch)
-        : canvas_(canvas), source_(source), w_(width), h_(height), rule_(rule), roots_(roots), round_(round),
-          scratch_(scratch), blendRun_(runBlender(chosenRowSimd())) {}
+              const RadiusTables& tables, std::vector<int16_t>& scratch)
+        : canvas_(canvas), source_(source), w_(width), h_(height), rule_(rule), tables_(tables),
+          scratch_(scratch), blendRuns_(runsBlender(chosenRowSimd(), rule)) {}
 
     // Blends every stamp of the list, in its order; true when any pixel changed.
     bool blendAll(const std::vector<DrawRect>& stamps) {
@@ -247,6 +309,7 @@ public:
                 ++i;
             }
         }
+        flush();
         return changed_;
     }
 
@@ -276,8 +339,8 @@ private:
         return end;
     }
 
-    // One stamp, row by row: a round stamp's rows read the radius's table, a strip's row
-    // through its centre measures along x, other rows measure each pixel.
+    // One stamp, row by row: a round stamp's rows read the radius's table, as does a strip's
+    // row through its centre (distances along x); other rows measure each pixel.
     void blendStamp(const DrawRect& s) {
         const int r = rule_.blend.radius;
         for (int y = std::max(s.bottom, 1); y <= std::min(s.top, h_); ++y) {
@@ -285,27 +348,27 @@ private:
             if (s.round) {
                 if (dy >= r)
                     continue;
-                const int a = round_.halfWidth[dy], first = s.centerX - a;
+                const int a = tables_.halfWidth[dy], first = s.centerX - a;
                 const int left = std::max({s.left, first, 0}),
                           right = std::min({s.right, s.centerX + a, w_ - 1});
                 if (left <= right)
-                    blend(y, left, right, round_.rows + round_.rowStart[dy] + (left - first), 0);
+                    add(y, left, right, tables_.round + tables_.roundStart[dy] + (left - first), 0);
                 continue;
             }
             const int left = std::max(s.left, 0), right = std::min(s.right, w_ - 1);
             if (left > right)
                 continue;
-            const int n = right - left + 1;
-            scratch_.resize(static_cast<size_t>(n) + kPadding);
-            if (y == s.centerY && std::abs(s.centerX) < kRowsLimit) {
-                for (int i = 0; i < n; ++i)
-                    scratch_[i] = static_cast<int16_t>(i);
-                blend(y, left, right, scratch_.data(), s.centerX - left);
+            const int reach = r + kAlongExtra;
+            if (y == s.centerY && left - s.centerX >= -reach && right - s.centerX <= reach) {
+                add(y, left, right, tables_.along + reach + (left - s.centerX), 0);
                 continue;
             }
+            flush();
+            scratch_.resize(static_cast<size_t>(right - left + 1) + kPadding);
             for (int x = left; x <= right; ++x)
-                scratch_[x - left] = static_cast<int16_t>(std::min<unsigned>(distanceOf(s, x, y, roots_), r));
-            blend(y, left, right, scratch_.data(), 0);
+                scratch_[x - left] =
+                    static_cast<int16_t>(std::min<unsigned>(distanceOf(s, x, y, tables_.roots), r));
+            add(y, left, right, scratch_.data(), 0);
         }
     }
 
@@ -320,6 +383,7 @@ private:
         y1 = std::min(y1, h_);
         const int step = s[1].left - s[0].left;
         const int minX = step > 0 ? s[0].left : s[n - 1].left;
+        flush();
         scratch_.resize(static_cast<size_t>(n) + kPadding);
         for (int k = 0; k < n; ++k)
             // Kept within 16 bits; a centre this far off is farther than the radius from
@@ -338,25 +402,35 @@ private:
             const int left = std::max(step > 0 ? s[first].left : s[last].left, 0);
             const int right = std::min(step > 0 ? s[last].left : s[first].left, w_ - 1);
             if (left <= right)
-                blend(y, left, right, scratch_.data() + (left - minX), y);
+                add(y, left, right, scratch_.data() + (left - minX), y);
         }
     }
 
-    // Pixels left..right of row y, with distances min(|from[i] - offset|, r).
-    void blend(int y, int left, int right, const int16_t* from, int offset) {
-        changed_ = true;
+    // Pixels left..right of row y, with distances min(|from[i] - offset|, r), to the batch.
+    void add(int y, int left, int right, const int16_t* from, int offset) {
+        if (batched_ == batch_.size())
+            flush();
         const size_t at = (static_cast<size_t>(h_ - y) * w_ + left) * 4;
-        blendRun_(Run{canvas_ + at, source_ + at, from, offset, right - left + 1}, rule_);
+        batch_[batched_++] = Run{canvas_ + at, source_ + at, from, offset, right - left + 1};
+    }
+
+    void flush() {
+        if (batched_ == 0)
+            return;
+        changed_ = true;
+        blendRuns_(batch_.data(), batched_, rule_);
+        batched_ = 0;
     }
 
     unsigned char* canvas_;
     const unsigned char* source_;
     int w_, h_;
     RowRule rule_;
-    Roots roots_;
-    RoundTable round_;
+    RadiusTables tables_;
     std::vector<int16_t>& scratch_;
-    RunBlender blendRun_;
+    RunsBlender blendRuns_;
+    std::array<Run, 64> batch_;
+    size_t batched_ = 0;
     bool changed_ = false;
 };
 
@@ -364,6 +438,8 @@ private:
 
 ToviDrawCoverManager::RowSimd ToviDrawCoverManager::widestRowSimd() {
 #if defined(__SSE2__)
+    if (__builtin_cpu_supports("avx512bw"))
+        return RowSimd::Avx512;
     return __builtin_cpu_supports("avx2") ? RowSimd::Avx2 : RowSimd::Sse2;
 #else
     return RowSimd::None;
@@ -409,6 +485,10 @@ void ToviDrawCoverManager::prepareRadius() {
             roundRows_.push_back(roots_[dx * dx + dy * dy]);
     }
     roundRows_.resize(roundRows_.size() + kPadding);
+    const int reach = radius_ + kAlongExtra;
+    alongRow_.assign(2 * reach + 1 + kPadding, 0);
+    for (int dx = -reach; dx <= reach; ++dx)
+        alongRow_[dx + reach] = static_cast<int16_t>(std::abs(dx));
     // The rows' quotient, held to the division for every numerator the blend can make
     // (canvas * d + source * (r - d) <= 255 r): (v * magic) >> (16 + shift) where such a
     // 16-bit magic exists, else (v + 0.5) / r in floats.
@@ -439,10 +519,10 @@ void ToviDrawCoverManager::drawCoverData() {
         canvas->height <= kRowsLimit) {
         const size_t bytes = static_cast<size_t>(canvas->width) * canvas->height * 4;
         if (canvas->pixels.size() >= bytes && source->pixels.size() >= bytes) {
-            const CoverRows::RoundTable round{roundRows_.data(), roundRowStart_.data(),
-                                              roundHalfWidth_.data()};
+            const RadiusTables tables{roundRows_.data(), roundRowStart_.data(), roundHalfWidth_.data(),
+                                      alongRow_.data(), roots};
             changed_ = CoverRows(canvas->pixels.data(), source->pixels.data(), canvas->width, canvas->height,
-                                 RowRule{blend, inverse_, magic_, shift_}, roots, round, scratch_)
+                                 RowRule{blend, inverse_, magic_, shift_}, tables, scratch_)
                            .blendAll(stamps_);
             return;
         }

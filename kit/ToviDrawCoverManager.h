@@ -20,7 +20,7 @@ public:
     // The instructions whole rows blend with: plain C++, SSE2 four pixels at a time, AVX2
     // eight. All give the same pixels; the widest the processor has is used unless a
     // narrower one is asked for (tests and benchmarks compare them).
-    enum class RowSimd { None, Sse2, Avx2 };
+    enum class RowSimd { None, Sse2, Avx2, Avx512 };
     static RowSimd widestRowSimd();
     // Blends rows with `simd`, or the widest the processor has when it has not that one.
     static void useRowSimd(RowSimd simd);
@@ -50,5 +50,8 @@ private:
     std::vector<int16_t> roundRows_;
     std::vector<int> roundRowStart_;
     std::vector<int> roundHalfWidth_;
-    std::vector<int16_t> scratch_; // what the row being blended measures its distances from
+    // |dx| for dx = -(r + 2) .. r + 2 (and padding): the distances along a strip's row
+    // through its centre, from alongRow_[r + 2].
+    std::vector<int16_t> alongRow_;
+    std::vector<int16_t> scratch_; // what the rows being blended measure their distances from
 };

@@ -471,7 +471,7 @@ TEST_F(Painting, TheSoftBrushsRowsPaintWhatBlendingEachPixelAloneDoes) {
                          {10, 64},      {88, 1},     {48, 31},    {48, 90},    {-20, 30},   {120, 31}};
     using Simd = ToviDrawCoverManager::RowSimd;
     const Simd widest = ToviDrawCoverManager::widestRowSimd();
-    for (const Simd simd : {Simd::None, Simd::Sse2, Simd::Avx2}) {
+    for (const Simd simd : {Simd::None, Simd::Sse2, Simd::Avx2, Simd::Avx512}) {
         if (simd > widest)
             continue;
         ToviDrawCoverManager::useRowSimd(simd);
