@@ -166,18 +166,20 @@ private:
     void detachChild(size_t index, bool cleanup);
     void cleanupSubtree();
 
-    std::string name_;
-    int tag_ = 0;
+    // First, right after the reference count (the last of Ref's fields): what the action pass
+    // reads and writes for every moving node each frame, so that it mostly lies in one cache line.
     Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
-    bool visible_ = true;
     bool followsMoves_ = false;
+    bool visible_ = true;
     unsigned char opacity_ = 255;
     Color3B color_;
+    int tag_ = 0;
+    std::string name_;
+    Vec2 anchor_;
+    Size contentSize_;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     int localZ_ = 0;

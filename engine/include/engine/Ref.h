@@ -30,8 +30,8 @@ public:
 
 private:
     void destroy();
-    int refCount_ = 0;
     mutable std::shared_ptr<bool> alive_;
+    int refCount_ = 0; // last, so that a derived class's first fields share its cache line
 };
 
 template <class T> class RefPtr {
