@@ -392,17 +392,23 @@ TEST_F(RenderTest, TrianglesWithCornersAtInfinityOrNaNDrawNothingAndHugeOnesAreC
 }
 
 TEST_F(RenderTest, ATextureIsUploadedAgainWhenItsImageChanges) {
-    auto texture = Texture::fromImage(solid(20, 20, kRed));
-    auto sprite = Sprite::createWithTexture(texture);
-    sprite->setPosition(80, 60);
-    scene->addChild(sprite);
-    Expected red(kW, kH, kBlack);
-    red.fillRect(70, 50, 90, 70, kRed);
-    ASSERT_TRUE(matches(frame(), red));
-    texture->setImage(solid(20, 20, kGreen));
-    Expected green(kW, kH, kBlack);
-    green.fillRect(70, 50, 90, 70, kGreen);
-    EXPECT_TRUE(matches(frame(), green));
+    // Upright, and turned by a quarter (whose rows read the picture's columns, kept apart).
+    for (const float rotation : {0.0f, 90.0f}) {
+        SCOPED_TRACE(rotation);
+        auto texture = Texture::fromImage(solid(20, 20, kRed));
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(80, 60);
+        sprite->setRotation(rotation);
+        scene->addChild(sprite);
+        Expected red(kW, kH, kBlack);
+        red.fillRect(70, 50, 90, 70, kRed);
+        ASSERT_TRUE(matches(frame(), red));
+        texture->setImage(solid(20, 20, kGreen));
+        Expected green(kW, kH, kBlack);
+        green.fillRect(70, 50, 90, 70, kGreen);
+        EXPECT_TRUE(matches(frame(), green));
+        sprite->removeFromParent();
+    }
 }
 
 TEST_F(RenderTest, ATextureOutlivingItsRendererIsDrawnByTheNextOne) {

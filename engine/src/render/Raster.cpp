@@ -412,6 +412,33 @@ __attribute__((target("avx2"))) int blendTurned8(uint32_t* d, int i, int i1, Tur
     return i;
 }
 
+// Pixels [i, i1) of a row that runs down one column of the picture, eight at a time as far
+// as whole groups of eight go, |dv| at most one texel a pixel: the eight samples then lie
+// within eight texels side by side in the column, loaded at once and picked out with one
+// permutation instead of a gather. Returns where it stopped.
+template <BlendMode B, Tinting T>
+__attribute__((target("avx2"))) int blendColumn8(uint32_t* d, int i, int i1, const uint32_t* column,
+                                                 TurnedSamples at, const Tint& tint) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i v =
+        _mm256_add_epi32(_mm256_set1_epi32(at.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.dv)));
+    const __m256i dv = _mm256_slli_epi32(_mm256_set1_epi32(at.dv), 3);
+    // The lowest of the eight samples: the first when they move down the column, else the last.
+    const int lowest = at.dv >= 0 ? 0 : 7;
+    for (; i + 8 <= i1; i += 8) {
+        const __m256i t = _mm256_srai_epi32(v, 16);
+        TurnedSamples low = at;
+        low.advance(lowest);
+        const int base = low.v >> 16;
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + base));
+        put8<B, T>(d + i, _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(t, _mm256_set1_epi32(base))),
+                   tint);
+        v = _mm256_add_epi32(v, dv);
+        at.advance(8);
+    }
+    return i;
+}
+
 bool mayUseAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && !std::getenv("TOVI_NO_AVX2");
@@ -500,6 +527,19 @@ void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const Spa
                      static_cast<int32_t>(fv + dfv * i0),
                      static_cast<int32_t>(dfu),
                      static_cast<int32_t>(dfv)};
+#if defined(__x86_64__)
+    // A picture turned by a quarter: the row runs down one column.
+    if constexpr (kFourAtATime<T>) {
+        if (kAvx2 && dfu == 0 && dfv >= -65536 && dfv <= 65536 && tex.columns && i1 - i0 >= 8) {
+            if (const uint32_t* columns = tex.columns->of(tex.texels, tw, th)) {
+                const int i =
+                    blendColumn8<B, T>(d, i0, i1, columns + static_cast<size_t>(at.u >> 16) * th, at, tint);
+                at.advance(i - i0);
+                i0 = i;
+            }
+        }
+    }
+#endif
     blendTurned<B, T>(d, i0, i1, at, tint);
 }
 
@@ -637,6 +677,18 @@ void fillTriangles(const RasterTarget& target, const RasterTexture& texture, con
         fillAll<BlendMode::Additive>(target, tex, vertices, count);
     else
         fillAll<BlendMode::Alpha>(target, tex, vertices, count);
+}
+
+const uint32_t* ColumnTexels::of(const uint32_t* texels, int width, int height) {
+    if (static_cast<long>(width) * height > kMaxTexels)
+        return nullptr;
+    if (columns_.empty()) {
+        columns_.resize(static_cast<size_t>(width) * height + 7);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                columns_[static_cast<size_t>(x) * height + y] = texels[static_cast<size_t>(y) * width + x];
+    }
+    return columns_.data();
 }
 
 RowRuns findRowRuns(const uint32_t* texels, int width, int height) {

@@ -37,12 +37,29 @@ struct RowRuns {
     bool opaque = false;            // every texel is opaque
 };
 
+// A picture's texels column by column (column x from top to bottom at x × height), for the
+// rows of a picture turned by a quarter, which run down one of its columns: made the first
+// time such a row is filled and kept beside the texels they were made from.
+class ColumnTexels {
+public:
+    // Pictures of more texels than this keep no columns (their quarter-turned rows take the
+    // path of any turned row).
+    static constexpr long kMaxTexels = 1L << 20;
+    // The columns of these texels (made on the first call), each readable 7 texels past its
+    // end; null for a picture too large.
+    const uint32_t* of(const uint32_t* texels, int width, int height);
+
+private:
+    std::vector<uint32_t> columns_;
+};
+
 // Texels in the same premultiplied 0xAARRGGBB words, rows top to bottom. Null: flat white.
 struct RasterTexture {
     const uint32_t* texels = nullptr;
     int width = 0;
     int height = 0;
-    const RowRuns* runs = nullptr; // optional: found by findRowRuns for these texels
+    const RowRuns* runs = nullptr;   // optional: found by findRowRuns for these texels
+    ColumnTexels* columns = nullptr; // optional: where the columns of these texels are kept
 };
 
 RowRuns findRowRuns(const uint32_t* texels, int width, int height);

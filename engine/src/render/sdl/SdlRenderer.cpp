@@ -50,6 +50,7 @@ struct Upload {
     int height = 0;
     std::vector<uint32_t> texels;
     detail::RowRuns runs;
+    detail::ColumnTexels columns; // made when a quarter-turned row first needs them
 };
 
 void releaseUpload(void* handle) {
@@ -67,11 +68,12 @@ detail::RasterTexture uploaded(Texture& texture) {
         u->texels.resize(static_cast<size_t>(image.width) * image.height);
         detail::premultiply(image.pixels.data(), u->texels.size(), u->texels.data());
         u->runs = detail::findRowRuns(u->texels.data(), image.width, image.height);
+        u->columns = {};
         u->width = image.width;
         u->height = image.height;
         u->generation = texture.generation();
     }
-    return {u->texels.data(), u->width, u->height, &u->runs};
+    return {u->texels.data(), u->width, u->height, &u->runs, &u->columns};
 }
 
 } // namespace
