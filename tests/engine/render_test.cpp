@@ -584,3 +584,144 @@ TEST(RenderClearTest, AFrameShowsNothingOfThePreviousOneWhateverItsFirstPictureC
         EXPECT_EQ(drawn(true), drawn(false)) << c.what;
     }
 }
+
+namespace {
+
+// A picture whose every texel differs from its neighbours, so that a pixel sampled from the
+// wrong texel, or left out, shows. `hole`: a clear middle and a half-transparent band.
+Image pattern(int w, int h, int seed, bool hole) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &img.pixels[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = static_cast<unsigned char>(x * 37 + y * 11 + seed);
+            p[1] = static_cast<unsigned char>(x * 5 + y * 23 + seed * 3);
+            p[2] = static_cast<unsigned char>((x ^ y) * 9 + seed * 7);
+            p[3] = 255;
+            if (hole && std::abs(x - w / 2) < w / 4 && std::abs(y - h / 2) < h / 4)
+                p[0] = p[1] = p[2] = p[3] = 0;
+            else if (hole && y == h / 5)
+                p[3] = 128;
+        }
+    return img;
+}
+
+struct Draw {
+    int picture;                 // into the case's pictures; -1: flat colour
+    std::array<Vec2, 4> corners; // bottom-left, bottom-right, top-right, top-left
+    Color4B colour{255, 255, 255, 255};
+    BlendMode blend = BlendMode::Alpha;
+    bool asTriangles = false; // two triangles that do not share their corners as a quad
+};
+
+std::array<Vec2, 4> rect(float x0, float y0, float x1, float y1) {
+    return {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}};
+}
+
+std::array<Vec2, 4> turned(float cx, float cy, float w, float h, float degrees) {
+    const float r = degrees * std::numbers::pi_v<float> / 180.0f, c = std::cos(r), s = std::sin(r);
+    std::array<Vec2, 4> q = rect(-w / 2, -h / 2, w / 2, h / 2);
+    for (Vec2& p : q)
+        p = {cx + p.x * c - p.y * s, cy + p.x * s + p.y * c};
+    return q;
+}
+
+void draw(SdlRenderer& renderer, Texture* texture, const Draw& d) {
+    const auto& q = d.corners;
+    const Color4B c = d.colour;
+    if (d.asTriangles) {
+        // The second triangle's corners in another order: not taken for a quad.
+        const Vertex v[6] = {{q[0], c, {0, 1}}, {q[1], c, {1, 1}}, {q[2], c, {1, 0}},
+                             {q[2], c, {1, 0}}, {q[3], c, {0, 0}}, {q[0], c, {0, 1}}};
+        renderer.drawTriangles(texture, v, 6, d.blend);
+        return;
+    }
+    const Vertex v[6] = {{q[0], c, {0, 1}}, {q[1], c, {1, 1}}, {q[2], c, {1, 0}},
+                         {q[0], c, {0, 1}}, {q[2], c, {1, 0}}, {q[3], c, {0, 0}}};
+    renderer.drawTriangles(texture, v, 6, d.blend);
+}
+
+} // namespace
+
+// A frame's draws are filled but for the pixels later opaque pictures cover: every frame must
+// equal the one filled draw by draw (reading the frame after each draw fills it at once, when
+// no later draw is known).
+TEST(RenderCoverTest, PixelsLeftOutUnderLaterPicturesNeverShow) {
+    const Color4B translucent{255, 255, 255, 128}, nearlyOpaque{255, 255, 255, 254},
+        tinted{200, 100, 50, 255};
+    const auto background = [](float scale) { return Draw{0, rect(0, 0, 40 * scale, 30 * scale)}; };
+    struct Case {
+        const char* what;
+        std::vector<Draw> draws;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque picture over part of the background, reaching out of the frame",
+         {background(4), {1, rect(-10, 20, 90, 70)}}},
+        {"a translucent picture above", {background(4), {1, rect(10, 10, 90, 70), translucent}}},
+        {"a nearly opaque picture above", {background(4), {1, rect(10, 10, 90, 70), nearlyOpaque}}},
+        {"a tinted picture above", {background(4), {1, rect(10, 10, 90, 70), tinted}}},
+        {"a picture with a hole and a half-transparent row above",
+         {background(4), {2, rect(5, 5, 125, 95)}, {2, rect(30.5f, 20.25f, 150.5f, 110.25f)}}},
+        {"an opaque picture added above",
+         {background(4), {1, rect(10, 10, 90, 70), {}, BlendMode::Additive}}},
+        {"an opaque picture turned above", {background(4), {1, turned(80, 60, 70, 50, 30)}}},
+        {"an opaque picture drawn as two triangles above",
+         {background(4), {1, rect(12.5f, 7.5f, 101.5f, 77.5f), {}, BlendMode::Alpha, true}}},
+        {"a background scaled up, partly covered",
+         {{0, rect(-3, -7, 40 * 4.6f, 30 * 5.3f)}, {2, rect(20, 30, 120, 100)}, {1, rect(0, 50, 70, 90)}}},
+        {"a stack: picture, opaque picture partly above it, translucent one above both",
+         {background(4),
+          {2, rect(20, 20, 100, 100)},
+          {1, rect(50, 0, 160, 60)},
+          {1, rect(40, 30, 140, 110), translucent}}},
+        {"flat colours above: white, then tinted",
+         {background(4), {-1, rect(10, 10, 60, 60)}, {-1, rect(40, 40, 110, 110), tinted}}},
+        {"a picture under an additive one under an opaque one",
+         {background(4), {2, rect(0, 0, 80, 80), {}, BlendMode::Additive}, {1, rect(20, 20, 100, 100)}}},
+        {"the clear around a picture that covers part of the frame", {{1, rect(30, 20, 130, 100)}}},
+    };
+    const std::vector<Image> pictures = {pattern(40, 30, 1, false), pattern(25, 17, 2, false),
+                                         pattern(24, 18, 3, true)};
+    for (const Case& c : cases) {
+        std::vector<RefPtr<Texture>> textures;
+        for (const Image& p : pictures)
+            textures.push_back(Texture::fromImage(p));
+        auto drawn = [&](bool drawByDraw) {
+            auto renderer = SdlRenderer::createHeadless(kW, kH);
+            renderer->setClearColor({0, 0, 90, 255});
+            renderer->beginFrame();
+            for (const Draw& d : c.draws) {
+                draw(*renderer, d.picture < 0 ? nullptr : textures[static_cast<size_t>(d.picture)].get(), d);
+                if (drawByDraw)
+                    renderer->readPixels();
+            }
+            renderer->endFrame();
+            return renderer->readPixels();
+        };
+        const Image whole = drawn(false), byDraw = drawn(true);
+        int differ = 0;
+        for (size_t i = 0; i < whole.pixels.size(); ++i)
+            differ += whole.pixels[i] != byDraw.pixels[i];
+        EXPECT_EQ(differ, 0) << c.what;
+    }
+}
+
+// A picture drawn, then changed and drawn again in the same frame, shows its old pixels at
+// the first place and its new ones at the second, as if each were filled at once.
+TEST(RenderCoverTest, APictureChangedWithinAFrameShowsWhatItWasAtEachDraw) {
+    auto renderer = SdlRenderer::createHeadless(kW, kH);
+    const auto texture = Texture::fromImage(solid(4, 4, kRed));
+    renderer->beginFrame();
+    draw(*renderer, texture.get(), {0, rect(0, 0, 40, 40)});
+    texture->setImage(solid(4, 4, kGreen));
+    draw(*renderer, texture.get(), {0, rect(80, 0, 120, 40)});
+    renderer->endFrame();
+    const Image frame = renderer->readPixels();
+    auto at = [&](int x, int y) {
+        const unsigned char* p = &frame.pixels[static_cast<size_t>(((kH - 1 - y) * kW + x) * 4)];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(20, 20), kRed);
+    EXPECT_EQ(at(100, 20), kGreen);
+    EXPECT_EQ(at(60, 20), kBlack);
+}

@@ -4,6 +4,8 @@
 // resized since keeps the frame's size, and shows it scaled to fit, centred between black bars).
 // Textures are converted ("uploaded") lazily from their CPU image into the texture's backend
 // handle, and again when the image's generation changes. Sampling is nearest, at pixel centres.
+// A frame's draws are filled when it is shown or read, each but for the pixels that later
+// opaque pictures cover; the picture is the same as if each were filled at once.
 // Depends on: Renderer, Image, Texture; SDL.h stays inside the backend sources.
 #pragma once
 

@@ -7,6 +7,8 @@
 // Depends on: nothing but the standard library.
 #include "render/Raster.h"
 
+#include "render/Occlusion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -209,27 +211,24 @@ inline int64_t floorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// Texel coordinates along a row in 16.16 fixed point, as the spans step them.
+// Texel coordinates along a row's span of n pixels in 16.16 fixed point, as the spans step
+// them.
 struct RowSamples {
-    int64_t u, du; // at the span's first pixel, and per pixel
-    int width;     // of the picture: samples outside it take the edge texel
-    int texel(int i) const {
-        const int64_t t = (u + du * i) >> 16;
-        return t < 0 ? 0 : (t >= width ? width - 1 : static_cast<int>(t));
-    }
-    // The first pixel, within 0..n, whose sample lies at or after texel t (du > 0).
-    int firstPixelAt(int64_t t, int n) const {
-        const int64_t need = (t << 16) - u;
-        if (need <= 0)
-            return 0;
-        const int64_t i = (need + du - 1) / du;
-        return i >= n ? n : static_cast<int>(i);
-    }
-    // The pixels of [i0, i1) whose samples lie inside the picture, side by side since the
-    // samples move linearly: [first, second), empty (first == second) when there are none.
-    std::pair<int, int> inside(int i0, int i1) const {
+    int64_t u = 0, du = 0; // at the span's first pixel, and per pixel
+    int width = 0;         // of the picture: samples outside it take the edge texel
+    int n = 0;
+    // The pixels whose samples lie inside the picture, side by side since the samples move
+    // linearly: [in0, in1), empty (in0 == in1) when there are none.
+    int in0 = 0, in1 = 0;
+    // Optional (du > 0): the first pixel whose sample lies at or after each texel column
+    // 0..width, within 0..n.
+    const int* firstPixel = nullptr;
+
+    RowSamples() = default;
+    RowSamples(int64_t u0, int64_t step, int pictureWidth, int pixels)
+        : u(u0), du(step), width(pictureWidth), n(pixels) {
         const int64_t hi = static_cast<int64_t>(width) << 16;
-        int64_t a = i0, b = i1;
+        int64_t a = 0, b = n;
         if (du > 0) {
             a = std::max<int64_t>(a, floorDiv(-u + du - 1, du));     // u + du i >= 0
             b = std::min<int64_t>(b, floorDiv(hi - u + du - 1, du)); // u + du i < hi
@@ -239,10 +238,76 @@ struct RowSamples {
         } else if (u < 0 || u >= hi) {
             b = a;
         }
-        if (b < a)
-            b = a;
-        return {static_cast<int>(a), static_cast<int>(b)};
+        in0 = static_cast<int>(std::min<int64_t>(a, n));
+        in1 = static_cast<int>(std::max<int64_t>(b, in0));
     }
+    bool sameAs(int64_t u0, int64_t step, int pictureWidth, int pixels) const {
+        return u == u0 && du == step && width == pictureWidth && n == pixels;
+    }
+    int texel(int i) const {
+        const int64_t t = (u + du * i) >> 16;
+        return t < 0 ? 0 : (t >= width ? width - 1 : static_cast<int>(t));
+    }
+    // The first pixel, within 0..limit (limit <= n), whose sample lies at or after texel t
+    // (du > 0).
+    int firstPixelAt(int64_t t, int limit) const {
+        if (firstPixel && t >= 0 && t <= width)
+            return std::min(firstPixel[t], limit);
+        const int64_t need = (t << 16) - u;
+        if (need <= 0)
+            return 0;
+        const int64_t i = (need + du - 1) / du;
+        return i >= limit ? limit : static_cast<int>(i);
+    }
+    // The first pixel of every texel column, into `table` (width + 1 entries), without a
+    // division; du > 0.
+    void tabulate(std::vector<int>& table) {
+        table.resize(static_cast<size_t>(width) + 1);
+        int* out = table.data();
+        if (du == 65536) {
+            // One texel a pixel: the pixel of column t is t less the first sample, rounded up.
+            for (int t = 0; t <= width; ++t) {
+                const int64_t need = (static_cast<int64_t>(t) << 16) - u;
+                const int64_t i = need <= 0 ? 0 : (need + 65535) >> 16;
+                out[t] = i >= n ? n : static_cast<int>(i);
+            }
+        } else {
+            int i = 0;
+            int64_t sample = u;
+            for (int t = 0; t <= width; ++t) {
+                const int64_t need = static_cast<int64_t>(t) << 16;
+                while (i < n && sample < need)
+                    ++i, sample += du;
+                out[t] = i;
+            }
+        }
+        firstPixel = out;
+    }
+    // The pixels of [i0, i1) whose samples lie inside the picture.
+    std::pair<int, int> inside(int i0, int i1) const {
+        const int a = std::clamp(in0, i0, i1);
+        return {a, std::clamp(in1, a, i1)};
+    }
+};
+
+// The samples of a polygon's rows. Those of an upright rectangle all start at the same place:
+// found once, with the first pixel of every texel column where rows have several runs.
+class SampleCache {
+public:
+    explicit SampleCache(bool upright) : upright_(upright) {}
+    const RowSamples& at(int64_t u, int64_t du, const RasterTexture& tex, int n) {
+        if (!samples_.sameAs(u, du, tex.width, n)) {
+            samples_ = RowSamples(u, du, tex.width, n);
+            if (upright_ && du > 0 && tex.runs && tex.runs->runs.size() > static_cast<size_t>(tex.height))
+                samples_.tabulate(table_);
+        }
+        return samples_;
+    }
+
+private:
+    bool upright_;
+    RowSamples samples_{0, 0, -1, -1};
+    std::vector<int> table_;
 };
 
 // Pixels [i0, i1) of a span over one row of the picture, tinted and blended.
@@ -305,26 +370,21 @@ inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const
         d[i] = trow[u >> 16];
 }
 
-// The n pixels of a span over one row of the picture (samples moving right, du > 0), run by
-// run: clear runs are skipped, opaque runs that nothing tints are copied, the rest blended.
-template <BlendMode B, Tinting T>
-void fillRuns(uint32_t* d, int n, const uint32_t* trow, const RowSamples& at, const RowRuns::Run* run,
-              const RowRuns::Run* end, const Tint& tint) {
-    // Samples before the picture take its first texel, those after it its last: the first
-    // and the last run reach out to them.
-    const int64_t first = at.u >> 16;
+// Calls f(kind, i, stop) for the pieces [i, stop) of pixels [from, to) of a span over one row
+// of the picture (samples moving right, du > 0) that sample each run, left to right. Samples
+// before the picture take its first texel, those after it its last: the first and the last
+// run reach out to them.
+template <class F>
+void forEachRun(int from, int to, const RowSamples& at, const RowRuns::Run* run, const RowRuns::Run* end,
+                F&& f) {
+    const int64_t first = (at.u + at.du * from) >> 16;
     while (run + 1 != end && run->end <= first)
         ++run;
-    for (int i = 0; i < n; ++run) {
+    for (int i = from; i < to; ++run) {
         const bool last = run + 1 == end;
-        const int stop = last ? n : at.firstPixelAt(run->end, n);
-        if (stop > i && run->kind != RowRuns::Clear) {
-            if (run->kind == RowRuns::Opaque && B == BlendMode::Alpha && T == Tinting::None) {
-                copySamples(d, i, stop, trow, at);
-            } else {
-                blendSamples<B, T>(d, i, stop, trow, at, tint);
-            }
-        }
+        const int stop = last ? to : at.firstPixelAt(run->end, to);
+        if (stop > i)
+            f(run->kind, i, stop);
         i = std::max(i, stop);
         if (last)
             break;
@@ -467,32 +527,58 @@ void blendTurned(uint32_t* d, int i, int i1, TurnedSamples& at, const Tint& tint
         tint.put1<B, T>(d + i, at.texel(), i);
 }
 
-// One row of pixels [x0, x1) of a polygon.
+// Pixels [from, to) of a span over one row of the picture (samples moving right), run by run:
+// clear runs are skipped, opaque runs that nothing tints are copied, the rest blended.
 template <BlendMode B, Tinting T>
-void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const SpanInput& in,
-              const Tint& tint) {
+void fillRuns(uint32_t* d, int from, int to, const uint32_t* trow, const RowSamples& at,
+              const RowRuns::Run* run, const RowRuns::Run* end, const Tint& tint) {
+    forEachRun(from, to, at, run, end, [&](RowRuns::Kind kind, int i, int stop) {
+        if (kind == RowRuns::Clear)
+            return;
+        if (kind == RowRuns::Opaque && B == BlendMode::Alpha && T == Tinting::None)
+            copySamples(d, i, stop, trow, at);
+        else
+            blendSamples<B, T>(d, i, stop, trow, at, tint);
+    });
+}
+
+// Texel coordinates of a span in 16.16 fixed point; clamping at the picture's edges keeps a
+// sample that rounding puts a hair outside it on the edge texel.
+struct FixedSpan {
+    int64_t u, v, du, dv;
+    explicit FixedSpan(const SpanInput& in) {
+        constexpr double kOne = 65536.0;
+        const double lim = 1 << 30;
+        u = static_cast<int64_t>(std::clamp(in.u * kOne, -lim, lim));
+        v = static_cast<int64_t>(std::clamp(in.v * kOne, -lim, lim));
+        du = static_cast<int64_t>(std::clamp(in.du * kOne, -lim, lim));
+        dv = static_cast<int64_t>(std::clamp(in.dv * kOne, -lim, lim));
+    }
+    // The picture row the whole span samples, or -1 when it does not run along one.
+    int uprightRow(int height) const {
+        const int64_t ty = v >> 16;
+        return dv == 0 && ty >= 0 && ty < height ? static_cast<int>(ty) : -1;
+    }
+};
+
+// Pixels [from, to) of one row's span of n pixels of a polygon, which starts at `row`.
+template <BlendMode B, Tinting T>
+void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, const SpanInput& in,
+              const FixedSpan& f, SampleCache& cache, const Tint& tint) {
     const int tw = tex.width, th = tex.height;
-    // Texel coordinates in 16.16 fixed point; clamping at the picture's edges keeps a sample
-    // that rounding puts a hair outside it on the edge texel.
-    constexpr double kOne = 65536.0;
-    const double lim = 1 << 30;
-    const int64_t fu = static_cast<int64_t>(std::clamp(in.u * kOne, -lim, lim));
-    const int64_t fv = static_cast<int64_t>(std::clamp(in.v * kOne, -lim, lim));
-    const int64_t dfu = static_cast<int64_t>(std::clamp(in.du * kOne, -lim, lim));
-    const int64_t dfv = static_cast<int64_t>(std::clamp(in.dv * kOne, -lim, lim));
-    uint32_t* d = row + x0;
-    const int n = x1 - x0;
-    const int ty0 = static_cast<int>(fv >> 16);
-    if (dfv == 0 && ty0 >= 0 && ty0 < th) {
+    const int64_t fu = f.u, fv = f.v, dfu = f.du, dfv = f.dv;
+    uint32_t* d = row;
+    const int ty0 = f.uprightRow(th);
+    if (ty0 >= 0) {
         // The row runs along one row of the picture (an upright picture).
         const uint32_t* trow = tex.texels + static_cast<size_t>(ty0) * tw;
-        const RowSamples at{fu, dfu, tw};
+        const RowSamples& at = cache.at(fu, dfu, tex, n);
         if (tex.runs && dfu > 0) {
             const auto& runs = tex.runs->runs;
             const uint32_t* start = tex.runs->rowStart.data() + ty0;
-            fillRuns<B, T>(d, n, trow, at, runs.data() + start[0], runs.data() + start[1], tint);
+            fillRuns<B, T>(d, from, to, trow, at, runs.data() + start[0], runs.data() + start[1], tint);
         } else {
-            blendSamples<B, T>(d, 0, n, trow, at, tint);
+            blendSamples<B, T>(d, from, to, trow, at, tint);
         }
         return;
     }
@@ -507,7 +593,7 @@ void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const Spa
                       ty = std::clamp<int64_t>(v >> 16, 0, th - 1);
         return tex.texels[static_cast<size_t>(ty) * tw + static_cast<size_t>(tx)];
     };
-    int i0 = 0, i1 = n;
+    int i0 = from, i1 = to;
     bool inside = false;
     for (; i0 < i1; ++i0) {
         const uint32_t texel = sampleAt(i0, inside);
@@ -545,34 +631,103 @@ void fillSpan(uint32_t* row, int x0, int x1, const RasterTexture& tex, const Spa
 
 constexpr int kRowsAhead = 2;
 
-// Fills the convex polygon of `n` (3 or 4) corners; texture and colours follow the plane
+// A convex polygon of 3 or 4 corners set up for filling: texture and colours follow the plane
 // through the first three (for four corners: a parallelogram, so one plane fits all).
-template <BlendMode B, Tinting T>
-void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex* const* corners, int n) {
-    const double h = target.height;
-    const Vertex v[3] = {*corners[0], *corners[1], *corners[2]};
-    Point p[4];
-    for (int i = 0; i < n; ++i)
-        p[i] = {corners[i]->position.x, h - corners[i]->position.y};
-    Setup s{p[0], 0, p[1].x - p[0].x, p[1].y - p[0].y, p[2].x - p[0].x, p[2].y - p[0].y};
-    s.area = s.e1x * s.e2y - s.e2x * s.e1y;
-    // Degenerate or not finite (a corner at infinity or NaN): nothing to fill.
-    if (!(std::fabs(s.area) > 1e-12) || !std::isfinite(s.area))
-        return;
-    Edge edges[4];
-    for (int i = 0; i < n; ++i)
-        edges[i] = makeEdge(p[i], p[(i + 1) % n]);
+struct Polygon {
+    int n = 0;
+    Setup s{};
+    Edge edges[4]{};
+    Plane pu{}, pv{};
+    int y0 = 0, y1 = 0;   // the target rows it may cover
+    bool upright = false; // a rectangle with upright sides: every row has the same span
 
-    const double tw = tex.width, th = tex.height;
-    const Plane pu = s.plane(v[0].uv.x * tw, v[1].uv.x * tw, v[2].uv.x * tw);
-    const Plane pv = s.plane(v[0].uv.y * th, v[1].uv.y * th, v[2].uv.y * th);
-    if (!std::isfinite(pu.f0 + pu.dx + pu.dy + pv.f0 + pv.dx + pv.dy))
+    // False when there is nothing to fill: degenerate or not finite (a corner at infinity or NaN).
+    bool setUp(const RasterTarget& target, const RasterTexture& tex, const Vertex* const* corners,
+               int count) {
+        n = count;
+        const double h = target.height;
+        const Vertex v[3] = {*corners[0], *corners[1], *corners[2]};
+        Point p[4];
+        for (int i = 0; i < n; ++i)
+            p[i] = {corners[i]->position.x, h - corners[i]->position.y};
+        s = {p[0], 0, p[1].x - p[0].x, p[1].y - p[0].y, p[2].x - p[0].x, p[2].y - p[0].y};
+        s.area = s.e1x * s.e2y - s.e2x * s.e1y;
+        if (!(std::fabs(s.area) > 1e-12) || !std::isfinite(s.area))
+            return false;
+        for (int i = 0; i < n; ++i)
+            edges[i] = makeEdge(p[i], p[(i + 1) % n]);
+        const double tw = tex.width, th = tex.height;
+        pu = s.plane(v[0].uv.x * tw, v[1].uv.x * tw, v[2].uv.x * tw);
+        pv = s.plane(v[0].uv.y * th, v[1].uv.y * th, v[2].uv.y * th);
+        if (!std::isfinite(pu.f0 + pu.dx + pu.dy + pv.f0 + pv.dx + pv.dy))
+            return false;
+        double minY = p[0].y, maxY = p[0].y;
+        for (int i = 1; i < n; ++i)
+            minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+        y0 = firstCentreAtOrAfter(minY, target.height);
+        y1 = firstCentreAtOrAfter(maxY, target.height);
+        upright =
+            n == 4 && std::all_of(edges, edges + 4, [](const Edge& e) { return e.flat || e.a.x == e.b.x; });
+        return true;
+    }
+
+    // Calls row(y, x0, x1, in) for each target row y the polygon covers, with its pixels
+    // [x0, x1) and `in` set for them (texel coordinates, the first pixel centre).
+    template <class Row> void forEachRow(const RasterTarget& target, SpanInput& in, Row&& row) const {
+        int x0 = 0, x1 = -1; // an upright rectangle's span, once found
+        for (int y = y0; y < y1; ++y) {
+            const double yc = y + 0.5;
+            if (!upright || x1 < 0) {
+                double xs[4];
+                int crossings = 0;
+                for (int i = 0; i < n; ++i) {
+                    const Edge& e = edges[i];
+                    if (!e.flat && e.a.y <= yc && yc < e.b.y)
+                        xs[crossings++] = e.a.x + (yc - e.a.y) * e.dxdy;
+                }
+                if (crossings < 2)
+                    continue;
+                const double xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
+                x0 = firstCentreAtOrAfter(xl, target.width);
+                x1 = firstCentreAtOrAfter(xr, target.width);
+            }
+            if (x1 <= x0)
+                continue;
+            const double cx = x0 + 0.5 - s.origin.x, cy = yc - s.origin.y;
+            in.u = pu.f0 + pu.dx * cx + pu.dy * cy;
+            in.v = pv.f0 + pv.dx * cx + pv.dy * cy;
+            in.du = pu.dx;
+            in.dv = pv.dx;
+            in.cx = x0 + 0.5;
+            in.cy = yc;
+            row(y, x0, x1, in);
+        }
+    }
+};
+
+// Whether every texel of picture row ty is opaque.
+bool isOpaqueRow(const RasterTexture& tex, int ty) {
+    if (!tex.runs)
+        return false;
+    const uint32_t k = tex.runs->rowStart[static_cast<size_t>(ty)];
+    return tex.runs->rowStart[static_cast<size_t>(ty) + 1] == k + 1 &&
+           tex.runs->runs[k].kind == RowRuns::Opaque;
+}
+
+// Fills the polygon but for the pixels that draws after `index` cover (none without `hidden`).
+template <BlendMode B, Tinting T>
+void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex* const* corners, int n,
+             const Occlusion* hidden, int index) {
+    Polygon poly;
+    if (!poly.setUp(target, tex, corners, n))
         return;
     SpanInput in{};
-    in.color = v[0].color;
+    in.color = corners[0]->color;
     const Tint tint(in); // reads the row's place from `in` as the rows go
     if constexpr (T == Tinting::PerVertex) {
         // Planes in absolute coordinates: f = f0 + dx x + dy y.
+        const Vertex v[3] = {*corners[0], *corners[1], *corners[2]};
+        const Setup& s = poly.s;
         auto absolute = [&](double f0, double f1, double f2) {
             Plane q = s.plane(f0, f1, f2);
             return Plane{q.f0 - q.dx * s.origin.x - q.dy * s.origin.y, q.dx, q.dy};
@@ -582,43 +737,41 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         in.b = absolute(v[0].color.b, v[1].color.b, v[2].color.b);
         in.a = absolute(v[0].color.a, v[1].color.a, v[2].color.a);
     }
-
-    double minY = p[0].y, maxY = p[0].y;
-    for (int i = 1; i < n; ++i)
-        minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
-    const int y0 = firstCentreAtOrAfter(minY, target.height);
-    const int y1 = firstCentreAtOrAfter(maxY, target.height);
-    for (int y = y0; y < y1; ++y) {
-        const double yc = y + 0.5;
-        double xs[4];
-        int crossings = 0;
-        for (int i = 0; i < n; ++i) {
-            const Edge& e = edges[i];
-            if (!e.flat && e.a.y <= yc && yc < e.b.y)
-                xs[crossings++] = e.a.x + (yc - e.a.y) * e.dxdy;
-        }
-        if (crossings < 2)
-            continue;
-        const double xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
-        const int x0 = firstCentreAtOrAfter(xl, target.width);
-        const int x1 = firstCentreAtOrAfter(xr, target.width);
-        if (x1 <= x0)
-            continue;
-        const double cx = x0 + 0.5 - s.origin.x, cy = yc - s.origin.y;
-        in.u = pu.f0 + pu.dx * cx + pu.dy * cy;
-        in.v = pv.f0 + pv.dx * cx + pv.dy * cy;
-        in.du = pu.dx;
-        in.dv = pv.dx;
-        in.cx = x0 + 0.5;
-        in.cy = yc;
+    SampleCache cache(poly.upright);
+    // The last row filled whole with the opaque texels of one picture row, as they are: a row
+    // right under it with the same span and samples of that picture row is the same, copied.
+    struct {
+        int y = -2, x0 = 0, x1 = 0, ty = -1;
+        int64_t u = 0, du = 0;
+    } whole;
+    poly.forEachRow(target, in, [&](int y, int x0, int x1, const SpanInput& span) {
         uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
         // Rows of a frame lie a page apart and seldom stay in the cache: the ones a few rows
         // down are asked for while this one is filled (about where this one lies).
-        if (y + kRowsAhead < y1)
+        if (y + kRowsAhead < poly.y1)
             for (int x = x0; x < x1; x += 16)
                 __builtin_prefetch(row + kRowsAhead * target.pitch + x, 1);
-        fillSpan<B, T>(row, x0, x1, tex, in, tint);
-    }
+        const int n = x1 - x0;
+        const FixedSpan f(span);
+        const int ty = f.uprightRow(tex.height);
+        const bool copies = B == BlendMode::Alpha && T == Tinting::None && ty >= 0 && isOpaqueRow(tex, ty);
+        const bool asAbove = copies && whole.y == y - 1 && whole.ty == ty && whole.x0 == x0 &&
+                             whole.x1 == x1 && whole.u == f.u && whole.du == f.du;
+        bool filledWhole = false;
+        auto fill = [&](int a, int b) {
+            filledWhole = a == x0 && b == x1;
+            if (asAbove)
+                std::copy(row - target.pitch + a, row - target.pitch + b, row + a);
+            else
+                fillSpan<B, T>(row + x0, a - x0, b - x0, n, tex, span, f, cache, tint);
+        };
+        if (hidden && hidden->covers(y, index))
+            hidden->visible(y, x0, x1, index, fill);
+        else
+            fill(x0, x1);
+        if (copies && filledWhole)
+            whole = {y, x0, x1, ty, f.u, f.du};
+    });
 }
 
 bool sameVertex(const Vertex& a, const Vertex& b) {
@@ -641,8 +794,19 @@ bool isParallelogram(const Vertex* t) {
            closeTo(a.uv.y + cc.uv.y, b.uv.y + d.uv.y, 1e-6f);
 }
 
-template <BlendMode B>
-void fillAll(const RasterTarget& target, const RasterTexture& tex, const Vertex* v, size_t count) {
+// How the colour of a polygon's corners tints it.
+Tinting tintingOf(const Vertex* const* corners) {
+    const Color4B c = corners[0]->color;
+    if (!(corners[1]->color == c && corners[2]->color == c))
+        return Tinting::PerVertex;
+    if (c.r == 255 && c.g == 255 && c.b == 255)
+        return c.a == 255 ? Tinting::None : Tinting::Opacity;
+    return Tinting::Color;
+}
+
+// Calls polygon(corners, n) for the triangles of `count` vertices, taking each pair that
+// makes a parallelogram as one quad.
+template <class F> void forEachPolygon(const Vertex* v, size_t count, F&& polygon) {
     for (size_t i = 0; i + 3 <= count;) {
         const Vertex* t = v + i;
         const Vertex* corners[4] = {&t[0], &t[1], &t[2], nullptr};
@@ -652,31 +816,106 @@ void fillAll(const RasterTarget& target, const RasterTexture& tex, const Vertex*
             n = 4;
         }
         i += n == 4 ? 6 : 3;
-        const Color4B c = t[0].color;
-        if (!(t[1].color == c && t[2].color == c))
-            fillOne<B, Tinting::PerVertex>(target, tex, corners, n);
-        else if (c.r == 255 && c.g == 255 && c.b == 255)
-            c.a == 255 ? fillOne<B, Tinting::None>(target, tex, corners, n)
-                       : fillOne<B, Tinting::Opacity>(target, tex, corners, n);
-        else
-            fillOne<B, Tinting::Color>(target, tex, corners, n);
+        polygon(corners, n);
     }
+}
+
+template <BlendMode B>
+void fillAll(const RasterTarget& target, const RasterTexture& tex, const Vertex* v, size_t count,
+             const Occlusion* hidden, int index) {
+    forEachPolygon(v, count, [&](const Vertex* const* corners, int n) {
+        switch (tintingOf(corners)) {
+        case Tinting::None:
+            return fillOne<B, Tinting::None>(target, tex, corners, n, hidden, index);
+        case Tinting::Opacity:
+            return fillOne<B, Tinting::Opacity>(target, tex, corners, n, hidden, index);
+        case Tinting::Color:
+            return fillOne<B, Tinting::Color>(target, tex, corners, n, hidden, index);
+        case Tinting::PerVertex:
+            return fillOne<B, Tinting::PerVertex>(target, tex, corners, n, hidden, index);
+        }
+    });
+}
+
+const uint32_t kWhite = 0xFFFFFFFFu;
+
+// Narrower opaque columns of a partly opaque picture's strip are not worth what they add to
+// the looking up of every span under them.
+constexpr int kWideCover = 32;
+
+// The texture as the fill samples it: flat white when there is none.
+RasterTexture sampled(const RasterTexture& texture) {
+    if (!texture.texels || texture.width <= 0 || texture.height <= 0)
+        return {&kWhite, 1, 1, nullptr};
+    return texture;
 }
 
 } // namespace
 
 void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
-                   size_t count, BlendMode blend) {
+                   size_t count, BlendMode blend, const Occlusion* hidden, int index) {
     if (!target.pixels || target.width <= 0 || target.height <= 0)
         return;
-    static const uint32_t kWhite = 0xFFFFFFFFu;
-    RasterTexture tex = texture;
-    if (!tex.texels || tex.width <= 0 || tex.height <= 0)
-        tex = {&kWhite, 1, 1};
+    const RasterTexture tex = sampled(texture);
     if (blend == BlendMode::Additive)
-        fillAll<BlendMode::Additive>(target, tex, vertices, count);
+        fillAll<BlendMode::Additive>(target, tex, vertices, count, hidden, index);
     else
-        fillAll<BlendMode::Alpha>(target, tex, vertices, count);
+        fillAll<BlendMode::Alpha>(target, tex, vertices, count, hidden, index);
+}
+
+void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterTexture& texture,
+              const Vertex* vertices, size_t count, BlendMode blend, int index) {
+    // Only opaque texels that nothing tints, blended normally, replace what is under them.
+    if (blend != BlendMode::Alpha || target.width <= 0 || target.height <= 0)
+        return;
+    const RasterTexture tex = sampled(texture);
+    const bool opaque = tex.texels == &kWhite || (tex.runs && tex.runs->opaque);
+    if (!opaque && !tex.runs)
+        return;
+    forEachPolygon(vertices, count, [&](const Vertex* const* corners, int n) {
+        Polygon poly;
+        if (tintingOf(corners) != Tinting::None || !poly.setUp(target, tex, corners, n) || !poly.upright)
+            return;
+        // Rows of an upright rectangle share their span and samples; they go strip by strip
+        // of the picture, each strip's opaque columns a rectangle of pixels.
+        struct {
+            int strip = -1, x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        } open;
+        auto close = [&] {
+            if (open.strip >= 0 && (opaque || open.x1 - open.x0 >= kWideCover))
+                occlusion.cover(open.x0, open.y0, open.x1, open.y1, index);
+            open.strip = -1;
+        };
+        SpanInput in{};
+        SampleCache cache(false);
+        poly.forEachRow(target, in, [&](int y, int x0, int x1, const SpanInput& span) {
+            const FixedSpan f(span);
+            const int ty = f.uprightRow(tex.height);
+            if (ty < 0 || f.du <= 0) {
+                close();
+                return;
+            }
+            // Every pixel of an opaque picture samples an opaque texel, the ones beyond its
+            // edges too (they take the edge texels).
+            const int strip = opaque ? 0 : ty / RowRuns::kStripRows;
+            if (strip == open.strip && y == open.y1) {
+                ++open.y1;
+                return;
+            }
+            close();
+            int a = x0, b = x1;
+            if (!opaque) {
+                const RowRuns::Strip s = tex.runs->strips[static_cast<size_t>(strip)];
+                if (s.x1 <= s.x0)
+                    return;
+                const RowSamples& at = cache.at(f.u, f.du, tex, x1 - x0);
+                a = s.x0 == 0 ? x0 : x0 + at.firstPixelAt(s.x0, x1 - x0);
+                b = s.x1 == tex.width ? x1 : x0 + at.firstPixelAt(s.x1, x1 - x0);
+            }
+            open = {strip, a, b, y, y + 1};
+        });
+        close();
+    });
 }
 
 const uint32_t* ColumnTexels::of(const uint32_t* texels, int width, int height) {
@@ -694,50 +933,35 @@ const uint32_t* ColumnTexels::of(const uint32_t* texels, int width, int height) 
 RowRuns findRowRuns(const uint32_t* texels, int width, int height) {
     RowRuns r;
     r.rowStart.reserve(static_cast<size_t>(height) + 1);
+    r.strips.reserve(static_cast<size_t>(height / RowRuns::kStripRows) + 1);
     auto kindOf = [](uint32_t w) {
         return w == 0 ? RowRuns::Clear : ((w >> 24) == 255 ? RowRuns::Opaque : RowRuns::Partial);
     };
     for (int y = 0; y < height; ++y) {
         r.rowStart.push_back(static_cast<uint32_t>(r.runs.size()));
         const uint32_t* row = texels + static_cast<size_t>(y) * width;
+        RowRuns::Strip widest{0, 0};
         for (int x = 0; x < width;) {
             const RowRuns::Kind kind = kindOf(row[x]);
             int end = x + 1;
             while (end < width && kindOf(row[end]) == kind)
                 ++end;
             r.runs.push_back({end, kind});
+            if (kind == RowRuns::Opaque && end - x > widest.x1 - widest.x0)
+                widest = {x, end};
             x = end;
         }
+        // A strip keeps what the widest opaque run of each of its rows has in common.
+        if (y % RowRuns::kStripRows == 0)
+            r.strips.push_back(widest);
+        RowRuns::Strip& strip = r.strips.back();
+        strip = {std::max(strip.x0, widest.x0), std::min(strip.x1, widest.x1)};
     }
     r.rowStart.push_back(static_cast<uint32_t>(r.runs.size()));
     r.opaque = r.runs.size() == static_cast<size_t>(height) &&
                std::all_of(r.runs.begin(), r.runs.end(),
                            [](const RowRuns::Run& run) { return run.kind == RowRuns::Opaque; });
     return r;
-}
-
-bool coversWholeTarget(const RasterTarget& target, const RasterTexture& texture, const Vertex* v,
-                       size_t count, BlendMode blend) {
-    const bool opaque = !texture.texels || (texture.runs && texture.runs->opaque);
-    if (blend != BlendMode::Alpha || count != 6 || !opaque || !isParallelogram(v))
-        return false;
-    const Vertex* corners[4] = {&v[0], &v[1], &v[2], &v[5]};
-    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
-    for (const Vertex* c : corners) {
-        // Not finite: the fill draws nothing.
-        if (!(c->color == Color4B{255, 255, 255, 255}) || !std::isfinite(c->position.x) ||
-            !std::isfinite(c->position.y) || !std::isfinite(c->uv.x) || !std::isfinite(c->uv.y))
-            return false;
-        minX = std::min(minX, c->position.x), maxX = std::max(maxX, c->position.x);
-        minY = std::min(minY, c->position.y), maxY = std::max(maxY, c->position.y);
-    }
-    // Upright: every corner on the rectangle's corners, which hold every pixel centre.
-    for (const Vertex* c : corners)
-        if ((c->position.x != minX && c->position.x != maxX) ||
-            (c->position.y != minY && c->position.y != maxY))
-            return false;
-    return minX <= 0 && minY <= 0 && maxX >= static_cast<float>(target.width) &&
-           maxY >= static_cast<float>(target.height) && minX < maxX && minY < maxY;
 }
 
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out) {

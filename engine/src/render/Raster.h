@@ -13,6 +13,8 @@
 
 namespace engine::detail {
 
+class Occlusion;
+
 // Pixels are 32-bit words 0xAARRGGBB with premultiplied colour (SDL_PIXELFORMAT_ARGB8888
 // read as premultiplied). A screen ignores the alpha byte (SDL_PIXELFORMAT_RGB888); a canvas
 // keeps it, so that pictures compose "over" partly transparent pixels exactly.
@@ -35,6 +37,13 @@ struct RowRuns {
     std::vector<Run> runs;
     std::vector<uint32_t> rowStart; // row y's runs are runs[rowStart[y]] .. runs[rowStart[y + 1] - 1]
     bool opaque = false;            // every texel is opaque
+    // The rows in strips of kStripRows, and in each the texel columns [x0, x1) opaque in every
+    // one of its rows (x1 <= x0: none): what a picture surely hides of what lies under it.
+    static constexpr int kStripRows = 8;
+    struct Strip {
+        int32_t x0, x1;
+    };
+    std::vector<Strip> strips;
 };
 
 // A picture's texels column by column (column x from top to bottom at x × height), for the
@@ -64,19 +73,21 @@ struct RasterTexture {
 
 RowRuns findRowRuns(const uint32_t* texels, int width, int height);
 
-// Whether fillTriangles(target, texture, vertices, count, blend) writes every pixel of the
-// target with a value that does not depend on what was there: one upright, untinted quad of
-// an opaque picture over the whole target. What lay under it need not be drawn.
-bool coversWholeTarget(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
-                       size_t count, BlendMode blend);
-
 // Converts straight-alpha RGBA bytes (an Image's pixels) to premultiplied words, and back.
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out);
 void unpremultiply(const uint32_t* words, size_t pixelCount, unsigned char* rgba);
 
 // Fills `count` vertices (whole triangles) whose positions are in the target's world space:
 // y up with the origin at the bottom-left corner. uv (0, 0) is the picture's top-left corner.
+// With `hidden`, the pixels that draws after `index` cover are left as they are.
 void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
-                   size_t count, BlendMode blend);
+                   size_t count, BlendMode blend, const Occlusion* hidden = nullptr, int index = 0);
+
+// Adds to `occlusion`, as covered by draw `index`, pixels that the same fillTriangles call
+// writes with a value that does not depend on what was there: pixels of upright rectangles of
+// a picture that nothing tints, blended normally, that sample its opaque texels (all of them
+// for an opaque picture; for the others, the columns each strip of rows has opaque in all).
+void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterTexture& texture,
+              const Vertex* vertices, size_t count, BlendMode blend, int index);
 
 } // namespace engine::detail

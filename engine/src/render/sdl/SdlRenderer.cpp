@@ -5,12 +5,17 @@
 // SDL_RenderGeometry on SDL's software renderer was measured at about 55 ms for a frame of
 // 500 turned, blended sprites (its triangle blitter takes a per-pixel slow path for blended,
 // tinted textures); the filler here does the same frame within the 8 ms budget.
-// Canvases are drawn into a premultiplied copy of their image and converted back at the end.
-// Depends on: SDL2 (surfaces, window), Raster, Texture, Image, Log.
+// The clear and the draws of a frame wait until the frame is shown or read (or a texture they
+// use is uploaded again), and are then filled in order but for the pixels that later draws
+// cover opaquely (render/Occlusion): a full-screen background under the rest is copied only
+// where it shows. Canvases are drawn into a premultiplied copy of their image at once and
+// converted back at the end.
+// Depends on: SDL2 (surfaces, window), Raster, Occlusion, Texture, Image, Log.
 #include "engine/SdlRenderer.h"
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "render/Occlusion.h"
 #include "render/Raster.h"
 
 #include <SDL.h>
@@ -57,14 +62,25 @@ void releaseUpload(void* handle) {
     delete static_cast<Upload*>(handle);
 }
 
+Upload* uploadOf(const Texture& texture) {
+    auto* u = static_cast<Upload*>(texture.backendHandle());
+    return u && u->magic == Upload::kMagic ? u : nullptr;
+}
+
+// Whether the texture's upload holds its pixels as they are now.
+bool isUploaded(const Texture& texture) {
+    const Upload* u = uploadOf(texture);
+    return u && u->generation == texture.generation() && !u->texels.empty();
+}
+
 detail::RasterTexture uploaded(Texture& texture) {
     const Image& image = texture.image();
-    auto* u = static_cast<Upload*>(texture.backendHandle());
-    if (!u || u->magic != Upload::kMagic) {
+    Upload* u = uploadOf(texture);
+    if (!u) {
         u = new Upload();
         texture.setBackendHandle(u, &releaseUpload);
     }
-    if (u->generation != texture.generation() || u->texels.empty()) {
+    if (!isUploaded(texture)) {
         u->texels.resize(static_cast<size_t>(image.width) * image.height);
         detail::premultiply(image.pixels.data(), u->texels.size(), u->texels.data());
         u->runs = detail::findRowRuns(u->texels.data(), image.width, image.height);
@@ -76,6 +92,15 @@ detail::RasterTexture uploaded(Texture& texture) {
     return {u->texels.data(), u->width, u->height, &u->runs, &u->columns};
 }
 
+// A draw of the frame not filled yet: the texture is held, so that its upload stays.
+struct PendingDraw {
+    RefPtr<Texture> texture;
+    detail::RasterTexture texels;
+    size_t first = 0; // into the frame's vertices
+    size_t count = 0;
+    BlendMode blend = BlendMode::Alpha;
+};
+
 } // namespace
 
 struct SdlRenderer::Impl {
@@ -85,32 +110,74 @@ struct SdlRenderer::Impl {
     // The canvas being drawn into, if any, and its premultiplied pixels (of the size it had
     // when the drawing began).
     Texture* canvas = nullptr;
-    // The frame's clear waits for its first picture: one that covers the whole frame
-    // opaquely makes it needless.
-    bool clearPending = false;
-    Color4B clearColor;
     std::vector<uint32_t> canvasPixels;
     int canvasWidth = 0;
     int canvasHeight = 0;
+
+    // The frame's clear and draws wait until the frame is shown or read: then the pixels that
+    // later draws cover opaquely are left out of the clear and of every draw under them.
+    bool clearPending = false;
+    Color4B clearColor;
+    std::vector<PendingDraw> pending;
+    std::vector<Vertex> pendingVertices;
+    detail::Occlusion occlusion;
 
     ~Impl() {
         if (screen)
             SDL_FreeSurface(screen);
     }
 
-    detail::RasterTarget target() {
-        if (canvas)
-            return {canvasPixels.data(), canvasWidth, canvasHeight, canvasWidth};
+    detail::RasterTarget screenTarget() const {
         if (!screen)
             return {};
         return {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
     }
 
-    void settleClear() {
-        if (!clearPending || !screen)
+    void defer(Texture* texture, const detail::RasterTexture& texels, const Vertex* vertices, size_t count,
+               BlendMode blend) {
+        pending.push_back({texture, texels, pendingVertices.size(), count, blend});
+        pendingVertices.insert(pendingVertices.end(), vertices, vertices + count);
+    }
+
+    // Fills the clear and the draws that wait, each but for what later ones cover.
+    void settle() {
+        const detail::RasterTarget target = screenTarget();
+        if (!target.pixels || (!clearPending && pending.empty()))
             return;
-        clearPending = false;
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, clearColor.r, clearColor.g, clearColor.b));
+        occlusion.reset(target.height);
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const PendingDraw& d = pending[i];
+            detail::addCover(occlusion, target, d.texels, pendingVertices.data() + d.first, d.count, d.blend,
+                             static_cast<int>(i));
+        }
+        occlusion.finish();
+        if (clearPending) {
+            clearPending = false;
+            const Uint32 colour = SDL_MapRGB(screen->format, clearColor.r, clearColor.g, clearColor.b);
+            // Rows that nothing covers are cleared by blocks, the others piece by piece.
+            for (int y = 0; y < target.height;) {
+                int end = y;
+                while (end < target.height && !occlusion.covers(end, -1))
+                    ++end;
+                if (end > y) {
+                    SDL_Rect block{0, y, target.width, end - y};
+                    SDL_FillRect(screen, &block, colour);
+                    y = end;
+                    continue;
+                }
+                uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
+                occlusion.visible(y, 0, target.width, -1,
+                                  [&](int a, int b) { std::fill(row + a, row + b, colour); });
+                ++y;
+            }
+        }
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const PendingDraw& d = pending[i];
+            detail::fillTriangles(target, d.texels, pendingVertices.data() + d.first, d.count, d.blend,
+                                  &occlusion, static_cast<int>(i));
+        }
+        pending.clear();
+        pendingVertices.clear();
     }
 };
 
@@ -172,12 +239,15 @@ int SdlRenderer::height() const {
 void SdlRenderer::beginFrame() {
     if (impl_->canvas)
         endCanvas();
+    // Whatever the last frame left waiting, the clear would hide.
+    impl_->pending.clear();
+    impl_->pendingVertices.clear();
     impl_->clearPending = impl_->screen != nullptr;
     impl_->clearColor = clear_;
 }
 
 void SdlRenderer::endFrame() {
-    impl_->settleClear();
+    impl_->settle();
     if (!impl_->window || !impl_->screen)
         return;
     SDL_Surface* shown = SDL_GetWindowSurface(impl_->window);
@@ -203,23 +273,27 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) {
-    if (count < 3)
+    count -= count % 3;
+    if (count == 0)
         return;
     detail::RasterTexture tex;
     if (texture) {
         const Image& image = texture->image();
         if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
             return;
+        // Uploading again replaces the texels that draws waiting for the frame may sample.
+        if (!isUploaded(*texture))
+            impl_->settle();
         tex = uploaded(*texture);
     }
-    const detail::RasterTarget target = impl_->target();
-    if (impl_->clearPending && !impl_->canvas) {
-        if (detail::coversWholeTarget(target, tex, vertices, count, blend))
-            impl_->clearPending = false;
-        else
-            impl_->settleClear();
+    if (impl_->canvas) {
+        const detail::RasterTarget target{impl_->canvasPixels.data(), impl_->canvasWidth, impl_->canvasHeight,
+                                          impl_->canvasWidth};
+        detail::fillTriangles(target, tex, vertices, count, blend);
+        return;
     }
-    detail::fillTriangles(target, tex, vertices, count - count % 3, blend);
+    if (impl_->screen)
+        impl_->defer(texture, tex, vertices, count, blend);
 }
 
 // ---- canvases
@@ -253,7 +327,7 @@ void SdlRenderer::endCanvas() {
 // ---- read-back
 
 Image SdlRenderer::readPixels() const {
-    impl_->settleClear();
+    impl_->settle();
     SDL_Surface* s = impl_->screen;
     if (!s)
         return {};
