@@ -563,8 +563,8 @@ struct FixedSpan {
 
 // Pixels [from, to) of one row's span of n pixels of a polygon, which starts at `row`.
 template <BlendMode B, Tinting T>
-void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, const SpanInput& in,
-              const FixedSpan& f, SampleCache& cache, const Tint& tint) {
+void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, const FixedSpan& f,
+              SampleCache& cache, const Tint& tint) {
     const int tw = tex.width, th = tex.height;
     const int64_t fu = f.u, fv = f.v, dfu = f.du, dfv = f.dv;
     uint32_t* d = row;
@@ -763,7 +763,7 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
             if (asAbove)
                 std::copy(row - target.pitch + a, row - target.pitch + b, row + a);
             else
-                fillSpan<B, T>(row + x0, a - x0, b - x0, n, tex, span, f, cache, tint);
+                fillSpan<B, T>(row + x0, a - x0, b - x0, n, tex, f, cache, tint);
         };
         if (hidden && hidden->covers(y, index))
             hidden->visible(y, x0, x1, index, fill);
