@@ -299,11 +299,8 @@ public:
     // Blends every stamp of the list, in its order; true when any pixel changed.
     bool blendAll(const std::vector<DrawRect>& stamps) {
         for (size_t i = 0; i < stamps.size();) {
-            int rise = 0;
-            const size_t end = columnGroupEnd(stamps, i, rise);
-            if (end > i + 1) {
-                blendColumns(stamps.data() + i, static_cast<int>(end - i), rise);
-                i = end;
+            if (isColumn(stamps[i])) {
+                i = blendColumns(stamps, i);
             } else {
                 blendStamp(stamps[i]);
                 ++i;
@@ -315,29 +312,6 @@ public:
 
 private:
     static bool isColumn(const DrawRect& s) { return !s.round && s.left == s.right && s.left == s.centerX; }
-
-    // The end of the group of path strips starting at `first`: one-pixel columns side by side
-    // (each next to the one before, all in one direction) whose rows move one way (`rise`).
-    static size_t columnGroupEnd(const std::vector<DrawRect>& stamps, size_t first, int& rise) {
-        rise = 0;
-        if (!isColumn(stamps[first]))
-            return first;
-        size_t end = first + 1;
-        int step = 0;
-        for (; end < stamps.size() && isColumn(stamps[end]); ++end) {
-            const DrawRect &a = stamps[end - 1], &b = stamps[end];
-            const int dx = b.left - a.left;
-            const int db = b.bottom - a.bottom, dt = b.top - a.top;
-            if ((dx != 1 && dx != -1) || (step && dx != step))
-                break;
-            const int r = db > 0 || dt > 0 ? 1 : (db < 0 || dt < 0 ? -1 : 0);
-            if ((db > 0 && dt < 0) || (db < 0 && dt > 0) || (rise && r && r != rise))
-                break;
-            step = dx;
-            rise = r ? r : rise;
-        }
-        return end;
-    }
 
     // One stamp, row by row: a round stamp's rows read the radius's table, as does a strip's
     // row through its centre (distances along x); other rows measure each pixel.
@@ -364,7 +338,8 @@ private:
                 continue;
             }
             flush();
-            scratch_.resize(static_cast<size_t>(right - left + 1) + kPadding);
+            if (scratch_.size() < static_cast<size_t>(right - left + 1) + kPadding)
+                scratch_.resize(static_cast<size_t>(right - left + 1) + kPadding);
             for (int x = left; x <= right; ++x)
                 scratch_[x - left] =
                     static_cast<int16_t>(std::min<unsigned>(distanceOf(s, x, y, tables_.roots), r));
@@ -372,38 +347,66 @@ private:
         }
     }
 
-    // A group of column strips, row by row: the strips that reach a row lie side by side, and
-    // walking the rows the way the strips move, both ends of that stretch only move on. Their
-    // centres' y, by x, are what each row measures its distances from.
-    void blendColumns(const DrawRect* s, int n, int rise) {
-        int y0 = s[0].bottom, y1 = s[0].top;
-        for (int k = 1; k < n; ++k)
-            y0 = std::min(y0, s[k].bottom), y1 = std::max(y1, s[k].top);
+    // The group of path strips starting with the column at `first`: one-pixel columns side by
+    // side (each next to the one before, all in one direction) whose rows move one way, up to
+    // the first strip that does not go on so. Returns the group's end. Row by row: the strips
+    // that reach a row lie side by side, and walking the rows the way the strips move, both
+    // ends of that stretch only move on. Their centres' y, by x, are what each row measures
+    // its distances from.
+    size_t blendColumns(const std::vector<DrawRect>& stamps, size_t first) {
+        const DrawRect* s = stamps.data() + first;
+        const size_t most = stamps.size() - first;
+        flush();
+        if (scratch_.size() < most + kPadding)
+            scratch_.resize(most + kPadding);
+        int16_t* const centres = scratch_.data();
+        // Kept within 16 bits; a centre this far off is farther than the radius from every row
+        // either way.
+        auto centre = [](const DrawRect& strip) {
+            return static_cast<int16_t>(std::clamp(strip.centerY, -1024, kRowsLimit + 1024));
+        };
+        centres[0] = centre(s[0]);
+        int y0 = s[0].bottom, y1 = s[0].top, step = 0, rise = 0;
+        size_t end = 1;
+        for (; end < most && isColumn(s[end]); ++end) {
+            const DrawRect &a = s[end - 1], &b = s[end];
+            const int dx = b.left - a.left;
+            const int db = b.bottom - a.bottom, dt = b.top - a.top;
+            if ((dx != 1 && dx != -1) || (step && dx != step))
+                break;
+            const int r = db > 0 || dt > 0 ? 1 : (db < 0 || dt < 0 ? -1 : 0);
+            if ((db > 0 && dt < 0) || (db < 0 && dt > 0) || (rise && r && r != rise))
+                break;
+            step = dx;
+            rise = r ? r : rise;
+            centres[end] = centre(b);
+            y0 = std::min(y0, b.bottom), y1 = std::max(y1, b.top);
+        }
+        if (end == 1) {
+            blendStamp(s[0]);
+            return first + 1;
+        }
+        const int n = static_cast<int>(end);
+        if (step < 0)
+            std::reverse(centres, centres + n);
+        const int minX = step > 0 ? s[0].left : s[n - 1].left;
         y0 = std::max(y0, 1);
         y1 = std::min(y1, h_);
-        const int step = s[1].left - s[0].left;
-        const int minX = step > 0 ? s[0].left : s[n - 1].left;
-        flush();
-        scratch_.resize(static_cast<size_t>(n) + kPadding);
-        for (int k = 0; k < n; ++k)
-            // Kept within 16 bits; a centre this far off is farther than the radius from
-            // every row either way.
-            scratch_[s[k].left - minX] =
-                static_cast<int16_t>(std::clamp(s[k].centerY, -1024, kRowsLimit + 1024));
         const bool up = rise >= 0;
-        int first = 0, last = -1;
+        int low = 0, high = -1; // the strips reaching the row
         for (int y = up ? y0 : y1; up ? y <= y1 : y >= y0; y += up ? 1 : -1) {
-            while (first < n && (up ? s[first].top < y : s[first].bottom > y))
-                ++first;
-            while (last + 1 < n && (up ? s[last + 1].bottom <= y : s[last + 1].top >= y))
-                ++last;
-            if (first > last)
+            while (low < n && (up ? s[low].top < y : s[low].bottom > y))
+                ++low;
+            while (high + 1 < n && (up ? s[high + 1].bottom <= y : s[high + 1].top >= y))
+                ++high;
+            if (low > high)
                 continue;
-            const int left = std::max(step > 0 ? s[first].left : s[last].left, 0);
-            const int right = std::min(step > 0 ? s[last].left : s[first].left, w_ - 1);
+            const int left = std::max(step > 0 ? s[low].left : s[high].left, 0);
+            const int right = std::min(step > 0 ? s[high].left : s[low].left, w_ - 1);
             if (left <= right)
-                add(y, left, right, scratch_.data() + (left - minX), y);
+                add(y, left, right, centres + (left - minX), y);
         }
+        return first + end;
     }
 
     // Pixels left..right of row y, with distances min(|from[i] - offset|, r), to the batch.
