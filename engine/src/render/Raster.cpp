@@ -419,9 +419,17 @@ __attribute__((target("avx2"))) inline __m256i scaleBytes8(__m256i w, __m256i lo
     return _mm256_packus_epi16(l, h);
 }
 
-// Eight texels tinted and blended onto eight pixels, byte for byte as put4() does four.
-template <BlendMode B, Tinting T>
-__attribute__((target("avx2"))) inline void put8(uint32_t* d, __m256i s, const Tint& tint) {
+// Stores eight pixels; with Masked, those of the lanes not set in `keep` stay `under`.
+template <bool Masked>
+__attribute__((target("avx2"))) inline void store8(__m256i* p, __m256i value, __m256i under, __m256i keep) {
+    _mm256_storeu_si256(p, Masked ? _mm256_blendv_epi8(under, value, keep) : value);
+}
+
+// Eight texels tinted and blended onto eight pixels, byte for byte as put4() does four; with
+// Masked, only the pixels of the lanes set in `keep` change.
+template <BlendMode B, Tinting T, bool Masked = false>
+__attribute__((target("avx2"))) inline void put8(uint32_t* d, __m256i s, const Tint& tint,
+                                                 __m256i keep = _mm256_setzero_si256()) {
     const __m256i zero = _mm256_setzero_si256();
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1)
         return; // eight clear texels
@@ -431,27 +439,59 @@ __attribute__((target("avx2"))) inline void put8(uint32_t* d, __m256i s, const T
     }
     auto* p = reinterpret_cast<__m256i*>(d);
     if constexpr (B == BlendMode::Additive) {
-        _mm256_storeu_si256(p, _mm256_adds_epu8(_mm256_loadu_si256(p), s));
+        const __m256i under = _mm256_loadu_si256(p);
+        store8<Masked>(p, _mm256_adds_epu8(under, s), under, keep);
     } else {
         const __m256i alpha = _mm256_srli_epi32(s, 24);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
-            _mm256_storeu_si256(p, s); // eight opaque texels cover what is under them
+            // eight opaque texels cover what is under them
+            store8<Masked>(p, s, Masked ? _mm256_loadu_si256(p) : zero, keep);
             return;
         }
         __m256i ia = _mm256_sub_epi32(_mm256_set1_epi32(255), alpha);
         ia = _mm256_or_si256(ia, _mm256_slli_epi32(ia, 16));
-        const __m256i under =
-            scaleBytes8(_mm256_loadu_si256(p), _mm256_unpacklo_epi32(ia, ia), _mm256_unpackhi_epi32(ia, ia));
-        _mm256_storeu_si256(p, _mm256_add_epi8(s, under));
+        const __m256i under = _mm256_loadu_si256(p);
+        store8<Masked>(p,
+                       _mm256_add_epi8(s, scaleBytes8(under, _mm256_unpacklo_epi32(ia, ia),
+                                                      _mm256_unpackhi_epi32(ia, ia))),
+                       under, keep);
     }
 }
 
-// Pixels [i, i1) of a turned row eight at a time, as far as whole groups of eight go; returns
-// where it stopped, with `at` moved on to there.
+// The lanes of the last eight pixels of a span that lie past the whole groups of eight before
+// them: `rest` (1..7) of them.
+__attribute__((target("avx2"))) inline __m256i lastLanes(int rest) {
+    return _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(7 - rest));
+}
+
+// The texels of eight samples at texel coordinates u and v (16.16) inside the picture.
+__attribute__((target("avx2"))) inline __m256i gatherTexels(const int* texels, __m256i u, __m256i v,
+                                                            __m256i width) {
+    const __m256i index =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), width), _mm256_srai_epi32(u, 16));
+    return _mm256_i32gather_epi32(texels, index, 4);
+}
+
+// The texels of eight samples from `at` on down one column of the picture, |dv| at most one
+// texel a pixel: they lie within the eight texels from the lowest of them (the sample of lane
+// `lowest`), loaded at once and picked out with one permutation instead of a gather.
+__attribute__((target("avx2"))) inline __m256i columnTexels(const uint32_t* column, const TurnedSamples& at,
+                                                            int lowest) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i t = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_set1_epi32(at.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.dv))), 16);
+    TurnedSamples low = at;
+    low.advance(lowest);
+    const int base = low.v >> 16;
+    const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + base));
+    return _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(t, _mm256_set1_epi32(base)));
+}
+
+// Pixels [i, i1) of a turned row, at least eight, eight at a time: the last group is the last
+// eight pixels, of which only those past the groups before change.
 template <BlendMode B, Tinting T>
-__attribute__((target("avx2"))) int blendTurned8(uint32_t* d, int i, int i1, TurnedSamples& at,
-                                                 const Tint& tint) {
-    const int start = i;
+__attribute__((target("avx2"))) void blendTurned8(uint32_t* d, int i, int i1, const TurnedSamples& at,
+                                                  const Tint& tint) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i u =
         _mm256_add_epi32(_mm256_set1_epi32(at.u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.du)));
@@ -462,41 +502,35 @@ __attribute__((target("avx2"))) int blendTurned8(uint32_t* d, int i, int i1, Tur
     const __m256i width = _mm256_set1_epi32(at.width);
     const int* texels = reinterpret_cast<const int*>(at.texels);
     for (; i + 8 <= i1; i += 8) {
-        const __m256i index =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), width), _mm256_srai_epi32(u, 16));
-        put8<B, T>(d + i, _mm256_i32gather_epi32(texels, index, 4), tint);
+        put8<B, T>(d + i, gatherTexels(texels, u, v, width), tint);
         u = _mm256_add_epi32(u, du);
         v = _mm256_add_epi32(v, dv);
     }
-    at.advance(i - start);
-    return i;
+    if (const int rest = i1 - i; rest > 0) {
+        const __m256i back = _mm256_set1_epi32(8 - rest);
+        u = _mm256_sub_epi32(u, _mm256_mullo_epi32(back, _mm256_set1_epi32(at.du)));
+        v = _mm256_sub_epi32(v, _mm256_mullo_epi32(back, _mm256_set1_epi32(at.dv)));
+        put8<B, T, true>(d + i1 - 8, gatherTexels(texels, u, v, width), tint, lastLanes(rest));
+    }
 }
 
-// Pixels [i, i1) of a row that runs down one column of the picture, eight at a time as far
-// as whole groups of eight go, |dv| at most one texel a pixel: the eight samples then lie
+// Pixels [i, i1) of a row that runs down one column of the picture, at least eight, eight at
+// a time as blendTurned8() goes, |dv| at most one texel a pixel: the eight samples then lie
 // within eight texels side by side in the column, loaded at once and picked out with one
-// permutation instead of a gather. Returns where it stopped.
+// permutation instead of a gather.
 template <BlendMode B, Tinting T>
-__attribute__((target("avx2"))) int blendColumn8(uint32_t* d, int i, int i1, const uint32_t* column,
-                                                 TurnedSamples at, const Tint& tint) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i v =
-        _mm256_add_epi32(_mm256_set1_epi32(at.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.dv)));
-    const __m256i dv = _mm256_slli_epi32(_mm256_set1_epi32(at.dv), 3);
-    // The lowest of the eight samples: the first when they move down the column, else the last.
+__attribute__((target("avx2"))) void blendColumn8(uint32_t* d, int i, int i1, const uint32_t* column,
+                                                  TurnedSamples at, const Tint& tint) {
+    // The lowest of eight samples: the first when they move down the column, else the last.
     const int lowest = at.dv >= 0 ? 0 : 7;
     for (; i + 8 <= i1; i += 8) {
-        const __m256i t = _mm256_srai_epi32(v, 16);
-        TurnedSamples low = at;
-        low.advance(lowest);
-        const int base = low.v >> 16;
-        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + base));
-        put8<B, T>(d + i, _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(t, _mm256_set1_epi32(base))),
-                   tint);
-        v = _mm256_add_epi32(v, dv);
+        put8<B, T>(d + i, columnTexels(column, at, lowest), tint);
         at.advance(8);
     }
-    return i;
+    if (const int rest = i1 - i; rest > 0) {
+        at.advance(rest - 8);
+        put8<B, T, true>(d + i1 - 8, columnTexels(column, at, lowest), tint, lastLanes(rest));
+    }
 }
 
 bool mayUseAvx2() {
@@ -511,10 +545,6 @@ template <BlendMode B, Tinting T>
 void blendTurned(uint32_t* d, int i, int i1, TurnedSamples& at, const Tint& tint) {
 #if defined(__SSE2__)
     if constexpr (kFourAtATime<T>) {
-#if defined(__x86_64__)
-        if (kAvx2)
-            i = blendTurned8<B, T>(d, i, i1, at, tint);
-#endif
         for (; i + 4 <= i1; i += 4) {
             uint32_t texel[4];
             for (int k = 0; k < 4; ++k, at.advance(1))
@@ -614,15 +644,17 @@ void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, 
                      static_cast<int32_t>(dfu),
                      static_cast<int32_t>(dfv)};
 #if defined(__x86_64__)
-    // A picture turned by a quarter: the row runs down one column.
     if constexpr (kFourAtATime<T>) {
-        if (kAvx2 && dfu == 0 && dfv >= -65536 && dfv <= 65536 && tex.columns && i1 - i0 >= 8) {
-            if (const uint32_t* columns = tex.columns->of(tex.texels, tw, th)) {
-                const int i =
-                    blendColumn8<B, T>(d, i0, i1, columns + static_cast<size_t>(at.u >> 16) * th, at, tint);
-                at.advance(i - i0);
-                i0 = i;
-            }
+        if (kAvx2 && i1 - i0 >= 8) {
+            // A picture turned by a quarter: the row runs down one column.
+            const uint32_t* columns = dfu == 0 && dfv >= -65536 && dfv <= 65536 && tex.columns
+                                          ? tex.columns->of(tex.texels, tw, th)
+                                          : nullptr;
+            if (columns)
+                blendColumn8<B, T>(d, i0, i1, columns + static_cast<size_t>(at.u >> 16) * th, at, tint);
+            else
+                blendTurned8<B, T>(d, i0, i1, at, tint);
+            return;
         }
     }
 #endif
