@@ -1,6 +1,7 @@
 // Monkey: choosing events and their places, and the summary of a run.
 #include "Monkey.h"
 
+#include "MemoryPeaks.h"
 #include "NodePath.h"
 
 #include "engine/AudioEngine.h"
@@ -33,6 +34,10 @@ static_assert([] {
 constexpr std::array<const char*, 10> kNames{
     "taps",        "taps_anywhere",    "drags",         "second_fingers", "back_keys",
     "backgrounds", "reward_successes", "reward_closes", "waits",          "walks"};
+
+// How often the memory report samples the resident memory: often enough that each tenth of a
+// run samples every screen many times, seldom enough to cost nothing beside the events.
+constexpr long kSampleEvery = 10;
 
 // Resident memory of this process in kB, from /proc (0 where there is none).
 long residentKb() {
@@ -226,8 +231,7 @@ void Monkey::noteScreen() {
 
 void Monkey::run(long events, std::ostream& out, std::ostream& err) {
     const unsigned long long firstFrame = Director::instance().getFrameCount();
-    const long warmUp = events / 10;
-    long warmKb = residentKb();
+    MemoryPeaks memory(events);
     for (long i = 0; i < events; ++i) {
         const Kind kind = pick();
         ++counts_[static_cast<size_t>(kind)];
@@ -236,8 +240,8 @@ void Monkey::run(long events, std::ostream& out, std::ostream& err) {
             noteScreen();
         if (i % 1000 == 999)
             forgetRecords();
-        if (i + 1 == warmUp)
-            warmKb = residentKb();
+        if (i % kSampleEvery == kSampleEvery - 1)
+            memory.note(i, residentKb());
         // A long run says how far it has got, and how its memory goes.
         if ((i + 1) % 100000 == 0)
             err << "monkey: " << i + 1 << " events, " << Director::instance().getFrameCount() - firstFrame
@@ -251,8 +255,7 @@ void Monkey::run(long events, std::ostream& out, std::ostream& err) {
     summary["frames"] = Director::instance().getFrameCount() - firstFrame;
     summary["screens"] = screens_;
     out << summary.dump() << "\n";
-    err << "monkey: resident memory " << warmKb << " kB after the first tenth of the run, " << residentKb()
-        << " kB at its end\n";
+    err << memory.line(kSampleEvery) << "\n";
 }
 
 } // namespace tovi

@@ -33,8 +33,8 @@ public:
 
     // Plays `events` events, then prints one JSON line on `out` (the seed, the count of each
     // kind of event, the frames run, the screens seen: the same for the same seed) and one line
-    // on `err` with the resident memory after the first tenth of the run and at its end (and,
-    // in a long run, a line on `err` every 100,000 events). Throws
+    // on `err` with the peak resident memory of each tenth of the run (MemoryPeaks; and, in a
+    // long run, a line on `err` every 100,000 events). Throws
     // ScriptError when an event cannot run (a fault of the monkey, not of the game).
     void run(long events, std::ostream& out, std::ostream& err);
 
