@@ -2,7 +2,8 @@
 // come out bit for bit as the renderer drew it when the hashes below were taken. The cases
 // cover the paths a turned row can take (quarter turns either way, nearly quarter turns, any
 // angle; opaque, half-transparent and clear texels; every tint and both blends; rows cut by
-// the frame's edges), over a background that makes every blend show.
+// the frame's edges), and upright rows scaled up and down (opaque pictures over one another
+// too, which leave out what they cover), over a background that makes every blend show.
 #include "DrawStream.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ enum class Tint { None, Opacity, Color, PerVertex };
 
 struct Case {
     const char* name;
-    int picture; // 1: ball, 2: speckled
+    int picture; // 0: the background, 1: ball, 2: speckled
     double degrees, sx, sy;
     Tint tint;
     BlendMode blend;
@@ -147,6 +148,24 @@ const Case kCases[] = {
     {"speckles turned", 2, 33, 1.7, 1.2, Tint::None, kAlpha, 0x05f2b0f8af2e4842},
     {"speckles turned, mirrored, faded", 2, 200, -1.5, 1.5, Tint::Opacity, kAlpha, 0x7af880ad4f4c779c},
     {"speckles turned, added", 2, 300, 1.5, 1.5, Tint::Color, kAdd, 0x40152341659ca7bb},
+    {"ball upright", 1, 0, 1, 1, Tint::None, kAlpha, 0xc19d5afb6c6c1b80},
+    {"ball upright, enlarged", 1, 0, 1.25, 1.25, Tint::None, kAlpha, 0xb5558334c050839f},
+    {"ball upright, stretched", 1, 0, 1.6, 0.8, Tint::None, kAlpha, 0x717a56ada8b46e04},
+    {"ball upright, a little shrunk", 1, 0, 0.9, 0.9, Tint::None, kAlpha, 0x822c002b4d1c9c3b},
+    {"ball upright, shrunk by half and more", 1, 0, 0.55, 0.47, Tint::None, kAlpha, 0x788e30dbc968e65d},
+    {"ball upright, shrunk to less than half", 1, 0, 0.4, 0.4, Tint::None, kAlpha, 0xc038f738f7d0d106},
+    {"ball upright, enlarged, faded", 1, 0, 1.25, 1.25, Tint::Opacity, kAlpha, 0x61eced922fc2c65f},
+    {"ball upright, shrunk, tinted, added", 1, 0, 0.9, 1.1, Tint::Color, kAdd, 0x14d9e6f954c74763},
+    {"ball upright, enlarged, corner colours", 1, 0, 1.25, 1.25, Tint::PerVertex, kAlpha, 0x150aec00702c3f3c},
+    {"speckles upright, enlarged", 2, 0, 1.3, 1.1, Tint::None, kAlpha, 0xfcc828ff343de3c3},
+    {"speckles upright, shrunk, tinted", 2, 0, 0.8, 0.8, Tint::Color, kAlpha, 0x56047710aacec222},
+    {"speckles upright, enlarged, faded, added", 2, 0, 1.7, 1.7, Tint::Opacity, kAdd, 0xc57963fc9b145482},
+    {"opaque pictures upright, enlarged, over one another", 0, 0, 1.25, 1.25, Tint::None, kAlpha,
+     0xe295567237700d29},
+    {"opaque pictures upright, shrunk, over one another", 0, 0, 0.9, 0.85, Tint::None, kAlpha,
+     0xd34b8d85a82fb514},
+    {"opaque pictures upright, faded, over one another", 0, 0, 1.25, 1.25, Tint::Opacity, kAlpha,
+     0xa4f6327c2b09abab},
 };
 
 } // namespace

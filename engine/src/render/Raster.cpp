@@ -310,66 +310,6 @@ private:
     std::vector<int> table_;
 };
 
-// Pixels [i0, i1) of a span over one row of the picture, tinted and blended.
-template <BlendMode B, Tinting T>
-void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at, const Tint& tint) {
-    const auto [a, b] = at.inside(i0, i1);
-    for (int i = i0; i < a; ++i)
-        tint.put1<B, T>(d + i, trow[at.texel(i)], i);
-    for (int i = b; i < i1; ++i)
-        tint.put1<B, T>(d + i, trow[at.texel(i)], i);
-    int i = a;
-    int64_t u = at.u + at.du * a;
-#if defined(__SSE2__)
-    if constexpr (kFourAtATime<T>) {
-        if (at.du == 65536) {
-            const uint32_t* t = trow + (at.u >> 16);
-            for (; i + 4 <= b; i += 4)
-                put4<B, T>(d + i, words4(t + i), tint);
-            u = at.u + at.du * i;
-        } else {
-            for (; i + 4 <= b; i += 4, u += 4 * at.du) {
-                const int t0 = static_cast<int>(u >> 16), t1 = static_cast<int>((u + at.du) >> 16);
-                const int t2 = static_cast<int>((u + 2 * at.du) >> 16),
-                          t3 = static_cast<int>((u + 3 * at.du) >> 16);
-                put4<B, T>(d + i,
-                           _mm_set_epi32(static_cast<int>(trow[t3]), static_cast<int>(trow[t2]),
-                                         static_cast<int>(trow[t1]), static_cast<int>(trow[t0])),
-                           tint);
-            }
-        }
-    }
-#endif
-    for (; i < b; ++i, u += at.du)
-        tint.put1<B, T>(d + i, trow[u >> 16], i);
-}
-
-// Pixels [i0, i1) take their texels as they are (opaque texels that nothing tints).
-inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at) {
-    const auto [a, b] = at.inside(i0, i1);
-    for (int i = i0; i < a; ++i)
-        d[i] = trow[at.texel(i)];
-    for (int i = b; i < i1; ++i)
-        d[i] = trow[at.texel(i)];
-    if (at.du == 65536) {
-        const uint32_t* t = trow + (at.u >> 16);
-        std::copy(t + a, t + b, d + a);
-        return;
-    }
-    int64_t u = at.u + at.du * a;
-    int i = a;
-    // Four samples a round, each from the round's start: no chain of additions between them.
-    const int64_t du = at.du;
-    for (; i + 4 <= b; i += 4, u += 4 * du) {
-        d[i] = trow[u >> 16];
-        d[i + 1] = trow[(u + du) >> 16];
-        d[i + 2] = trow[(u + 2 * du) >> 16];
-        d[i + 3] = trow[(u + 3 * du) >> 16];
-    }
-    for (; i < b; ++i, u += du)
-        d[i] = trow[u >> 16];
-}
-
 // Calls f(kind, i, stop) for the pieces [i, stop) of pixels [from, to) of a span over one row
 // of the picture (samples moving right, du > 0) that sample each run, left to right. Samples
 // before the picture take its first texel, those after it its last: the first and the last
@@ -555,6 +495,121 @@ void blendTurned(uint32_t* d, int i, int i1, TurnedSamples& at, const Tint& tint
 #endif
     for (; i < i1; ++i, at.advance(1))
         tint.put1<B, T>(d + i, at.texel(), i);
+}
+
+#if defined(__x86_64__)
+// Rows whose samples move right by at most 15/7 of a texel a pixel (pictures scaled up, or
+// down to about half): any eight pixels side by side sample sixteen neighbouring texels at most.
+constexpr int64_t kNearStep = (int64_t{15} << 16) / 7;
+
+// The samples of eight pixels from the one whose sample lies `frac` (16.16) into texel t0:
+// picked out of the sixteen texels from t0 on by two permutations.
+__attribute__((target("avx2"))) inline __m256i nearSamples8(const uint32_t* trow, int64_t t0, uint32_t frac,
+                                                            __m256i steps) {
+    const __m256i picks =
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(frac)), steps), 16);
+    const auto* at = reinterpret_cast<const __m256i*>(trow + t0);
+    // A permutation reads the low three bits of each pick.
+    const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(at), picks);
+    const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(at + 1), picks);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(picks, _mm256_set1_epi32(7)));
+}
+
+// The steps of eight pixels from the first, k du for k = 0..7.
+__attribute__((target("avx2"))) inline __m256i nearSteps(int64_t du) {
+    return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                              _mm256_set1_epi32(static_cast<int>(du)));
+}
+
+// Pixels [i, b) of an upright row (samples inside the picture, du <= kNearStep) eight at a
+// time while the sixteen texels read lie in the row; returns where it stopped.
+__attribute__((target("avx2"))) inline int copyNear8(uint32_t* d, int i, int b, const uint32_t* trow,
+                                                     const RowSamples& at) {
+    const __m256i steps = nearSteps(at.du);
+    for (int64_t u = at.u + at.du * i; i + 8 <= b && (u >> 16) + 16 <= at.width; i += 8, u += 8 * at.du)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            nearSamples8(trow, u >> 16, static_cast<uint32_t>(u & 0xFFFF), steps));
+    return i;
+}
+
+template <BlendMode B, Tinting T>
+__attribute__((target("avx2"))) int blendNear8(uint32_t* d, int i, int b, const uint32_t* trow,
+                                               const RowSamples& at, const Tint& tint) {
+    const __m256i steps = nearSteps(at.du);
+    for (int64_t u = at.u + at.du * i; i + 8 <= b && (u >> 16) + 16 <= at.width; i += 8, u += 8 * at.du)
+        put8<B, T>(d + i, nearSamples8(trow, u >> 16, static_cast<uint32_t>(u & 0xFFFF), steps), tint);
+    return i;
+}
+#endif
+
+// Pixels [i0, i1) of a span over one row of the picture, tinted and blended.
+template <BlendMode B, Tinting T>
+void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at, const Tint& tint) {
+    const auto [a, b] = at.inside(i0, i1);
+    for (int i = i0; i < a; ++i)
+        tint.put1<B, T>(d + i, trow[at.texel(i)], i);
+    for (int i = b; i < i1; ++i)
+        tint.put1<B, T>(d + i, trow[at.texel(i)], i);
+    int i = a;
+    int64_t u = at.u + at.du * a;
+#if defined(__SSE2__)
+    if constexpr (kFourAtATime<T>) {
+#if defined(__x86_64__)
+        if (kAvx2 && at.du > 0 && at.du <= kNearStep) {
+            i = blendNear8<B, T>(d, i, b, trow, at, tint);
+            u = at.u + at.du * i;
+        }
+#endif
+        if (at.du == 65536) {
+            const uint32_t* t = trow + (at.u >> 16);
+            for (; i + 4 <= b; i += 4)
+                put4<B, T>(d + i, words4(t + i), tint);
+            u = at.u + at.du * i;
+        } else {
+            for (; i + 4 <= b; i += 4, u += 4 * at.du) {
+                const int t0 = static_cast<int>(u >> 16), t1 = static_cast<int>((u + at.du) >> 16);
+                const int t2 = static_cast<int>((u + 2 * at.du) >> 16),
+                          t3 = static_cast<int>((u + 3 * at.du) >> 16);
+                put4<B, T>(d + i,
+                           _mm_set_epi32(static_cast<int>(trow[t3]), static_cast<int>(trow[t2]),
+                                         static_cast<int>(trow[t1]), static_cast<int>(trow[t0])),
+                           tint);
+            }
+        }
+    }
+#endif
+    for (; i < b; ++i, u += at.du)
+        tint.put1<B, T>(d + i, trow[u >> 16], i);
+}
+
+// Pixels [i0, i1) take their texels as they are (opaque texels that nothing tints).
+inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at) {
+    const auto [a, b] = at.inside(i0, i1);
+    for (int i = i0; i < a; ++i)
+        d[i] = trow[at.texel(i)];
+    for (int i = b; i < i1; ++i)
+        d[i] = trow[at.texel(i)];
+    if (at.du == 65536) {
+        const uint32_t* t = trow + (at.u >> 16);
+        std::copy(t + a, t + b, d + a);
+        return;
+    }
+    int i = a;
+#if defined(__x86_64__)
+    if (kAvx2 && at.du > 0 && at.du <= kNearStep)
+        i = copyNear8(d, i, b, trow, at);
+#endif
+    int64_t u = at.u + at.du * i;
+    // Four samples a round, each from the round's start: no chain of additions between them.
+    const int64_t du = at.du;
+    for (; i + 4 <= b; i += 4, u += 4 * du) {
+        d[i] = trow[u >> 16];
+        d[i + 1] = trow[(u + du) >> 16];
+        d[i + 2] = trow[(u + 2 * du) >> 16];
+        d[i + 3] = trow[(u + 3 * du) >> 16];
+    }
+    for (; i < b; ++i, u += du)
+        d[i] = trow[u >> 16];
 }
 
 // Pixels [from, to) of a span over one row of the picture (samples moving right), run by run:
