@@ -307,16 +307,13 @@ public:
 // Steps `action` by dt as its step() does: interval actions, sequences and forever-repeats,
 // what most of the actions on screen are made of, without a virtual call.
 inline double advance(Action& action, double dt) {
-    switch (action.kind()) {
-    case Action::Kind::Interval:
+    // Most often an interval action: the steps of sequences and repeats are.
+    if (action.kind() == Action::Kind::Interval)
         return static_cast<IntervalAction&>(action).stepInterval(dt);
-    case Action::Kind::Sequence:
+    if (action.kind() == Action::Kind::Sequence)
         return static_cast<Sequence&>(action).step(dt);
-    case Action::Kind::RepeatForever:
+    if (action.kind() == Action::Kind::RepeatForever)
         return static_cast<RepeatForever&>(action).step(dt);
-    case Action::Kind::Other:
-        break;
-    }
     return action.step(dt);
 }
 

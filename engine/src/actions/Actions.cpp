@@ -159,9 +159,8 @@ double Sequence::step(double dt) {
     while (running_) {
         Action& a = *running_;
         const double left = advance(a, dt);
-        if (isStopped())
-            return 0.0;
-        if (!a.isDone())
+        // Still running, or stopped by a call-back of its step.
+        if (!a.isDone() || isStopped())
             return 0.0;
         dt = left;
         run(current_ + 1);
