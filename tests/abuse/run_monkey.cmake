@@ -1,7 +1,7 @@
 # Runs the monkey of PROGRAM for EVENTS events from SEED with fresh data and pictures folders in
 # WORKDIR (the screenshots it takes land there);
-# fails unless it exits 0 and prints its summary. With REPLAY, plays it twice and fails unless
-# both runs print the same.
+# fails unless it exits 0 and prints its summary and its memory report. With REPLAY, plays it
+# twice and fails unless both runs print the same.
 function(play out)
     file(REMOVE_RECURSE "${WORKDIR}/data" "${WORKDIR}/pictures")
     execute_process(COMMAND "${PROGRAM}" --headless --data "${WORKDIR}/data" --pictures "${WORKDIR}/pictures"
@@ -13,6 +13,10 @@ function(play out)
     endif()
     if(NOT stdout MATCHES "\"monkey\":${EVENTS},")
         message(FATAL_ERROR "no summary of ${EVENTS} events")
+    endif()
+    # The memory report: its figures vary from run to run, so only its presence is checked.
+    if(NOT stderr MATCHES "monkey: peak resident memory of each tenth of the run \\(kB, sampled every [0-9]+ events\\):( [0-9]+)+; ")
+        message(FATAL_ERROR "no memory report on stderr")
     endif()
     set(${out} "${stdout}" PARENT_SCOPE)
 endfunction()
