@@ -671,27 +671,22 @@ void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, 
     // side by side: the ends that sample outside it take the edge texels, one by one, and
     // the pixels between need no clamping.
     const int64_t maxU = static_cast<int64_t>(tw) << 16, maxV = static_cast<int64_t>(th) << 16;
-    auto sampleAt = [&](int i, bool& inside) {
+    auto inside = [&](int i) {
         const int64_t u = fu + dfu * i, v = fv + dfv * i;
-        inside = u >= 0 && u < maxU && v >= 0 && v < maxV;
-        const int64_t tx = std::clamp<int64_t>(u >> 16, 0, tw - 1),
-                      ty = std::clamp<int64_t>(v >> 16, 0, th - 1);
+        return u >= 0 && u < maxU && v >= 0 && v < maxV;
+    };
+    auto clamped = [&](int i) {
+        const int64_t tx = std::clamp<int64_t>((fu + dfu * i) >> 16, 0, tw - 1),
+                      ty = std::clamp<int64_t>((fv + dfv * i) >> 16, 0, th - 1);
         return tex.texels[static_cast<size_t>(ty) * tw + static_cast<size_t>(tx)];
     };
+    // Pictures of 32768 texels a side or more are sampled one clamped texel at a time.
+    const bool small = tw < 32768 && th < 32768;
     int i0 = from, i1 = to;
-    bool inside = false;
-    for (; i0 < i1; ++i0) {
-        const uint32_t texel = sampleAt(i0, inside);
-        if (inside && tw < 32768 && th < 32768)
-            break;
-        tint.put1<B, T>(d + i0, texel, i0);
-    }
-    for (; i1 > i0; --i1) {
-        const uint32_t texel = sampleAt(i1 - 1, inside);
-        if (inside)
-            break;
-        tint.put1<B, T>(d + i1 - 1, texel, i1 - 1);
-    }
+    for (; i0 < i1 && !(small && inside(i0)); ++i0)
+        tint.put1<B, T>(d + i0, clamped(i0), i0);
+    for (; i1 > i0 && !inside(i1 - 1); --i1)
+        tint.put1<B, T>(d + i1 - 1, clamped(i1 - 1), i1 - 1);
     TurnedSamples at{tex.texels,
                      tw,
                      static_cast<int32_t>(fu + dfu * i0),
@@ -761,33 +756,55 @@ struct Polygon {
     // Calls row(y, x0, x1, in) for each target row y the polygon covers, with its pixels
     // [x0, x1) and `in` set for them (texel coordinates, the first pixel centre).
     template <class Row> void forEachRow(const RasterTarget& target, SpanInput& in, Row&& row) const {
-        int x0 = 0, x1 = -1; // an upright rectangle's span, once found
-        for (int y = y0; y < y1; ++y) {
-            const double yc = y + 0.5;
-            if (!upright || x1 < 0) {
-                double xs[4];
-                int crossings = 0;
-                for (int i = 0; i < n; ++i) {
-                    const Edge& e = edges[i];
-                    if (!e.flat && e.a.y <= yc && yc < e.b.y)
-                        xs[crossings++] = e.a.x + (yc - e.a.y) * e.dxdy;
-                }
-                if (crossings < 2)
-                    continue;
-                const double xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
-                x0 = firstCentreAtOrAfter(xl, target.width);
-                x1 = firstCentreAtOrAfter(xr, target.width);
+        // The corners' heights cut the rows into bands; the rows whose centres lie in one band
+        // cross the same edges (the first two, in order, give the row's ends), found once a
+        // band. An upright rectangle has one band, and every row the same ends.
+        double ys[8];
+        int heights = 0;
+        for (int i = 0; i < n; ++i) {
+            if (upright && edges[i].flat)
+                continue; // its upright sides reach from its top to its bottom
+            for (const double y : {edges[i].a.y, edges[i].b.y}) {
+                int j = heights++;
+                for (; j > 0 && ys[j - 1] > y; --j)
+                    ys[j] = ys[j - 1];
+                ys[j] = y;
             }
-            if (x1 <= x0)
+        }
+        for (int k = 0; k + 1 < heights; ++k) {
+            if (!(ys[k] < ys[k + 1]))
                 continue;
-            const double cx = x0 + 0.5 - s.origin.x, cy = yc - s.origin.y;
-            in.u = pu.f0 + pu.dx * cx + pu.dy * cy;
-            in.v = pv.f0 + pv.dx * cx + pv.dy * cy;
-            in.du = pu.dx;
-            in.dv = pv.dx;
-            in.cx = x0 + 0.5;
-            in.cy = yc;
-            row(y, x0, x1, in);
+            const Edge* ends[2];
+            int crossings = 0;
+            for (int i = 0; i < n && crossings < 2; ++i) {
+                const Edge& e = edges[i];
+                if (!e.flat && e.a.y <= ys[k] && ys[k + 1] <= e.b.y)
+                    ends[crossings++] = &e;
+            }
+            if (crossings < 2)
+                continue;
+            const int first = std::max(y0, firstCentreAtOrAfter(ys[k], target.height));
+            const int last = std::min(y1, firstCentreAtOrAfter(ys[k + 1], target.height));
+            int x0 = 0, x1 = 0;
+            for (int y = first; y < last; ++y) {
+                const double yc = y + 0.5;
+                if (!upright || y == first) {
+                    const double a = ends[0]->a.x + (yc - ends[0]->a.y) * ends[0]->dxdy;
+                    const double b = ends[1]->a.x + (yc - ends[1]->a.y) * ends[1]->dxdy;
+                    x0 = firstCentreAtOrAfter(std::min(a, b), target.width);
+                    x1 = firstCentreAtOrAfter(std::max(a, b), target.width);
+                }
+                if (x1 <= x0)
+                    continue;
+                const double cx = x0 + 0.5 - s.origin.x, cy = yc - s.origin.y;
+                in.u = pu.f0 + pu.dx * cx + pu.dy * cy;
+                in.v = pv.f0 + pv.dx * cx + pv.dy * cy;
+                in.du = pu.dx;
+                in.dv = pv.dx;
+                in.cx = x0 + 0.5;
+                in.cy = yc;
+                row(y, x0, x1, in);
+            }
         }
     }
 };
