@@ -980,6 +980,14 @@ void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterText
         Polygon poly;
         if (tintingOf(corners) != Tinting::None || !poly.setUp(target, tex, corners, n) || !poly.upright)
             return;
+        // The texel steps along a row are the same on every row: a picture turned on the
+        // rectangle (by a quarter, say) or mirrored has no row that samples one picture row
+        // from left to right, and covers nothing.
+        SpanInput steps{};
+        steps.du = poly.pu.dx;
+        steps.dv = poly.pv.dx;
+        if (const FixedSpan f(steps); f.dv != 0 || f.du <= 0)
+            return;
         // Rows of an upright rectangle share their span and samples; they go strip by strip
         // of the picture, each strip's opaque columns a rectangle of pixels.
         struct {
@@ -1022,15 +1030,13 @@ void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterText
     });
 }
 
-const uint32_t* ColumnTexels::of(const uint32_t* texels, int width, int height) {
+const uint32_t* ColumnTexels::make(const uint32_t* texels, int width, int height) {
     if (static_cast<long>(width) * height > kMaxTexels)
         return nullptr;
-    if (columns_.empty()) {
-        columns_.resize(static_cast<size_t>(width) * height + 7);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                columns_[static_cast<size_t>(x) * height + y] = texels[static_cast<size_t>(y) * width + x];
-    }
+    columns_.resize(static_cast<size_t>(width) * height + 7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            columns_[static_cast<size_t>(x) * height + y] = texels[static_cast<size_t>(y) * width + x];
     return columns_.data();
 }
 

@@ -56,9 +56,12 @@ public:
     static constexpr long kMaxTexels = 1L << 20;
     // The columns of these texels (made on the first call), each readable 7 texels past its
     // end; null for a picture too large.
-    const uint32_t* of(const uint32_t* texels, int width, int height);
+    const uint32_t* of(const uint32_t* texels, int width, int height) {
+        return columns_.empty() ? make(texels, width, height) : columns_.data();
+    }
 
 private:
+    const uint32_t* make(const uint32_t* texels, int width, int height);
     std::vector<uint32_t> columns_;
 };
 
