@@ -332,8 +332,9 @@ private:
             const int left = std::max(s.left, 0), right = std::min(s.right, w_ - 1);
             if (left > right)
                 continue;
-            const int reach = r + kAlongExtra;
-            if (y == s.centerY && left - s.centerX >= -reach && right - s.centerX <= reach) {
+            const long reach = r + kAlongExtra;
+            if (y == s.centerY && static_cast<long>(left) - s.centerX >= -reach &&
+                static_cast<long>(right) - s.centerX <= reach) {
                 add(y, left, right, tables_.along + reach + (left - s.centerX), 0);
                 continue;
             }
