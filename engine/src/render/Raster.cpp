@@ -499,46 +499,61 @@ void blendTurned(uint32_t* d, int i, int i1, TurnedSamples& at, const Tint& tint
 
 #if defined(__x86_64__)
 // Rows whose samples move right by at most 15/7 of a texel a pixel (pictures scaled up, or
-// down to about half): any eight pixels side by side sample sixteen neighbouring texels at most.
+// down to about half): any eight pixels side by side sample sixteen neighbouring texels at
+// most, eight when the samples move by a texel at most.
 constexpr int64_t kNearStep = (int64_t{15} << 16) / 7;
 
-// The samples of eight pixels from the one whose sample lies `frac` (16.16) into texel t0:
-// picked out of the sixteen texels from t0 on by two permutations.
-__attribute__((target("avx2"))) inline __m256i nearSamples8(const uint32_t* trow, int64_t t0, uint32_t frac,
+// The texels of eight pixels side by side whose samples lie inside a picture row of `width`
+// texels (at least kSpan), from u (16.16) on, `steps` (k du, k = 0..7) apart: picked out by
+// permutations of the kSpan texels from the first sample on, or of the row's last ones.
+template <int kSpan>
+__attribute__((target("avx2"))) inline __m256i nearSamples8(const uint32_t* trow, int width, int64_t u,
                                                             __m256i steps) {
-    const __m256i picks =
-        _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(frac)), steps), 16);
-    const auto* at = reinterpret_cast<const __m256i*>(trow + t0);
+    const int64_t t0 = u >> 16, from = std::min<int64_t>(t0, width - kSpan);
+    const __m256i picks = _mm256_add_epi32(
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u & 0xFFFF)), steps), 16),
+        _mm256_set1_epi32(static_cast<int>(t0 - from)));
+    const auto* texels = reinterpret_cast<const __m256i*>(trow + from);
     // A permutation reads the low three bits of each pick.
-    const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(at), picks);
-    const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(at + 1), picks);
+    const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(texels), picks);
+    if constexpr (kSpan == 8)
+        return low;
+    const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(texels + 1), picks);
     return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(picks, _mm256_set1_epi32(7)));
 }
 
-// The steps of eight pixels from the first, k du for k = 0..7.
-__attribute__((target("avx2"))) inline __m256i nearSteps(int64_t du) {
-    return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                              _mm256_set1_epi32(static_cast<int>(du)));
+// Calls put(i, texels) for pixels [i, b) of an upright row (samples inside the picture, du <=
+// kNearStep), eight at a time; returns where the groups of eight stopped.
+template <class Put>
+__attribute__((target("avx2"))) inline int forEachNear8(int i, int b, const uint32_t* trow,
+                                                        const RowSamples& at, Put&& put) {
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                             _mm256_set1_epi32(static_cast<int>(at.du)));
+    int64_t u = at.u + at.du * i;
+    if (at.du <= 65536 && at.width >= 8)
+        for (; i + 8 <= b; i += 8, u += 8 * at.du)
+            put(i, nearSamples8<8>(trow, at.width, u, steps));
+    else if (at.width >= 16)
+        for (; i + 8 <= b; i += 8, u += 8 * at.du)
+            put(i, nearSamples8<16>(trow, at.width, u, steps));
+    return i;
 }
 
-// Pixels [i, b) of an upright row (samples inside the picture, du <= kNearStep) eight at a
-// time while the sixteen texels read lie in the row; returns where it stopped.
 __attribute__((target("avx2"))) inline int copyNear8(uint32_t* d, int i, int b, const uint32_t* trow,
                                                      const RowSamples& at) {
-    const __m256i steps = nearSteps(at.du);
-    for (int64_t u = at.u + at.du * i; i + 8 <= b && (u >> 16) + 16 <= at.width; i += 8, u += 8 * at.du)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                            nearSamples8(trow, u >> 16, static_cast<uint32_t>(u & 0xFFFF), steps));
-    return i;
+    return forEachNear8(
+        i, b, trow, at, [d](int k, __m256i texels) __attribute__((target("avx2"))) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), texels);
+        });
 }
 
 template <BlendMode B, Tinting T>
 __attribute__((target("avx2"))) int blendNear8(uint32_t* d, int i, int b, const uint32_t* trow,
                                                const RowSamples& at, const Tint& tint) {
-    const __m256i steps = nearSteps(at.du);
-    for (int64_t u = at.u + at.du * i; i + 8 <= b && (u >> 16) + 16 <= at.width; i += 8, u += 8 * at.du)
-        put8<B, T>(d + i, nearSamples8(trow, u >> 16, static_cast<uint32_t>(u & 0xFFFF), steps), tint);
-    return i;
+    return forEachNear8(
+        i, b, trow, at, [ d, &tint ](int k, __m256i texels) __attribute__((target("avx2"))) {
+            put8<B, T>(d + k, texels, tint);
+        });
 }
 #endif
 
@@ -712,6 +727,10 @@ void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, 
 }
 
 constexpr int kRowsAhead = 2;
+// How much of a row further down is fetched ahead: the start of it, from where the processor
+// streams the rest of the row itself. On wide rows, fetching all of it cost more in
+// instructions than it saved (measured on the game's screens and the peer scene).
+constexpr int kFetchedAhead = 128;
 
 // A convex polygon of 3 or 4 corners set up for filling: texture and colours follow the plane
 // through the first three (for four corners: a parallelogram, so one plane fits all).
@@ -853,7 +872,7 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         // Rows of a frame lie a page apart and seldom stay in the cache: the ones a few rows
         // down are asked for while this one is filled (about where this one lies).
         if (y + kRowsAhead < poly.y1)
-            for (int x = x0; x < x1; x += 16)
+            for (int x = x0; x < std::min(x1, x0 + kFetchedAhead); x += 16)
                 __builtin_prefetch(row + kRowsAhead * target.pitch + x, 1);
         const int n = x1 - x0;
         const FixedSpan f(span);
