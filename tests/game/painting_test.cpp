@@ -471,6 +471,10 @@ TEST_F(Painting, TheSoftBrushsRowsPaintWhatBlendingEachPixelAloneDoes) {
                          {10, 64},      {88, 1},     {48, 31},    {48, 90},    {-20, 30},   {120, 31}};
     using Simd = ToviDrawCoverManager::RowSimd;
     const Simd widest = ToviDrawCoverManager::widestRowSimd();
+    // The widest comes back for the other tests however this one ends.
+    struct Widest {
+        ~Widest() { ToviDrawCoverManager::useRowSimd(ToviDrawCoverManager::widestRowSimd()); }
+    } restore;
     for (const Simd simd : {Simd::None, Simd::Sse2, Simd::Avx2, Simd::Avx512}) {
         if (simd > widest)
             continue;
@@ -504,5 +508,4 @@ TEST_F(Painting, TheSoftBrushsRowsPaintWhatBlendingEachPixelAloneDoes) {
             }
         }
     }
-    ToviDrawCoverManager::useRowSimd(widest);
 }
