@@ -296,15 +296,18 @@ class SampleCache {
 public:
     explicit SampleCache(bool upright) : upright_(upright) {}
     const RowSamples& at(int64_t u, int64_t du, const RasterTexture& tex, int n) {
-        if (!samples_.sameAs(u, du, tex.width, n)) {
-            samples_ = RowSamples(u, du, tex.width, n);
-            if (upright_ && du > 0 && tex.runs && tex.runs->runs.size() > static_cast<size_t>(tex.height))
-                samples_.tabulate(table_);
-        }
+        if (!samples_.sameAs(u, du, tex.width, n))
+            find(u, du, tex, n);
         return samples_;
     }
 
 private:
+    void find(int64_t u, int64_t du, const RasterTexture& tex, int n) {
+        samples_ = RowSamples(u, du, tex.width, n);
+        if (upright_ && du > 0 && tex.runs && tex.runs->runs.size() > static_cast<size_t>(tex.height))
+            samples_.tabulate(table_);
+    }
+
     bool upright_;
     RowSamples samples_{0, 0, -1, -1};
     std::vector<int> table_;
@@ -560,6 +563,12 @@ __attribute__((target("avx2"))) int blendNear8(uint32_t* d, int i, int b, const 
 // Pixels [i0, i1) of a span over one row of the picture, tinted and blended.
 template <BlendMode B, Tinting T>
 void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at, const Tint& tint) {
+    // The few pixels of a picture's soft edge, as a row meets it, one by one.
+    if (i1 - i0 < 4) {
+        for (int i = i0; i < i1; ++i)
+            tint.put1<B, T>(d + i, trow[at.texel(i)], i);
+        return;
+    }
     const auto [a, b] = at.inside(i0, i1);
     for (int i = i0; i < a; ++i)
         tint.put1<B, T>(d + i, trow[at.texel(i)], i);
@@ -570,7 +579,7 @@ void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSa
 #if defined(__SSE2__)
     if constexpr (kFourAtATime<T>) {
 #if defined(__x86_64__)
-        if (kAvx2 && at.du > 0 && at.du <= kNearStep) {
+        if (kAvx2 && b - i >= 8 && at.du > 0 && at.du <= kNearStep) {
             i = blendNear8<B, T>(d, i, b, trow, at, tint);
             u = at.u + at.du * i;
         }
@@ -611,7 +620,7 @@ inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const
     }
     int i = a;
 #if defined(__x86_64__)
-    if (kAvx2 && at.du > 0 && at.du <= kNearStep)
+    if (kAvx2 && b - i >= 8 && at.du > 0 && at.du <= kNearStep)
         i = copyNear8(d, i, b, trow, at);
 #endif
     int64_t u = at.u + at.du * i;
