@@ -442,6 +442,9 @@ private:
 
 ToviDrawCoverManager::RowSimd ToviDrawCoverManager::widestRowSimd() {
 #if defined(__SSE2__)
+    // The processor's features may be asked for before the library's start-up code has read
+    // them (from another library's static initialisation).
+    __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512bw"))
         return RowSimd::Avx512;
     return __builtin_cpu_supports("avx2") ? RowSimd::Avx2 : RowSimd::Sse2;
