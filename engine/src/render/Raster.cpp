@@ -751,7 +751,8 @@ struct Polygon {
     int y0 = 0, y1 = 0;   // the target rows it may cover
     bool upright = false; // a rectangle with upright sides: every row has the same span
 
-    // False when there is nothing to fill: degenerate or not finite (a corner at infinity or NaN).
+    // False when there is nothing to fill: degenerate or not finite (a corner at infinity or
+    // NaN), or beside the frame.
     bool setUp(const RasterTarget& target, const RasterTexture& tex, const Vertex* const* corners,
                int count) {
         n = count;
@@ -771,9 +772,14 @@ struct Polygon {
         pv = s.plane(v[0].uv.y * th, v[1].uv.y * th, v[2].uv.y * th);
         if (!std::isfinite(pu.f0 + pu.dx + pu.dy + pv.f0 + pv.dx + pv.dy))
             return false;
-        double minY = p[0].y, maxY = p[0].y;
-        for (int i = 1; i < n; ++i)
+        double minY = p[0].y, maxY = p[0].y, minX = p[0].x, maxX = p[0].x;
+        for (int i = 1; i < n; ++i) {
             minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+            minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
+        }
+        // Wholly left or right of the frame (by more than any rounding of its crossings).
+        if (maxX < -1 || minX > target.width + 1)
+            return false;
         y0 = firstCentreAtOrAfter(minY, target.height);
         y1 = firstCentreAtOrAfter(maxY, target.height);
         upright =
@@ -956,6 +962,9 @@ template <BlendMode B>
 void fillAll(const RasterTarget& target, const RasterTexture& tex, const Vertex* v, size_t count,
              const Occlusion* hidden, int index) {
     forEachPolygon(v, count, [&](const Vertex* const* corners, int n) {
+        // Fully transparent corners scale every texel to nothing: the pixels stay as they are.
+        if (corners[0]->color.a == 0 && corners[1]->color.a == 0 && corners[2]->color.a == 0)
+            return;
         switch (tintingOf(corners)) {
         case Tinting::None:
             return fillOne<B, Tinting::None>(target, tex, corners, n, hidden, index);
