@@ -533,7 +533,10 @@ __attribute__((target("avx2"))) inline int forEachNear8(int i, int b, const uint
     const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
                                              _mm256_set1_epi32(static_cast<int>(at.du)));
     int64_t u = at.u + at.du * i;
-    if (at.du <= 65536 && at.width >= 8)
+    if (at.du == 65536) // a texel a pixel: the eight texels side by side
+        for (; i + 8 <= b; i += 8, u += 8 * at.du)
+            put(i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(trow + (u >> 16))));
+    else if (at.du <= 65536 && at.width >= 8)
         for (; i + 8 <= b; i += 8, u += 8 * at.du)
             put(i, nearSamples8<8>(trow, at.width, u, steps));
     else if (at.width >= 16)
