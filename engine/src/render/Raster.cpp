@@ -4,7 +4,7 @@
 // [left crossing, right crossing), and an edge counts for the rows whose centres lie in
 // [its lower end, its upper end). Crossings of an edge are computed from its end points in a
 // fixed order, so two triangles that share an edge split its pixels without gap or overlap.
-// Pixels are tinted and blended four at a time (SSE2), turned rows eight at a time where the
+// Pixels are tinted and blended four at a time (SSE2), and most rows eight at a time where the
 // processor has AVX2 (found at start; TOVI_NO_AVX2=1 keeps to four), every width byte for byte
 // the same as one at a time.
 // Depends on: nothing but the standard library.
