@@ -645,7 +645,8 @@ void draw(SdlRenderer& renderer, Texture* texture, const Draw& d) {
 
 // A frame's draws are filled but for the pixels later opaque pictures cover: every frame must
 // equal the one filled draw by draw (reading the frame after each draw fills it at once, when
-// no later draw is known).
+// no later draw is known). The pictures above are large enough to cover (over a quarter of the
+// frame).
 TEST(RenderCoverTest, PixelsLeftOutUnderLaterPicturesNeverShow) {
     const Color4B translucent{255, 255, 255, 128}, nearlyOpaque{255, 255, 255, 254},
         tinted{200, 100, 50, 255};
@@ -657,25 +658,25 @@ TEST(RenderCoverTest, PixelsLeftOutUnderLaterPicturesNeverShow) {
     const std::vector<Case> cases = {
         {"an opaque picture over part of the background, reaching out of the frame",
          {background(4), {1, rect(-10, 20, 90, 70)}}},
-        {"a translucent picture above", {background(4), {1, rect(10, 10, 90, 70), translucent}}},
-        {"a nearly opaque picture above", {background(4), {1, rect(10, 10, 90, 70), nearlyOpaque}}},
-        {"a tinted picture above", {background(4), {1, rect(10, 10, 90, 70), tinted}}},
+        {"a translucent picture above", {background(4), {1, rect(10, 10, 110, 90), translucent}}},
+        {"a nearly opaque picture above", {background(4), {1, rect(10, 10, 110, 90), nearlyOpaque}}},
+        {"a tinted picture above", {background(4), {1, rect(10, 10, 110, 90), tinted}}},
         {"a picture with a hole and a half-transparent row above",
          {background(4), {2, rect(5, 5, 125, 95)}, {2, rect(30.5f, 20.25f, 150.5f, 110.25f)}}},
         {"an opaque picture added above",
-         {background(4), {1, rect(10, 10, 90, 70), {}, BlendMode::Additive}}},
+         {background(4), {1, rect(10, 10, 110, 90), {}, BlendMode::Additive}}},
         {"an opaque picture turned above", {background(4), {1, turned(80, 60, 70, 50, 30)}}},
         {"an opaque picture drawn as two triangles above",
          {background(4), {1, rect(12.5f, 7.5f, 101.5f, 77.5f), {}, BlendMode::Alpha, true}}},
         {"a background scaled up, partly covered",
-         {{0, rect(-3, -7, 40 * 4.6f, 30 * 5.3f)}, {2, rect(20, 30, 120, 100)}, {1, rect(0, 50, 70, 90)}}},
+         {{0, rect(-3, -7, 40 * 4.6f, 30 * 5.3f)}, {2, rect(20, 30, 120, 100)}, {1, rect(0, 40, 100, 100)}}},
         {"a stack: picture, opaque picture partly above it, translucent one above both",
          {background(4),
           {2, rect(20, 20, 100, 100)},
           {1, rect(50, 0, 160, 60)},
           {1, rect(40, 30, 140, 110), translucent}}},
         {"flat colours above: white, then tinted",
-         {background(4), {-1, rect(10, 10, 60, 60)}, {-1, rect(40, 40, 110, 110), tinted}}},
+         {background(4), {-1, rect(10, 10, 100, 80)}, {-1, rect(40, 40, 110, 110), tinted}}},
         {"a picture under an additive one under an opaque one",
          {background(4), {2, rect(0, 0, 80, 80), {}, BlendMode::Additive}, {1, rect(20, 20, 100, 100)}}},
         {"the clear around a picture that covers part of the frame", {{1, rect(30, 20, 130, 100)}}},

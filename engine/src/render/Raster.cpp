@@ -989,6 +989,10 @@ const uint32_t kWhite = 0xFFFFFFFFu;
 // Narrower opaque columns of a partly opaque picture's strip are not worth what they add to
 // the looking up of every span under them.
 constexpr int kWideCover = 32;
+// Pictures smaller than this share of the frame add no covers: walking their rows and cutting
+// the rows under them cost more than the pixels they hide (measured on the game's screens,
+// where the background, the counters and the large panels are what hides much).
+constexpr double kCoveringShare = 0.25;
 
 // The texture as the fill samples it: flat white when there is none.
 RasterTexture sampled(const RasterTexture& texture) {
@@ -1021,7 +1025,8 @@ void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterText
         return;
     forEachPolygon(vertices, count, [&](const Vertex* const* corners, int n) {
         Polygon poly;
-        if (tintingOf(corners) != Tinting::None || !poly.setUp(target, tex, corners, n) || !poly.upright)
+        if (tintingOf(corners) != Tinting::None || !poly.setUp(target, tex, corners, n) || !poly.upright ||
+            std::fabs(poly.s.area) < kCoveringShare * target.width * target.height)
             return;
         // The texel steps along a row are the same on every row: a picture turned on the
         // rectangle (by a quarter, say) or mirrored has no row that samples one picture row
