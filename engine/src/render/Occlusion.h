@@ -20,6 +20,10 @@ public:
     // Puts each row's covers in order; call after the last cover() and before visible().
     void finish();
 
+    // Whether rows y0 and y1 have the same covers.
+    bool sameCovers(int y0, int y1) const {
+        return rows_[static_cast<size_t>(y0)].spans == rows_[static_cast<size_t>(y1)].spans;
+    }
     // Whether a draw after `index` covers some of row y.
     bool covers(int y, int index) const { return rows_[static_cast<size_t>(y)].lastIndex > index; }
     // Calls visit(a, b) for each piece [a, b) of pixels [x0, x1) of row y that no draw after
@@ -43,6 +47,7 @@ public:
 private:
     struct Span {
         int x0, x1, index;
+        bool operator==(const Span&) const = default;
     };
     struct Row {
         std::vector<Span> spans; // by x0 once finished

@@ -882,12 +882,13 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         in.a = absolute(v[0].color.a, v[1].color.a, v[2].color.a);
     }
     SampleCache cache(poly.upright);
-    // The last row filled whole with the opaque texels of one picture row, as they are: a row
-    // right under it with the same span and samples of that picture row is the same, copied.
+    // The last row filled with the opaque texels of one picture row, as they are (all of it but
+    // what later pictures cover): a row right under it with the same span and samples of that
+    // picture row, and the same covers, is the same, copied.
     struct {
         int y = -2, x0 = 0, x1 = 0, ty = -1;
         int64_t u = 0, du = 0;
-    } whole;
+    } last;
     poly.forEachRow(target, in, [&](int y, int x0, int x1, const SpanInput& span) {
         uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
         // Rows of a frame lie a page apart and seldom stay in the cache: the ones a few rows
@@ -899,11 +900,9 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         const FixedSpan f(span);
         const int ty = f.uprightRow(tex.height);
         const bool copies = B == BlendMode::Alpha && T == Tinting::None && ty >= 0 && isOpaqueRow(tex, ty);
-        const bool asAbove = copies && whole.y == y - 1 && whole.ty == ty && whole.x0 == x0 &&
-                             whole.x1 == x1 && whole.u == f.u && whole.du == f.du;
-        bool filledWhole = false;
+        const bool asAbove = copies && last.y == y - 1 && last.ty == ty && last.x0 == x0 && last.x1 == x1 &&
+                             last.u == f.u && last.du == f.du && (!hidden || hidden->sameCovers(y - 1, y));
         auto fill = [&](int a, int b) {
-            filledWhole = a == x0 && b == x1;
             if (asAbove)
                 std::copy(row - target.pitch + a, row - target.pitch + b, row + a);
             else
@@ -913,8 +912,8 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
             hidden->visible(y, x0, x1, index, fill);
         else
             fill(x0, x1);
-        if (copies && filledWhole)
-            whole = {y, x0, x1, ty, f.u, f.du};
+        if (copies)
+            last = {y, x0, x1, ty, f.u, f.du};
     });
 }
 
