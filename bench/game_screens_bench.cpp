@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -119,23 +120,38 @@ static void BM_FrameOfTheHomeScreenWithStars(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTheHomeScreenWithStars)->Unit(benchmark::kMicrosecond);
 
-// Runs `once(i)` for i = 1 .. total and reports resident memory after `early` rounds and at
-// the end, and the growth between them.
+// Bytes the heap has handed out and not taken back. Resident memory alone can hide a leak: once
+// the heap has grown, a leak fills its free blocks before the process asks for more pages.
+double heapInUseBytes() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+double growthPercent(double early, double end) {
+    return early > 0 ? 100.0 * (end - early) / early : 0.0;
+}
+
+// Runs `once(i)` for i = 1 .. total and reports resident memory and the heap in use after
+// `early` rounds and at the end, and the growth of each between them.
 template <class Round> void measureResidentMemory(benchmark::State& state, int early, int total, Round once) {
     long atEarly = 0, atEnd = 0;
+    double heapAtEarly = 0, heapAtEnd = 0;
     for (auto _ : state) {
         for (int i = 1; i <= total; ++i) {
             once(i);
             recordedAudio->clear();
-            if (i == early)
+            if (i == early) {
                 atEarly = residentKilobytes();
+                heapAtEarly = heapInUseBytes();
+            }
         }
         atEnd = residentKilobytes();
+        heapAtEnd = heapInUseBytes();
     }
     state.counters["rss_after_" + std::to_string(early) + "_kB"] = static_cast<double>(atEarly);
     state.counters["rss_after_" + std::to_string(total) + "_kB"] = static_cast<double>(atEnd);
     state.counters["growth_percent"] =
-        atEarly ? 100.0 * static_cast<double>(atEnd - atEarly) / static_cast<double>(atEarly) : 0.0;
+        growthPercent(static_cast<double>(atEarly), static_cast<double>(atEnd));
+    state.counters["heap_growth_percent"] = growthPercent(heapAtEarly, heapAtEnd);
 }
 
 static void BM_ResidentMemoryOver200ScreenChanges(benchmark::State& state) {
