@@ -108,31 +108,14 @@ void ToviDrawManager::decodePointVector(Vec2 p) {
                                static_cast<int>(p.y), true});
 }
 
-namespace {
-
-// The strip of the path at p reaching halfW to either side in x and halfH in y.
-DrawRect stripAt(Vec2 p, float halfW, float halfH) {
-    return DrawRect{static_cast<int>(p.x - halfW),
-                    static_cast<int>(p.x + halfW),
-                    static_cast<int>(p.y - halfH),
-                    static_cast<int>(p.y + halfH),
-                    static_cast<int>(p.x),
-                    static_cast<int>(p.y),
-                    false};
-}
-
-} // namespace
-
-std::pair<float, float> ToviDrawManager::stripReach(bool stepInY) const {
+void ToviDrawManager::decodeLineVector(Vec2 p, bool stepInY) {
     const float r = static_cast<float>(getRadius());
     // The copy rule paints with wider strips: it has no soft edge to hide the gaps.
     const float k = getDrawType() == DRAW_COPY ? 5.0f : 0.0f;
-    return stepInY ? std::pair{r, k} : std::pair{k, r};
-}
-
-void ToviDrawManager::decodeLineVector(Vec2 p, bool stepInY) {
-    const auto [halfW, halfH] = stripReach(stepInY);
-    stamps_.push_back(stripAt(p, halfW, halfH));
+    const float halfW = stepInY ? r : k, halfH = stepInY ? k : r;
+    stamps_.push_back(DrawRect{static_cast<int>(p.x - halfW), static_cast<int>(p.x + halfW),
+                               static_cast<int>(p.y - halfH), static_cast<int>(p.y + halfH),
+                               static_cast<int>(p.x), static_cast<int>(p.y), false});
 }
 
 void ToviDrawManager::onDecodeDrawImage(Vec2 from, Vec2 to) {
@@ -142,18 +125,17 @@ void ToviDrawManager::onDecodeDrawImage(Vec2 from, Vec2 to) {
     const float dx = to.x - from.x, dy = to.y - from.y;
     const int ax = std::abs(static_cast<int>(dx)), ay = std::abs(static_cast<int>(dy));
     const float slope = dy / dx;
-    const auto [halfW, halfH] = stripReach(ay >= ax);
     if (ay < ax) {
         for (int i = 0; i <= ax; ++i) {
             const float s = dx > 0 ? static_cast<float>(i) : -static_cast<float>(i);
-            stamps_.push_back(stripAt(Vec2{from.x + s, from.y + s * slope}, halfW, halfH));
+            decodeLineVector(Vec2{from.x + s, from.y + s * slope}, false);
         }
     } else {
         for (int i = 0; i <= ay; ++i) {
             const float s = dy > 0 ? static_cast<float>(i) : -static_cast<float>(i);
             // The first strip always passes through `from`, also when to equals from.
             const float sx = s == 0.0f ? 0.0f : s / slope;
-            stamps_.push_back(stripAt(Vec2{from.x + sx, from.y + s}, halfW, halfH));
+            decodeLineVector(Vec2{from.x + sx, from.y + s}, true);
         }
     }
 }

@@ -11,9 +11,8 @@
 #include <engine/Sprite.h>
 #include <engine/Texture.h>
 
-#include <utility>
-
-class ToviDrawManager : public ToviDrawCopyManager {
+// Final, so that the radius and rule its strips read each stamp are plain loads, not calls.
+class ToviDrawManager final : public ToviDrawCopyManager {
 public:
     static ToviDrawManager* getInstance();
 
@@ -36,8 +35,6 @@ public:
     engine::Vec2 getLastPoint() const { return lastPoint_; }
 
 private:
-    // How far a path strip reaches to either side in x and in y.
-    std::pair<float, float> stripReach(bool stepInY) const;
     // Notes the bounds of the step's stamps as possibly changed.
     void noteStamps();
     // Gives the sprite the canvas as its texture: the one made last time, updated where the
