@@ -612,6 +612,8 @@ struct Draw {
     Color4B colour{255, 255, 255, 255};
     BlendMode blend = BlendMode::Alpha;
     bool asTriangles = false; // two triangles that do not share their corners as a quad
+    // The picture's corners at the draw's corners (in their order): upright by default.
+    std::array<Vec2, 4> uv{Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
 };
 
 std::array<Vec2, 4> rect(float x0, float y0, float x1, float y1) {
@@ -628,16 +630,17 @@ std::array<Vec2, 4> turned(float cx, float cy, float w, float h, float degrees) 
 
 void draw(SdlRenderer& renderer, Texture* texture, const Draw& d) {
     const auto& q = d.corners;
+    const auto& t = d.uv;
     const Color4B c = d.colour;
     if (d.asTriangles) {
         // The second triangle's corners in another order: not taken for a quad.
-        const Vertex v[6] = {{q[0], c, {0, 1}}, {q[1], c, {1, 1}}, {q[2], c, {1, 0}},
-                             {q[2], c, {1, 0}}, {q[3], c, {0, 0}}, {q[0], c, {0, 1}}};
+        const Vertex v[6] = {{q[0], c, t[0]}, {q[1], c, t[1]}, {q[2], c, t[2]},
+                             {q[2], c, t[2]}, {q[3], c, t[3]}, {q[0], c, t[0]}};
         renderer.drawTriangles(texture, v, 6, d.blend);
         return;
     }
-    const Vertex v[6] = {{q[0], c, {0, 1}}, {q[1], c, {1, 1}}, {q[2], c, {1, 0}},
-                         {q[0], c, {0, 1}}, {q[2], c, {1, 0}}, {q[3], c, {0, 0}}};
+    const Vertex v[6] = {{q[0], c, t[0]}, {q[1], c, t[1]}, {q[2], c, t[2]},
+                         {q[0], c, t[0]}, {q[2], c, t[2]}, {q[3], c, t[3]}};
     renderer.drawTriangles(texture, v, 6, d.blend);
 }
 
@@ -680,6 +683,14 @@ TEST(RenderCoverTest, PixelsLeftOutUnderLaterPicturesNeverShow) {
         {"a picture under an additive one under an opaque one",
          {background(4), {2, rect(0, 0, 80, 80), {}, BlendMode::Additive}, {1, rect(20, 20, 100, 100)}}},
         {"the clear around a picture that covers part of the frame", {{1, rect(30, 20, 130, 100)}}},
+        {"a picture with a hole whose texture corners are sheared, so its rows sample sideways",
+         {background(4),
+          {2,
+           rect(5, 5, 125, 115),
+           {},
+           BlendMode::Alpha,
+           false,
+           {Vec2{0, 1}, Vec2{1, 1}, Vec2{0.6f, 0}, Vec2{-0.4f, 0}}}}},
     };
     const std::vector<Image> pictures = {pattern(40, 30, 1, false), pattern(25, 17, 2, false),
                                          pattern(24, 18, 3, true)};
@@ -699,7 +710,10 @@ TEST(RenderCoverTest, PixelsLeftOutUnderLaterPicturesNeverShow) {
             renderer->endFrame();
             return renderer->readPixels();
         };
-        const Image whole = drawn(false), byDraw = drawn(true);
+        // Draw by draw first: it uploads the pictures, so that no upload settles the whole
+        // frame's draws before its last one is known.
+        const Image byDraw = drawn(true);
+        const Image whole = drawn(false);
         int differ = 0;
         for (size_t i = 0; i < whole.pixels.size(); ++i)
             differ += whole.pixels[i] != byDraw.pixels[i];

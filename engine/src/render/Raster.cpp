@@ -1035,10 +1035,13 @@ void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterText
         steps.dv = poly.pv.dx;
         if (const FixedSpan f(steps); f.dv != 0 || f.du <= 0)
             return;
-        // Rows of an upright rectangle share their span and samples; they go strip by strip
-        // of the picture, each strip's opaque columns a rectangle of pixels.
+        // Rows of an upright rectangle share their span; they go strip by strip of the
+        // picture, each strip's opaque columns a rectangle of pixels as long as its rows'
+        // samples start at the same place (texture corners sheared on the rectangle move them
+        // sideways from row to row, and with them the opaque columns).
         struct {
             int strip = -1, x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            int64_t u = 0;
         } open;
         auto close = [&] {
             if (open.strip >= 0 && (opaque || open.x1 - open.x0 >= kWideCover))
@@ -1057,7 +1060,7 @@ void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterText
             // Every pixel of an opaque picture samples an opaque texel, the ones beyond its
             // edges too (they take the edge texels).
             const int strip = opaque ? 0 : ty / RowRuns::kStripRows;
-            if (strip == open.strip && y == open.y1) {
+            if (strip == open.strip && y == open.y1 && (opaque || f.u == open.u)) {
                 ++open.y1;
                 return;
             }
@@ -1071,7 +1074,7 @@ void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterText
                 a = s.x0 == 0 ? x0 : x0 + at.firstPixelAt(s.x0, x1 - x0);
                 b = s.x1 == tex.width ? x1 : x0 + at.firstPixelAt(s.x1, x1 - x0);
             }
-            open = {strip, a, b, y, y + 1};
+            open = {strip, a, b, y, y + 1, f.u};
         });
         close();
     });
