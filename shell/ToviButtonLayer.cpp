@@ -107,12 +107,12 @@ void ToviButtonLayer::changeScene() {
     map_->setVisible(true);
     const CURRENTSCENE scene = ToviScreenManager::getInstance()->getCurrentScene();
     setVisible(scene != LOGO_SCENE && scene != HOME_SCENE);
-    if (scene == MAP_SCENE) {
-        next_->setVisible(false);
+    if (scene == MAP_SCENE)
         map_->setVisible(false);
-    }
-    if (scene == DRESS_SCENE || scene == FEED_SCENE)
-        next_->setVisible(true);
+    // The next button leads from a finished step only: feeding and dress-up show it at once,
+    // the dental and treatment steps when their work is done (onNextVisible), and every other
+    // screen hides it, so an arrow left over from a step never shows elsewhere.
+    next_->setVisible(scene == DRESS_SCENE || scene == FEED_SCENE);
     onSetOff(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The button bar: panel layouts, music switch, the next button and its celebration.
 #include "GameFixture.h"
 
+#include "rewards/TrophyManager.h"
 #include "shell/ToviButtonLayer.h"
 #include "shell/ToviScreenManager.h"
 #include "state/ToviData.h"
@@ -200,6 +201,30 @@ TEST_F(Bar, NextButtonPulsesAndItsCelebrationSwallowsTapsThenLeadsToTheMap) {
     EXPECT_EQ(state()["scene"], "MAP_SCENE");
     advance(1.2);
     EXPECT_EQ(state()["view"], "MapView");
+}
+
+TEST_F(Bar, TheNextButtonOfAStepLeftByTheBarNeverShowsOnAnotherScreen) {
+    // Feeding shows the arrow at once; the player leaves by the bar, not by the arrow.
+    struct Case {
+        CURRENTSCENE scene;
+        bool shown;
+    };
+    const Case cases[] = {{TROPHY_SCENE, false}, {DENTAL_SCENE, false}, {TREATMENT_SCENE, false},
+                          {SHOW_SCENE, false},   {DRESS_SCENE, true},   {FEED_SCENE, true}};
+    boot();
+    advance(3.0);
+    TrophyManager::getInstance()->setNewOpenTrophy(0);
+    engine::Node* next = ToviButtonLayer::getInstance()->getNextButton();
+    for (const Case& c : cases) {
+        ToviScreenManager::getInstance()->changeScene(FEED_SCENE, true);
+        advance(1.5);
+        TrophyManager::getInstance()->setNewOpenTrophy(0);
+        ASSERT_TRUE(next->isVisible());
+        ToviScreenManager::getInstance()->changeScene(c.scene, true);
+        advance(1.5);
+        TrophyManager::getInstance()->setNewOpenTrophy(0);
+        EXPECT_EQ(next->isVisible(), c.shown) << "scene " << c.scene;
+    }
 }
 
 TEST_F(Bar, TheCoinButtonShowsTheBalanceWithinATenthOfASecond) {
