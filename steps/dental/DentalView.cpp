@@ -18,13 +18,26 @@ using namespace engine;
 
 WeakRef<DentalView> DentalView::DentalViewInstance;
 
-const DentalView::Patient DentalView::kChild{"ren/zhangzui", "ren/zhangzui/yachi", "paopao",
-                                             "2/st/ren/ren_yachi.png"};
-const DentalView::Patient DentalView::kCat{"mao/yachi", "mao/yachi", "paopao_", "2/st/mao/mao_yachi.png"};
+const DentalView::Patient DentalView::kChild{"ren",          "ren/lianxiaozhong/zuizhengchang",
+                                             "ren/zhangzui", "ren/zhangzui/yachi",
+                                             "paopao",       "2/st/ren/ren_yachi.png"};
+const DentalView::Patient DentalView::kCat{"mao",       "mao/zuiba", "mao/yachi",
+                                           "mao/yachi", "paopao_",   "2/st/mao/mao_yachi.png"};
 
 namespace {
 // The brush's particles while brushing: a child of the drag copy, found by this name.
 constexpr const char* kBrushFoam = "pao2";
+// A patient whose mouth opens zooms to this scale.
+constexpr float kMouthZoom = 1.2f;
+
+// Where the anchor of `part`, a node within `patient`, lies in the patient's parent once the
+// patient has zoomed to kMouthZoom about its own anchor point.
+Vec2 zoomedPlace(const Node& patient, const Node& part) {
+    const Vec2 local = patient.convertToNodeSpace(part.convertToWorldSpaceAR({0, 0}));
+    const Size size = patient.getContentSize();
+    const Vec2 anchor{patient.getAnchorPoint().x * size.width, patient.getAnchorPoint().y * size.height};
+    return patient.getPosition() + (local - anchor) * kMouthZoom;
+}
 
 bool allAt(const Node* parent, unsigned char opacity) {
     for (const auto& child : parent->getChildren())
@@ -69,9 +82,9 @@ void DentalView::onInit() {
     if (Node* n = getUIPart("tanceqi"))
         probeHome_ = n->getPosition();
     if (Node* n = getUIPart("yashua"))
-        brushHome_ = n->getPosition();
+        brushPlace_ = brushHome_ = n->getPosition();
     if (Node* n = getUIPart("yagao_"))
-        pasteHome_ = n->getPosition();
+        pastePlace_ = pasteHome_ = n->getPosition();
     for (const char* path : {"paopao", "paopao_"})
         if (Node* foam = getUIPart(path))
             for (const auto& bubble : foam->getChildren())
@@ -113,19 +126,38 @@ void DentalView::addJinDuTiao2(Node* node, int target, int value) {
 
 // ---- touches
 
-bool DentalView::openMouth(Touch* touch, int scanTag, const char* target, const char* mouth,
-                           const char* patient) {
+bool DentalView::openMouth(Touch* touch, int scanTag, const Patient& patient) {
     Node* scan = getUIPart("tanceqi/yingxiang");
-    if (!scan || scan->getTag() != scanTag || !getIsClickNode(getUIPart(target), touch->getLocation()))
+    if (!scan || scan->getTag() != scanTag ||
+        !getIsClickNode(getUIPart(patient.closedMouth), touch->getLocation()))
         return false;
     ToviEffectLayer::getInstance()->removeClickHead();
-    if (Node* open = getUIPart(mouth))
+    if (Node* open = getUIPart(patient.mouth))
         open->setOpacity(kOpacityShown);
-    if (Node* who = getUIPart(patient))
-        who->runAction(ScaleTo::create(0.2, 1.2f));
+    placeBrushIn(patient);
+    if (Node* who = getUIPart(patient.name))
+        who->runAction(ScaleTo::create(0.2, kMouthZoom));
     if (DentalTooLView* tray = DentalTooLView::DentalTooLViewInstance.get())
         tray->addYaShua();
     return true;
+}
+
+void DentalView::placeBrushIn(const Patient& patient) {
+    // The layout places brush and paste in the child's open mouth; in another patient's mouth
+    // they keep the same place relative to it.
+    const Node* child = getUIPart(kChild.name);
+    const Node* childMouth = getUIPart(kChild.mouth);
+    const Node* who = getUIPart(patient.name);
+    const Node* mouth = getUIPart(patient.mouth);
+    if (!child || !childMouth || !who || !mouth)
+        return;
+    const Vec2 shift = zoomedPlace(*who, *mouth) - zoomedPlace(*child, *childMouth);
+    brushHome_ = brushPlace_ + shift;
+    pasteHome_ = pastePlace_ + shift;
+    if (Node* brush = getUIPart("yashua"))
+        brush->setPosition(brushHome_);
+    if (Node* paste = getUIPart("yagao_"))
+        paste->setPosition(pasteHome_);
 }
 
 bool DentalView::startBrushing(Touch* touch, const Patient& patient, const char* picture, Vec2 particle) {
@@ -154,9 +186,9 @@ bool DentalView::startBrushing(Touch* touch, const Patient& patient, const char*
 bool DentalView::onTouchBegan(Touch* touch, Event*) {
     if (getDropNode())
         return false;
-    if (openMouth(touch, -1, "ren/lianxiaozhong/zuizhengchang", "ren/zhangzui", "ren"))
+    if (openMouth(touch, -1, kChild))
         return true;
-    if (openMouth(touch, -2, "mao/zuiba", "mao/yachi", "mao"))
+    if (openMouth(touch, -2, kCat))
         return true;
     if (startBrushing(touch, kChild, "2/shiyong/shuaya.png", Vec2{39.0f, 24.26f}))
         return true;

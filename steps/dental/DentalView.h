@@ -45,17 +45,21 @@ public:
     engine::Vec2 getPasteHome() const { return pasteHome_; }
 
 private:
-    // Brushing of one patient: the mouth that must be open, its foam and its clean teeth.
+    // One patient: the mouth tapped to open it, the mouth that must be open for brushing, its
+    // foam and its clean teeth.
     struct Patient {
-        const char* mouth;      // open mouth, at 255 while open
-        const char* teeth;      // its teeth: clean picture and tag -1 once brushed
-        const char* foam;       // foam bubbles
-        const char* cleanTeeth; // picture of clean teeth
+        const char* name;        // the patient, zoomed while its mouth is open
+        const char* closedMouth; // tapped once scanned
+        const char* mouth;       // open mouth, at 255 while open
+        const char* teeth;       // its teeth: clean picture and tag -1 once brushed
+        const char* foam;        // foam bubbles
+        const char* cleanTeeth;  // picture of clean teeth
     };
     static const Patient kChild, kCat;
 
-    bool openMouth(engine::Touch* touch, int scanTag, const char* target, const char* mouth,
-                   const char* patient);
+    bool openMouth(engine::Touch* touch, int scanTag, const Patient& patient);
+    // Puts brush and paste, and their homes, in that patient's open mouth.
+    void placeBrushIn(const Patient& patient);
     bool startBrushing(engine::Touch* touch, const Patient& patient, const char* picture,
                        engine::Vec2 particle);
     void raiseFoam(const Patient& patient, engine::Vec2 tip);
@@ -63,6 +67,7 @@ private:
 
     ToviProgressRun progress_{false};
     engine::Vec2 probeHome_, brushHome_, pasteHome_;
+    engine::Vec2 brushPlace_, pastePlace_; // the layout's places, in the child's open mouth
     bool brushReady_ = false;
     engine::WeakRef<DentalTooLView> toolView_;
 };

@@ -335,6 +335,47 @@ TEST_F(DentalStep, BrushingNeedsPasteRaisesEachBubbleOnceAndCleansTheTeethWhenAl
     EXPECT_EQ(copy->getFileName(), "2/shiyong/shuaya_.png");
 }
 
+TEST_F(DentalStep, BrushAndPasteWaitInTheMouthThatOpensAndTheCatsBrushComesHomeThere) {
+    start();
+    struct Case {
+        int scanTag;
+        const char* closedMouth;
+        const char* openMouth;
+    };
+    const Case cases[] = {{-1, "ren/lianxiaozhong/zuizhengchang", "ren/zhangzui"},
+                          {-2, "mao/zuiba", "mao/yachi"}};
+    for (const Case& c : cases) {
+        ui("tanceqi/yingxiang")->setTag(c.scanTag);
+        tap(std::string("@ui:") + c.closedMouth);
+        advance(0.6);
+        Node* mouth = ui(c.openMouth);
+        const engine::Rect box = mouth->nodeToWorldTransform().applyToRect({{0, 0}, mouth->getContentSize()});
+        EXPECT_TRUE(box.containsPoint(worldOf(ui("yagao_"))))
+            << "the paste on the bristles, in " << c.openMouth;
+        EXPECT_TRUE(
+            box.containsPoint(worldOf(ui("yashua")) - Vec2{0.25f * ui("yashua")->getContentSize().width, 0}))
+            << "the brush's head, in " << c.openMouth;
+        EXPECT_EQ(dental()->getBrushHome(), ui("yashua")->getPosition());
+        EXPECT_EQ(dental()->getPasteHome(), ui("yagao_")->getPosition());
+    }
+
+    // The cat brushed from there: brush and paste leave and come back to their homes in its mouth.
+    ui("paopao")->removeAllChildren();
+    ui("yashua")->setOpacity(255);
+    ui("yagao_")->setOpacity(255);
+    dental()->setBrushReady(true);
+    const Vec2 brushHome = dental()->getBrushHome(), pasteHome = dental()->getPasteHome();
+    run("down @ui:yashua");
+    for (int i = 0; i < 6; ++i)
+        run("move @ui:paopao_/pao[" + std::to_string(i) + "]~drop(0.39,-0.37)");
+    run("up @ui:paopao_/pao[5]~drop(0.39,-0.37)");
+    EXPECT_EQ(ui("mao/yachi")->getTag(), -1);
+    advance(1.4);
+    EXPECT_EQ(ui("yashua")->getPosition(), brushHome);
+    EXPECT_EQ(ui("yagao_")->getPosition(), pasteHome);
+    EXPECT_EQ(ui("yashua")->getOpacity(), 1);
+}
+
 TEST_F(DentalStep, AfterTheChildIsRinsedTheProbeDoesNotComeBackWhenTheCatsMouthIsAlreadyOpen) {
     start();
     ui("ren/zhangzui")->setOpacity(255);
