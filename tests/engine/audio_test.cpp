@@ -4,8 +4,10 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PeakLimiter.h"
 #include "engine/RecordingBackend.h"
 #include "engine/SdlMixerBackend.h"
+#include "engine/VoiceLimit.h"
 
 #include "TestLog.h"
 #include "TestTempDir.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -216,6 +220,123 @@ TEST(SdlMixerBackend, PlaysDecodableEffectsWithIncreasingIdsAndWarnsOnceForEachB
     EXPECT_THAT(log.lines()[2], HasSubstr("music"));
     EXPECT_THAT(log.lines()[2], HasSubstr(missingMusic));
     fs::remove_all(dir);
+}
+
+TEST(SdlMixerBackend, ASoundStartedAgainTakesAtMostThreeChannelsItsOldestCopyStopping) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fs::path dir = makeTempDir();
+    writeWav(dir / "drill.wav", 2205);
+    writeWav(dir / "music.wav", 2205);
+    const std::string drill = (dir / "drill.wav").string(), other = (dir / "music.wav").string();
+    {
+        engine::SdlMixerBackend backend;
+        // Loops play until stopped, so what still plays does not depend on time.
+        const unsigned background = backend.playEffect(other, true, 1, 0, 1);
+        std::vector<unsigned> copies;
+        for (int i = 0; i < 5; ++i)
+            copies.push_back(backend.playEffect(drill, true, 1, 0, 1));
+        EXPECT_FALSE(backend.isEffectPlaying(copies[0]));
+        EXPECT_FALSE(backend.isEffectPlaying(copies[1]));
+        for (int i = 2; i < 5; ++i)
+            EXPECT_TRUE(backend.isEffectPlaying(copies[static_cast<size_t>(i)])) << "copy " << i;
+        EXPECT_TRUE(backend.isEffectPlaying(background)) << "another sound keeps its channel";
+        // A stopped copy frees its place: the next start stops none of the others.
+        backend.stopEffect(copies[3]);
+        const unsigned again = backend.playEffect(drill, true, 1, 0, 1);
+        for (unsigned id : {copies[2], copies[4], again})
+            EXPECT_TRUE(backend.isEffectPlaying(id)) << "id " << id;
+        backend.stopAllEffects();
+        EXPECT_FALSE(backend.isEffectPlaying(again));
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SdlMixerBackend, WithoutASoundDeviceOneLineSaysSoAndTheGamePlaysOnInSilence) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
+    fs::path dir = makeTempDir();
+    writeWav(dir / "tap.wav", 2205);
+    LogCapture log;
+    {
+        engine::SdlMixerBackend backend;
+        EXPECT_EQ(backend.playEffect((dir / "tap.wav").string(), true, 1, 0, 1), 1u);
+        EXPECT_TRUE(backend.isEffectPlaying(1));
+        EXPECT_EQ(backend.playEffect((dir / "tap.wav").string(), false, 1, 0, 1), 2u);
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_THAT(log.lines()[0], HasSubstr("no sound device"));
+    EXPECT_THAT(log.lines()[0], HasSubstr("without sound"));
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    fs::remove_all(dir);
+}
+
+// The voices of sounds: each copy's voice, whether it still plays, the oldest one of a sound.
+TEST(VoiceLimit, TheOldestCopyStillPlayingGivesUpItsVoiceOnceASoundHasItsShare) {
+    int drill = 0, balloon = 0; // two sounds, told apart by address
+    std::vector<bool> playing(8, true);
+    const engine::VoiceLimit::Playing sounding = [&](int voice) {
+        return playing[static_cast<size_t>(voice)];
+    };
+    engine::VoiceLimit voices(3);
+    voices.started(4, &drill);
+    voices.started(1, &drill);
+    voices.started(2, &balloon);
+    EXPECT_EQ(voices.voiceToFree(&drill, sounding), -1) << "two copies";
+    voices.started(6, &drill);
+    EXPECT_EQ(voices.voiceToFree(&drill, sounding), 4) << "the first copy started";
+    EXPECT_EQ(voices.voiceToFree(&balloon, sounding), -1);
+    playing[4] = false; // that copy has come to its end by itself
+    EXPECT_EQ(voices.voiceToFree(&drill, sounding), -1);
+    playing[4] = true;
+    voices.started(4, &drill); // its voice reused for a new copy: now the youngest
+    EXPECT_EQ(voices.voiceToFree(&drill, sounding), 1);
+    voices.stopped(1);
+    EXPECT_EQ(voices.voiceToFree(&drill, sounding), -1);
+    voices.started(7, &drill);
+    voices.stoppedAll();
+    EXPECT_EQ(voices.voiceToFree(&drill, sounding), -1);
+}
+
+// The limiter after the mix: what stays within the ceiling passes unchanged, a sum of many
+// loud sounds leaves within it, and the gain recovers once the loud part is over.
+TEST(PeakLimiter, NoSampleLeavesAboveTheCeilingAndQuietSoundPassesUnchanged) {
+    constexpr int kRate = 44100;
+    constexpr float kCeiling = 0.891f;
+    auto tone = [](float amplitude, float hz, int frame) {
+        return amplitude * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(frame) / kRate);
+    };
+    engine::PeakLimiter limiter(kCeiling, kRate, 0.1f);
+    std::vector<float> quiet(2 * kRate);
+    for (int f = 0; f < kRate; ++f)
+        quiet[2 * f] = quiet[2 * f + 1] = tone(0.8f, 440, f);
+    std::vector<float> out = quiet;
+    limiter.process(out.data(), kRate, 2);
+    EXPECT_EQ(out, quiet) << "within the ceiling: bit for bit";
+
+    // Six full-scale copies of a sound a little apart, then a lone spike far beyond full scale.
+    std::vector<float> loud(2 * kRate);
+    for (int f = 0; f < kRate; ++f)
+        for (int copy = 0; copy < 6; ++copy)
+            loud[2 * f] += tone(1.0f, 440, f + copy * 7), loud[2 * f + 1] += tone(1.0f, 660, f + copy * 5);
+    loud[2 * 5000 + 1] = 40.0f;
+    limiter.process(loud.data(), kRate, 2);
+    float peak = 0;
+    for (float v : loud)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, kCeiling);
+    EXPECT_GT(peak, 0.8f * kCeiling) << "limited, not silenced";
+    EXPECT_LT(limiter.gain(), 0.5f);
+
+    // A second of quiet sound after it: the gain is back, and the end passes unchanged.
+    out = quiet;
+    limiter.process(out.data(), kRate, 2);
+    EXPECT_NEAR(limiter.gain(), 1.0f, 1e-3);
+    for (int f = kRate - 100; f < kRate; ++f)
+        EXPECT_NEAR(out[2 * f], quiet[2 * f], 1e-3f) << "frame " << f;
 }
 
 } // namespace

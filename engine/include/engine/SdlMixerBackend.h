@@ -8,9 +8,12 @@
 
 namespace engine {
 
-// Plays through SDL2_mixer. The audio device is opened on the first call that needs it. A file
+// Plays through SDL2_mixer. The audio device is opened on the first call that needs it; without
+// one, a single warning says so and the game plays on in silence (SDL's dummy driver). A file
 // that is missing or cannot be decoded is reported once (one warning naming it) and plays
 // nothing; effects are decoded once and kept. SDL_mixer has no pitch control: pitch is ignored.
+// One sound plays on at most three channels at once (started again, its oldest copy stops), and
+// the mix is limited so that it never clips.
 class SdlMixerBackend : public AudioBackend {
 public:
     SdlMixerBackend();
@@ -20,6 +23,8 @@ public:
 
     unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
+    // True while that effect still sounds (false for a stale, stopped or replaced id).
+    bool isEffectPlaying(unsigned id) const;
     void stopAllEffects() override;
     void preloadEffect(const std::string& path) override;
     void playMusic(const std::string& path, bool loop) override;

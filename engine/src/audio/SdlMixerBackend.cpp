@@ -1,15 +1,24 @@
 // SdlMixerBackend: effects on SDL_mixer channels, music on its music stream. The only source
 // that includes SDL_mixer.h. An effect id names the channel it was started on for as long as
 // that channel plays it; once the channel is reused the old id simply stops nothing.
+//
+// The mix is made in floating point, so that sounds added up beyond full scale lose nothing,
+// and a peak limiter after it brings every sample back within -1 dBFS: it never clips. One
+// sound takes at most three channels; started again past that, its oldest copy stops.
 #include "engine/SdlMixerBackend.h"
 
 #include "engine/Log.h"
+#include "engine/PeakLimiter.h"
+#include "engine/VoiceLimit.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +29,56 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "audio";
 constexpr int kInitialChannels = 16;
+constexpr int kCopiesOfASound = 3;
+constexpr float kCeiling = 0.891f; // -1 dBFS
+constexpr float kReleaseSeconds = 0.15f;
+
+// Keeps the process's standard error closed for its lifetime. The sound libraries behind SDL
+// (ALSA among them) print a screen of their own lines when there is no sound device; the
+// backend says it once, in one line, itself.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0)
+            return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+// Starts SDL's audio and opens the mixer on the driver SDL chooses; the reason when it cannot.
+std::optional<std::string> openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+        return std::string(SDL_GetError());
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3); // decoders that fail to load only matter for their files
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) < 0) {
+        std::string why = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why;
+    }
+    return std::nullopt;
+}
+
+void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes) {
+    int channels = 2;
+    Mix_QuerySpec(nullptr, nullptr, &channels);
+    const size_t frames =
+        static_cast<size_t>(bytes) / sizeof(float) / static_cast<size_t>(std::max(channels, 1));
+    static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<float*>(stream), frames, channels);
+}
 } // namespace
 
 struct SdlMixerBackend::State {
@@ -28,6 +87,8 @@ struct SdlMixerBackend::State {
     std::unordered_map<std::string, Mix_Chunk*> chunks; // null: the file could not be loaded
     std::unordered_set<std::string> reported;
     std::vector<unsigned> channelIds; // the effect id each channel was last given
+    VoiceLimit voices{kCopiesOfASound};
+    std::optional<PeakLimiter> limiter; // used by the mixer's thread once the device is open
     unsigned nextId = 1;
     Mix_Music* music = nullptr;
     std::string musicPath;
@@ -43,21 +104,33 @@ struct SdlMixerBackend::State {
             logWarning(kTag, std::string("cannot decode ") + kind + " file " + path + ": " + Mix_GetError());
     }
 
+    // Opens the sound device; without one, SDL's dummy driver, which plays in silence, so the
+    // game runs the same either way.
     bool ensureDevice() {
         if (deviceTried)
             return deviceOpen;
         deviceTried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-            logWarning(kTag, std::string("cannot start SDL audio, sound is off: ") + SDL_GetError());
-            return false;
+        std::optional<std::string> failed;
+        {
+            QuietStderr quiet;
+            failed = openMixer();
+            if (failed) {
+                SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+                const std::optional<std::string> dummy = openMixer();
+                SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+                if (dummy) {
+                    logWarning(kTag, "no sound device (" + *failed + "), and no silent stand-in (" + *dummy +
+                                         "): sound is off");
+                    return false;
+                }
+            }
         }
-        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3); // decoders that fail to load only matter for their files
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
-            logWarning(kTag, std::string("cannot open the audio device, sound is off: ") + Mix_GetError());
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
+        if (failed)
+            logWarning(kTag, "no sound device (" + *failed + "): the game plays on without sound");
+        int rate = 44100;
+        Mix_QuerySpec(&rate, nullptr, nullptr);
+        limiter.emplace(kCeiling, rate, kReleaseSeconds);
+        Mix_SetPostMix(limitMix, &*limiter);
         Mix_AllocateChannels(kInitialChannels);
         channelIds.assign(kInitialChannels, 0);
         deviceOpen = true;
@@ -74,16 +147,31 @@ struct SdlMixerBackend::State {
         return loaded;
     }
 
-    // A free channel, adding channels when all of them play.
+    // The channel of the sound's oldest copy when it already plays on as many as it may,
+    // otherwise a free channel, adding channels when all of them play.
     int play(Mix_Chunk* c, bool loop) {
-        int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+        const int oldest = voices.voiceToFree(c, [](int channel) { return Mix_Playing(channel) != 0; });
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            channelIds[static_cast<size_t>(oldest)] = 0;
+        }
+        int channel = Mix_PlayChannel(oldest, c, loop ? -1 : 0);
         if (channel < 0) {
             int count = static_cast<int>(channelIds.size()) * 2;
             Mix_AllocateChannels(count);
             channelIds.resize(count, 0);
             channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
         }
+        voices.started(channel, c);
         return channel;
+    }
+
+    // The channel that plays that effect id, or -1.
+    int channelOf(unsigned id) const {
+        if (id == 0 || !deviceOpen)
+            return -1;
+        auto it = std::find(channelIds.begin(), channelIds.end(), id);
+        return it == channelIds.end() ? -1 : static_cast<int>(it - channelIds.begin());
     }
 };
 
@@ -94,6 +182,7 @@ SdlMixerBackend::~SdlMixerBackend() {
         return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [path, c] : state_->chunks)
         if (c)
             Mix_FreeChunk(c);
@@ -126,14 +215,17 @@ unsigned SdlMixerBackend::playEffect(const std::string& path, bool loop, float, 
 }
 
 void SdlMixerBackend::stopEffect(unsigned id) {
-    if (id == 0 || !state_->deviceOpen)
+    const int channel = state_->channelOf(id);
+    if (channel < 0)
         return;
-    auto& ids = state_->channelIds;
-    auto it = std::find(ids.begin(), ids.end(), id);
-    if (it == ids.end())
-        return;
-    Mix_HaltChannel(static_cast<int>(it - ids.begin()));
-    *it = 0;
+    Mix_HaltChannel(channel);
+    state_->channelIds[static_cast<size_t>(channel)] = 0;
+    state_->voices.stopped(channel);
+}
+
+bool SdlMixerBackend::isEffectPlaying(unsigned id) const {
+    const int channel = state_->channelOf(id);
+    return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void SdlMixerBackend::stopAllEffects() {
@@ -141,6 +233,7 @@ void SdlMixerBackend::stopAllEffects() {
         return;
     Mix_HaltChannel(-1);
     std::fill(state_->channelIds.begin(), state_->channelIds.end(), 0u);
+    state_->voices.stoppedAll();
 }
 
 void SdlMixerBackend::preloadEffect(const std::string& path) {
