@@ -1,6 +1,7 @@
 // FileUtils: lookup order, absolute names, cache invalidation, reads, the writable directory.
 #include "engine/FileUtils.h"
 
+#include "TestLog.h"
 #include "TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -146,6 +149,90 @@ TEST_F(FileUtilsTest, ReadsWholeFilesFoundThroughTheSearchPaths) {
 
     EXPECT_FALSE(files.readFile("missing.bin"));
     EXPECT_FALSE(files.readText("folder"));
+}
+
+TEST_F(FileUtilsTest, ASymbolicLinkIsFollowedOnlyWhereItStaysInsideThePack) {
+    writeFile(dir / "secret.png", "s");
+    writeFile(dir / "elsewhere" / "x.png", "x");
+    fs::create_symlink(dir / "secret.png", root / "common" / "out.png");
+    fs::create_symlink(dir / "elsewhere", root / "escape");
+    fs::create_symlink(root / "a.png", root / "common" / "in.png");
+    fs::create_symlink("../common", root / "sound" / "again");
+    struct Case {
+        std::string name;
+        fs::path expected; // relative to the asset root; empty when not found
+    };
+    const Case cases[] = {
+        {"out.png", ""},
+        {"escape/x.png", ""},
+        {(root / "common" / "out.png").string(), ""},
+        {"in.png", "common/in.png"},
+        {"again/b.png", "sound/again/b.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files.fullPathForFilename(c.name), c.expected.empty() ? "" : (root / c.expected).string())
+            << c.name;
+    }
+    EXPECT_FALSE(files.readFile("out.png")) << "the link's target is not the game's file";
+}
+
+TEST_F(FileUtilsTest, WhatIsNotARegularFileIsRefusedWithoutWaitingOrReading) {
+    ASSERT_EQ(mkfifo((root / "common" / "pipe.json").c_str(), 0644), 0);
+    const fs::path fifo = root / "common" / "pipe.json";
+    struct Case {
+        fs::path file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {fifo, "it is a FIFO"},
+        {"/dev/zero", "it is a device"},
+        {root / "folder", "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(FileUtils::readPath(c.file, problem)) << c.file;
+        EXPECT_NE(problem.find(c.why), std::string::npos) << c.file << ": " << problem;
+    }
+
+    LogCapture log;
+    EXPECT_FALSE(files.readText("pipe.json"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(fifo.string() + ": it is a FIFO, not a regular file"), std::string::npos)
+        << log.lines()[0];
+}
+
+TEST_F(FileUtilsTest, AReadStopsAtItsBoundWhateverTheFileClaimsToBe) {
+    writeFile(root / "seventeen.txt", std::string(17, 'x'));
+    struct Case {
+        fs::path file;
+        FileUtils::ReadBounds bounds;
+        bool read;
+    };
+    const Case cases[] = {
+        {root / "seventeen.txt", {17, true}, true},
+        {root / "seventeen.txt", {16, true}, false},
+        // A reader that takes pipes is still held to its bound, even by a stream without end.
+        {"/dev/zero", {1 << 20, false}, false},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        const auto data = FileUtils::readPath(c.file, problem, c.bounds);
+        EXPECT_EQ(data.has_value(), c.read) << c.file << " " << c.bounds.maxBytes;
+        if (!c.read) {
+            EXPECT_NE(problem.find("larger than"), std::string::npos) << problem;
+        }
+    }
+}
+
+TEST_F(FileUtilsTest, ALinkAFifoOrADeviceIsNeverTheGamesOwnFile) {
+    writeFile(dir / "own", "x");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(dir / "own", dir / "link");
+    EXPECT_EQ(FileUtils::whyNotOwnFile(dir / "own"), "");
+    EXPECT_EQ(FileUtils::whyNotOwnFile(dir / "none"), "");
+    EXPECT_EQ(FileUtils::whyNotOwnFile(dir / "fifo"), "it is a FIFO, not a regular file");
+    EXPECT_EQ(FileUtils::whyNotOwnFile(dir / "link"), "it is a symbolic link, not a regular file");
+    EXPECT_EQ(FileUtils::whyNotOwnFile(dir), "") << "an opener refuses a folder at once";
 }
 
 TEST_F(FileUtilsTest, TheWritablePathFollowsTheUserDataDirectoryAndIsCreated) {

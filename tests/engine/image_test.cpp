@@ -95,6 +95,7 @@ TEST_F(ImageTest, AMissingOrUndecodableFileGivesAnEmptyImageAndOneErrorNamingIt)
         {"pictures/claims_65536_square.png", byName, "claims 65536 x 65536 pixels"},
         {"pictures/claims_16384_square.png", byName, "claims 16384 x 16384 pixels"},
         {"pictures/claims_65535_square.jpg", byName, "claims 65535 x 65535 pixels"},
+        {"/dev/zero", [](const char* n) { return Image::fromFile(n); }, "it is a device, not a regular file"},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -25,6 +25,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -288,6 +289,47 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeCreatedKeepsValuesInMemoryAndSaysSoO
     EXPECT_FALSE(store.getBool("sound_on", true));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(impossible.string()), std::string::npos) << log.lines()[0];
+}
+
+TEST_F(SettingsStoreTest, AStoreOrAFileBesideItThatIsNotARegularFileIsNeverOpened) {
+    const fs::path outside = dir / "elsewhere" / "settings.sqlite";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::path named; // the file the line names
+    };
+    const Case cases[] = {
+        {"a FIFO as the store", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, file},
+        {"a FIFO as its log",
+         [&] {
+             fs::path wal = file;
+             wal += "-wal";
+             ASSERT_EQ(mkfifo(wal.c_str(), 0644), 0);
+         },
+         fs::path(file.string() + "-wal")},
+        {"a link that leads out of the data folder",
+         [&] {
+             fs::create_directories(outside.parent_path());
+             fs::create_symlink(outside, file);
+         },
+         file},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        LogCapture log;
+        {
+            SettingsStore store(file);
+            EXPECT_TRUE(store.isInMemory()) << c.what;
+            store.setInt("coin", 7);
+            EXPECT_EQ(store.getInt("coin"), 7) << c.what;
+        }
+        ASSERT_EQ(log.lines().size(), 1u) << c.what;
+        EXPECT_NE(log.lines()[0].find(c.named.filename().string() + ": it is a"), std::string::npos)
+            << log.lines()[0];
+        EXPECT_FALSE(fs::exists(outside)) << c.what << ": written through the link";
+    }
 }
 
 TEST_F(SettingsStoreTest, WritesToAClosedStoreAreReportedOnceAndReadAsDefaults) {

@@ -29,20 +29,38 @@ public:
     void clearSearchPaths();
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-    // The absolute path of the first existing file of that name, or "" when there is none.
-    // An absolute name is returned as it is when it exists inside the default path or a search
-    // path; a name that climbs out of them ("..") is never found. Reports nothing: callers name
-    // the missing file in their own error line.
+    // The absolute path of the first existing file (anything but a folder) of that name, or ""
+    // when there is none. An absolute name is returned as it is when it exists inside the
+    // default path or a search path; a name that climbs out of them (".."), or that a symbolic
+    // link leads out of them, is never found. Reports nothing: callers name the missing file in
+    // their own error line. What is found but is not a regular file, readPath refuses.
     std::string fullPathForFilename(std::string_view name) const;
     bool isFileExist(std::string_view name) const;
 
     // No asset comes near it; a file beyond it is not read (one error line).
     static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
-    // The bytes of the file at that path; none, with `problem` set, when it cannot be read or
-    // is larger than kMaxFileBytes.
+    struct ReadBounds {
+        size_t maxBytes = kMaxFileBytes;
+        // Anything else (a FIFO, a device) is refused without being read; a reader that takes
+        // pipes on purpose says so and is still held to maxBytes.
+        bool regularOnly = true;
+    };
+
+    // The bytes of the file at that path; none, with `problem` set, when it cannot be read, is
+    // not a regular file, or is larger than the bound.
     static std::optional<std::vector<unsigned char>> readPath(const std::filesystem::path& file,
-                                                              std::string& problem);
+                                                              std::string& problem, ReadBounds bounds);
+    static std::optional<std::vector<unsigned char>> readPath(const std::filesystem::path& file,
+                                                              std::string& problem) {
+        return readPath(file, problem, ReadBounds{});
+    }
+
+    // Why the game must not open the file at that path itself (as the settings store does with
+    // its own files): it is a symbolic link (which may lead out of the game's folder), a FIFO
+    // (opening or reading one can wait for good), a socket or a device. "" when it is a regular
+    // file, a folder (which an opener refuses at once) or nothing yet.
+    static std::string whyNotOwnFile(const std::filesystem::path& file);
     // The whole file, found through the search paths; empty when it is missing or unreadable
     // (a file found but not read is one error line).
     std::optional<std::vector<unsigned char>> readFile(std::string_view name) const;

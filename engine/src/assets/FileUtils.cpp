@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,16 +26,90 @@ bool isFile(const fs::path& p) {
     return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
+bool isBelow(const fs::path& file, const fs::path& base) {
+    const fs::path rel = file.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 // Whether `p` names something inside `dir` once "." and ".." are worked out: names that climb
 // out of the asset folders ("../../etc/passwd", "/home/x.png") are not the game's files.
 bool isInside(const fs::path& p, const fs::path& dir) {
     std::error_code fileError, dirError;
     const fs::path file = fs::absolute(p, fileError).lexically_normal();
     const fs::path base = fs::absolute(dir, dirError).lexically_normal();
-    if (fileError || dirError)
-        return false;
-    const fs::path rel = file.lexically_relative(base);
-    return !rel.empty() && *rel.begin() != "..";
+    return !fileError && !dirError && isBelow(file, base);
+}
+
+// Whether `p`, once every symbolic link is followed, still lies in one of the pack's folders:
+// a link in the pack that leads out of it does not make the file it leads to the game's.
+bool resolvesInside(const fs::path& p, const std::vector<fs::path>& dirs) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(p, ec);
+    return !ec && std::any_of(dirs.begin(), dirs.end(), [&](const fs::path& dir) {
+        std::error_code dirError;
+        const fs::path base = fs::canonical(dir, dirError);
+        return !dirError && isBelow(real, base);
+    });
+}
+
+// What a file that is not a regular one is, for the line that refuses it.
+std::string notRegular(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::fifo:
+        return "it is a FIFO, not a regular file";
+    case fs::file_type::socket:
+        return "it is a socket, not a regular file";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "it is a device, not a regular file";
+    case fs::file_type::directory:
+        return "it is a folder, not a regular file";
+    case fs::file_type::symlink:
+        return "it is a symbolic link, not a regular file";
+    default:
+        return "it is not a regular file";
+    }
+}
+
+fs::file_type typeOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return fs::file_type::regular;
+    if (S_ISFIFO(mode))
+        return fs::file_type::fifo;
+    if (S_ISSOCK(mode))
+        return fs::file_type::socket;
+    if (S_ISDIR(mode))
+        return fs::file_type::directory;
+    if (S_ISBLK(mode))
+        return fs::file_type::block;
+    if (S_ISCHR(mode))
+        return fs::file_type::character;
+    return fs::file_type::unknown;
+}
+
+std::string sizeText(size_t bytes) {
+    return bytes % (size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                          : std::to_string(bytes) + " bytes";
+}
+
+// A file descriptor closed when it goes.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool holdsNul(const fs::path& file) {
+    return file.native().find('\0') != std::string::npos;
 }
 
 std::string absoluteString(const fs::path& p) {
@@ -91,12 +167,12 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     if (asked.is_absolute()) {
         const bool inPack =
             std::any_of(dirs.begin(), dirs.end(), [&](const fs::path& dir) { return isInside(asked, dir); });
-        if (inPack && isFile(asked))
+        if (inPack && isFile(asked) && resolvesInside(asked, dirs))
             found = key;
     } else {
         for (const fs::path& dir : dirs) {
             const fs::path candidate = dir / asked;
-            if (isInside(candidate, dir) && isFile(candidate)) {
+            if (isInside(candidate, dir) && isFile(candidate) && resolvesInside(candidate, dirs)) {
                 found = absoluteString(candidate);
                 break;
             }
@@ -111,27 +187,72 @@ bool FileUtils::isFileExist(std::string_view name) const {
     return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::vector<unsigned char>> FileUtils::readPath(const fs::path& file, std::string& problem) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in) {
+std::optional<std::vector<unsigned char>> FileUtils::readPath(const fs::path& file, std::string& problem,
+                                                              ReadBounds bounds) {
+    if (holdsNul(file)) {
+        problem = "the name holds a NUL byte";
+        return std::nullopt;
+    }
+    // A FIFO or a device is refused before it is opened: opening a FIFO waits for a writer, and
+    // reading one never ends. Opening without waiting and looking again at what was opened
+    // closes the gap in which the name could be replaced.
+    struct stat info {};
+    if (bounds.regularOnly && ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        problem = notRegular(typeOf(info.st_mode));
+        return std::nullopt;
+    }
+    const OpenFile in(
+        ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (bounds.regularOnly ? O_NONBLOCK : 0)));
+    if (in.fd() < 0 || ::fstat(in.fd(), &info) != 0) {
         problem = std::strerror(errno);
         return std::nullopt;
     }
+    if (bounds.regularOnly && !S_ISREG(info.st_mode)) {
+        problem = notRegular(typeOf(info.st_mode));
+        return std::nullopt;
+    }
+    const auto tooLarge = [&] {
+        problem = "larger than " + sizeText(bounds.maxBytes);
+        return std::nullopt;
+    };
+    if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > bounds.maxBytes)
+        return tooLarge();
     std::vector<unsigned char> data;
+    if (S_ISREG(info.st_mode))
+        data.reserve(static_cast<size_t>(info.st_size));
     unsigned char buffer[64 * 1024];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-        data.insert(data.end(), buffer, buffer + n);
-        if (data.size() > kMaxFileBytes) {
-            problem = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    for (;;) {
+        const ssize_t n = ::read(in.fd(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            problem = std::strerror(errno);
             return std::nullopt;
         }
+        if (n == 0)
+            return data;
+        // A file that grows while it is read, or a pipe, is held to the same bound.
+        if (data.size() + static_cast<size_t>(n) > bounds.maxBytes)
+            return tooLarge();
+        data.insert(data.end(), buffer, buffer + n);
     }
-    if (std::ferror(in.get())) {
-        problem = std::strerror(errno);
-        return std::nullopt;
+}
+
+std::string FileUtils::whyNotOwnFile(const fs::path& file) {
+    if (holdsNul(file))
+        return "the name holds a NUL byte";
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    switch (ec ? fs::file_type::none : status.type()) {
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+    case fs::file_type::directory:
+        return {};
+    default:
+        break;
     }
-    return data;
+    return notRegular(status.type());
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::readFile(std::string_view name) const {

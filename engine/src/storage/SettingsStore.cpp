@@ -174,6 +174,17 @@ void SettingsStore::open(fs::path file) {
     if (file_.has_parent_path())
         fs::create_directories(file_.parent_path(), ec);
 
+    // SQLite is pointed only at regular files of the data folder: a FIFO would hang the start
+    // for good, a link could lead out of the folder. Its own files beside the store count too.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path own = file_;
+        own += suffix;
+        if (const std::string why = FileUtils::whyNotOwnFile(own); !why.empty()) {
+            openInMemory(own.filename().string() + ": " + why);
+            return;
+        }
+    }
+
     // At start a lock held by another process is waited for a while.
     Problem problem;
     if (openDatabase(file_, 2000, problem))
