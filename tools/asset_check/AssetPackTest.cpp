@@ -1,11 +1,17 @@
 // Checks of the built asset pack: the manifest matches the files, the pictures that the painting
 // step paints onto one another have one size and one drawing, every particle file's texture is in
-// the pack, the numbered series are complete, and every sound is an MP3 where the game looks.
+// the pack, the numbered series are complete, and every sound is an MP3 where the game looks,
+// decoded at the pack's one loudness with its peaks clear of full scale.
+#include "Loudness.h"
+#include "Synth.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -254,4 +262,40 @@ TEST(AssetPack, every_sound_is_an_mp3_where_the_game_looks_for_it) {
             wrong += "\n  " + p.string();
     }
     EXPECT_TRUE(wrong.empty()) << "not an MP3:" << wrong;
+}
+
+TEST(AssetPack, every_sound_decoded_has_the_packs_loudness_and_its_true_peak_under_the_ceiling) {
+    using namespace tovi::sound;
+    // The meter first: a 1 kHz tone 20 dB under full scale reads -23 LUFS, its peak -20 dB.
+    std::vector<float> tone(2 * kRate);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.1f * float(std::sin(2 * 3.14159265358979 * 1000 * double(i) / kRate));
+    EXPECT_NEAR(integratedLoudness(tone, kRate), -23.0, 0.1);
+    EXPECT_NEAR(truePeak(tone), -20.0, 0.05);
+
+    const fs::path scratch = fs::temp_directory_path() / ("tovi-loudness-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    std::string wrong;
+    auto rows = readTsv(kReview / "sounds.tsv");
+    ASSERT_GT(rows.size(), 0u);
+    for (const auto& r : rows) {
+        const std::string& name = r[0];
+        const fs::path mp3 = name.find('/') == std::string::npos ? kAssets / "sound" / name : kAssets / name;
+        const fs::path wav = scratch / "decoded.wav";
+        const std::string decode =
+            std::string("'") + TOVI_LAME + "' --quiet --decode '" + mp3.string() + "' '" + wav.string() + "'";
+        std::vector<float> samples;
+        int rate = 0;
+        if (std::system(decode.c_str()) != 0 || !readWav(wav.string(), samples, rate)) {
+            wrong += "\n  " + name + ": cannot be decoded";
+            continue;
+        }
+        const double loudness = integratedLoudness(samples, rate), peak = truePeak(samples);
+        if (std::fabs(loudness - kTargetLoudness) > kLoudnessTolerance || peak > kPeakCeiling)
+            wrong += "\n  " + name + ": " + std::to_string(loudness) + " LUFS, true peak " +
+                     std::to_string(peak) + " dBTP";
+    }
+    fs::remove_all(scratch);
+    EXPECT_TRUE(wrong.empty()) << "wanted " << kTargetLoudness << " +- " << kLoudnessTolerance
+                               << " LUFS and at most " << kPeakCeiling << " dBTP:" << wrong;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace tovi::sound {
 
@@ -167,6 +170,37 @@ bool writeWav(const Buffer& b, const std::string& path) {
         u16(std::uint16_t(std::int16_t(q)));
     }
     return std::fclose(f) == 0;
+}
+
+bool readWav(const std::string& path, std::vector<float>& samples, int& rate) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0)
+        return false;
+    std::uint32_t channels = 0, bits = 0;
+    samples.clear();
+    for (size_t at = 12; at + 8 <= d.size();) {
+        const std::uint32_t length = u32(at + 4);
+        const size_t body = at + 8, end = std::min(d.size(), body + length);
+        if (std::memcmp(d.data() + at, "fmt ", 4) == 0 && length >= 16) {
+            channels = u16(body + 2);
+            rate = static_cast<int>(u32(body + 4));
+            bits = u16(body + 14);
+        } else if (std::memcmp(d.data() + at, "data", 4) == 0 && channels > 0 && bits == 16) {
+            // The channels of a frame are averaged into one.
+            for (size_t frame = body; frame + 2 * channels <= end; frame += 2 * channels) {
+                float sum = 0;
+                for (std::uint32_t c = 0; c < channels; ++c)
+                    sum += float(std::int16_t(u16(frame + 2 * c))) / 32768.0f;
+                samples.push_back(sum / float(channels));
+            }
+        }
+        at = body + length + (length & 1);
+    }
+    return channels > 0 && bits == 16 && !samples.empty();
 }
 
 } // namespace tovi::sound

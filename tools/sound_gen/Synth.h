@@ -50,5 +50,7 @@ private:
 
 // Writes 16-bit mono PCM WAV.
 bool writeWav(const Buffer& b, const std::string& path);
+// Reads 16-bit PCM WAV (its channels averaged into one); false when it is none.
+bool readWav(const std::string& path, std::vector<float>& samples, int& rate);
 
 } // namespace tovi::sound

@@ -1,4 +1,5 @@
-// sound_gen: synthesises every sound of the Tovi Care asset pack and encodes it as MP3.
+// sound_gen: synthesises every sound of the Tovi Care asset pack, brings each to the pack's one
+// loudness (Loudness.h) and encodes it as MP3.
 //
 //   sound_gen ASSET_DIR REVIEW_DIR LAME
 //
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Loudness.h"
 #include "Parallel.h"
 #include "Sounds.h"
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         fs::create_directories(out.parent_path());
         fs::path wav = work / (std::to_string(i) + ".wav");
         Buffer b = s.make();
+        normalise(b.samples(), kRate, s.kind == "loop");
         seconds[i] = b.seconds();
         // Constant 64 kbit/s mono: small files, quick to encode, plenty for soft effects.
         std::string cmd = quote(lame) + " --quiet --noreplaygain -m m -b 64 " + quote(wav.string()) + " " +
