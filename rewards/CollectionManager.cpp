@@ -1,4 +1,4 @@
-// CollectionManager: twelve cards, ids 1 to 12, closed when made.
+// CollectionManager: the cards by id.
 #include "rewards/CollectionManager.h"
 
 CollectionManager* CollectionManager::getInstance() {
@@ -6,13 +6,8 @@ CollectionManager* CollectionManager::getInstance() {
     return instance;
 }
 
-CollectionManager::CollectionManager() {
-    for (int i = 0; i < 12; ++i)
-        entries_[i] = CollectInfo{i + 1, false};
-}
-
 CollectInfo CollectionManager::getCollect(int id) const {
-    for (const CollectInfo& c : entries_)
+    for (const CollectInfo& c : entries())
         if (c.id == id)
             return c;
     return CollectInfo{id, false};

@@ -14,10 +14,10 @@ public:
     // Using an unlocked icon or tool could earn a card here; in this game it changes nothing.
     void onOpenCollect() {}
 
-    std::array<CollectInfo, 12>& entries() { return entries_; }
-    const std::array<CollectInfo, 12>& entries() const { return entries_; }
+    // The card table, which state/ keeps (StoredEntries).
+    std::array<CollectInfo, 12>& entries() { return StoredEntries::getInstance()->cards(); }
+    const std::array<CollectInfo, 12>& entries() const { return StoredEntries::getInstance()->cards(); }
 
 private:
-    CollectionManager();
-    std::array<CollectInfo, 12> entries_;
+    CollectionManager() = default;
 };

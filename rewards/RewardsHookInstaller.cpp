@@ -1,6 +1,6 @@
-// RewardsHookInstaller: fills the hooks of state/, shell/ and kit/ with the rewards' tables,
-// views and calls (see platform/PlatformHooks.h for the rule). A namespace-scope object, so it
-// runs when the game library is loaded.
+// RewardsHookInstaller: fills the hooks of shell/ and kit/ with the rewards' views and calls (see
+// platform/PlatformHooks.h for the rule). A namespace-scope object, so it runs when the game library is
+// loaded.
 #include "kit/KitHooks.h"
 #include "rewards/CollectionManager.h"
 #include "rewards/CollectionView.h"
@@ -9,7 +9,6 @@
 #include "rewards/TrophyManager.h"
 #include "rewards/TrophyView.h"
 #include "shell/ShellHooks.h"
-#include "state/StateHooks.h"
 
 using engine::Node;
 using engine::RefPtr;
@@ -18,12 +17,6 @@ namespace {
 
 const struct RewardsHookInstaller {
     RewardsHookInstaller() {
-        StateHooks& state = stateHooks();
-        state.cardEntries = [] {
-            return std::span<CollectInfo>(CollectionManager::getInstance()->entries());
-        };
-        state.trophyEntries = [] { return std::span<TrophyInfo>(TrophyManager::getInstance()->entries()); };
-
         ShellHooks& shell = shellHooks();
         shell.makeTrophyView = [] { return RefPtr<Node>(TrophyView::create()); };
         shell.makeMoreGamesView = [] { return RefPtr<Node>(MoreGamesView::create()); };

@@ -10,13 +10,8 @@ TrophyManager* TrophyManager::getInstance() {
     return instance;
 }
 
-TrophyManager::TrophyManager() {
-    for (int i = 0; i < 6; ++i)
-        entries_[i] = TrophyInfo{i + 1, 0, 0, false};
-}
-
 void TrophyManager::onOpenTrophy(int id) {
-    for (TrophyInfo& t : entries_) {
+    for (TrophyInfo& t : entries()) {
         if (t.id != id)
             continue;
         if (t.open)
@@ -29,7 +24,7 @@ void TrophyManager::onOpenTrophy(int id) {
 }
 
 void TrophyManager::changeTrophyPosition(int id, int x, int y) {
-    for (TrophyInfo& t : entries_) {
+    for (TrophyInfo& t : entries()) {
         if (t.id == id) {
             t.x = x;
             t.y = y;
@@ -39,7 +34,7 @@ void TrophyManager::changeTrophyPosition(int id, int x, int y) {
 }
 
 TrophyInfo TrophyManager::getTrophy(int id) const {
-    for (const TrophyInfo& t : entries_)
+    for (const TrophyInfo& t : entries())
         if (t.id == id)
             return t;
     return TrophyInfo{id, 0, 0, false};

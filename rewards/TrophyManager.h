@@ -22,11 +22,11 @@ public:
     // With a pending trophy, shows the trophy pop-up on the effect layer and answers true.
     bool getIsNewOpenTrophy();
 
-    std::array<TrophyInfo, 6>& entries() { return entries_; }
-    const std::array<TrophyInfo, 6>& entries() const { return entries_; }
+    // The trophy table, which state/ keeps (StoredEntries).
+    std::array<TrophyInfo, 6>& entries() { return StoredEntries::getInstance()->trophies(); }
+    const std::array<TrophyInfo, 6>& entries() const { return StoredEntries::getInstance()->trophies(); }
 
 private:
-    TrophyManager();
+    TrophyManager() = default;
     int newOpenTrophy_ = 0;
-    std::array<TrophyInfo, 6> entries_;
 };

@@ -1,4 +1,4 @@
-// MapManager: six entries, ids 1 to 6, closed when made.
+// MapManager: the step-map entries by id.
 #include "shell/MapManager.h"
 
 MapManager* MapManager::getInstance() {
@@ -6,13 +6,8 @@ MapManager* MapManager::getInstance() {
     return instance;
 }
 
-MapManager::MapManager() {
-    for (int i = 0; i < 6; ++i)
-        entries_[i] = MapInfo{i + 1, false, false};
-}
-
 MapInfo MapManager::getMap(int id) const {
-    for (const MapInfo& e : entries_)
+    for (const MapInfo& e : entries())
         if (e.id == id)
             return e;
     return MapInfo{id, false, false};

@@ -1,4 +1,5 @@
-// MapManager: the open and buy-open flags of the six step-map entries (stored).
+// MapManager: the open and buy-open flags of the six step-map entries (stored), and the step
+// opened most recently.
 #pragma once
 
 #include "state/StoredEntries.h"
@@ -15,11 +16,11 @@ public:
 
     // A copy of the entry with that id, or {id, false, false} when there is none.
     MapInfo getMap(int id) const;
-    std::array<MapInfo, 6>& entries() { return entries_; }
-    const std::array<MapInfo, 6>& entries() const { return entries_; }
+    // The step-map table, which state/ keeps (StoredEntries).
+    std::array<MapInfo, 6>& entries() { return StoredEntries::getInstance()->maps(); }
+    const std::array<MapInfo, 6>& entries() const { return StoredEntries::getInstance()->maps(); }
 
 private:
-    MapManager();
+    MapManager() = default;
     int newOpenMap_ = 0;
-    std::array<MapInfo, 6> entries_;
 };

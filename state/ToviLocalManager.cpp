@@ -1,7 +1,7 @@
 // ToviLocalManager: the stored keys and their defaults.
 #include "state/ToviLocalManager.h"
 
-#include "state/StateHooks.h"
+#include "state/StoredEntries.h"
 #include "state/ToviData.h"
 
 #include <engine/Log.h>
@@ -42,17 +42,18 @@ int readCoinNum(SettingsStore& store) {
 void ToviLocalManager::onReadLocal() {
     SettingsStore& store = SettingsStore::instance();
     ToviData* data = ToviData::getInstance();
+    StoredEntries* entries = StoredEntries::getInstance();
     data->setCoinNum(readCoinNum(store));
     data->setRewardVideoStepNum(store.getInt("rewardVideoStepNum", 0));
 
-    for (MapInfo& entry : stateHooks().mapEntries()) {
+    for (MapInfo& entry : entries->maps()) {
         // Step 1 is always open; the buy-open flags are granted, whatever is stored.
         entry.open = entry.id == 1 ? true : store.getBool(key("map", entry.id, "_open"), false);
         entry.buyOpen = true;
     }
-    for (CollectInfo& card : stateHooks().cardEntries())
+    for (CollectInfo& card : entries->cards())
         card.open = store.getBool(key("collection", card.id, "_open"), false);
-    for (TrophyInfo& trophy : stateHooks().trophyEntries()) {
+    for (TrophyInfo& trophy : entries->trophies()) {
         trophy.x = store.getInt(key("trophy", trophy.id, "_x"), 0);
         trophy.y = store.getInt(key("trophy", trophy.id, "_y"), 0);
         trophy.open = store.getBool(key("trophy", trophy.id, "_open"), false);
@@ -65,15 +66,16 @@ void ToviLocalManager::onWriteLocal() {
     // trophy with its new x and its old y. A save that fails is reported by the store.
     SettingsStore::Transaction save(store);
     ToviData* data = ToviData::getInstance();
+    StoredEntries* entries = StoredEntries::getInstance();
     store.setInt("coin", data->getCoinNum());
     store.setInt("rewardVideoStepNum", data->getRewardVideoStepNum());
-    for (const MapInfo& entry : stateHooks().mapEntries()) {
+    for (const MapInfo& entry : entries->maps()) {
         store.setBool(key("map", entry.id, "_open"), entry.open);
         store.setBool(key("map", entry.id, "_buy_open"), entry.buyOpen);
     }
-    for (const CollectInfo& card : stateHooks().cardEntries())
+    for (const CollectInfo& card : entries->cards())
         store.setBool(key("collection", card.id, "_open"), card.open);
-    for (const TrophyInfo& trophy : stateHooks().trophyEntries()) {
+    for (const TrophyInfo& trophy : entries->trophies()) {
         store.setInt(key("trophy", trophy.id, "_x"), trophy.x);
         store.setInt(key("trophy", trophy.id, "_y"), trophy.y);
         store.setBool(key("trophy", trophy.id, "_open"), trophy.open);

@@ -33,9 +33,6 @@ TEST(Hooks, EverySlotIsFilledWhenTheGameLibraryLoads) {
     const std::vector<Slot> slots = {
         slot("platform.onRewardVideoSuccess", platform.onRewardVideoSuccess),
         slot("platform.onRewardVideoClose", platform.onRewardVideoClose),
-        slot("state.mapEntries", state.mapEntries),
-        slot("state.cardEntries", state.cardEntries),
-        slot("state.trophyEntries", state.trophyEntries),
         slot("state.onRewardVideoReady", state.onRewardVideoReady),
         slot("state.onRewardVideoClosed", state.onRewardVideoClosed),
         slot("shell.makeStepView", shell.makeStepView),
