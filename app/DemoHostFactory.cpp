@@ -8,4 +8,6 @@ std::unique_ptr<GameHost> makeGameHost() {
     return std::make_unique<DemoHost>();
 }
 
+void wireHostedGame() {}
+
 } // namespace tovi

@@ -104,5 +104,8 @@ public:
 
 // The host the program runs. Defined once (DemoHostFactory.cpp until the game brings its own).
 std::unique_ptr<GameHost> makeGameHost();
+// Joins the parts of the game that the host runs (the game's wireGame(); the demo has none).
+// The program calls it first, before anything else of the game runs. Defined beside makeGameHost().
+void wireHostedGame();
 
 } // namespace tovi

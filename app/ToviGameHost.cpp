@@ -4,6 +4,7 @@
 #include "economy/BuyConfimView.h"
 #include "economy/BuyFailView.h"
 #include "economy/BuyView.h"
+#include "game/GameWiring.h"
 #include "minigames/SelectGameView.h"
 #include "minigames/dishu/DaDiShuView.h"
 #include "minigames/jieshuiguo/JieShuiGuoView.h"
@@ -332,6 +333,10 @@ bool ToviGameHost::autoplay(const std::filesystem::path& dir, Services& services
 
 std::unique_ptr<GameHost> makeGameHost() {
     return std::make_unique<ToviGameHost>();
+}
+
+void wireHostedGame() {
+    wireGame();
 }
 
 } // namespace tovi

@@ -14,6 +14,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    tovi::wireHostedGame();
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = tovi::parseCommandLine(args, TOVI_ASSET_DIR);
     if (auto* error = std::get_if<tovi::CommandLineError>(&parsed)) {

@@ -38,6 +38,7 @@ tovi::GameHost& game() {
         options.assetsDir = TOVI_ASSET_DIR;
         options.dataDir =
             std::filesystem::temp_directory_path() / ("tovi-bench-" + std::to_string(::getpid()));
+        tovi::wireHostedGame();
         tovi::setUpEngine(options);
         auto audio = std::make_unique<engine::RecordingBackend>();
         recordedAudio = audio.get();

@@ -1,5 +1,4 @@
-// EconomyHooks: the one instance, made on first use so that installers running while the
-// library loads find it whatever the order of their files.
+// EconomyHooks: the one instance.
 #include "economy/EconomyHooks.h"
 
 EconomyHooks& economyHooks() {

@@ -1,14 +1,14 @@
-// EconomyHooks: the calls economy/ makes into higher folders, filled by their hook installers
-// (minigames/MiniGamesHookInstaller.cpp) when the game library is loaded; see
-// platform/PlatformHooks.h for the rule.
+// EconomyHooks: the calls economy/ makes into higher folders (see platform/Hook.h for the
+// rule); wireGame() fills them with the mini-games' calls.
 #pragma once
 
-#include <functional>
+#include "platform/Hook.h"
 
 struct EconomyHooks {
-    // minigames (SelectGameView): the buy dialogs' "minigame" buttons open the game chooser
-    // over the current screen.
-    std::function<void()> openGameChooser;
+    // minigames (SelectGameView): opens the game chooser over the current screen (the buy
+    // dialogs' "minigame" buttons).
+    Hook<void()> openGameChooser{"economy.openGameChooser"};
 };
 
+// The one instance, made on first use.
 EconomyHooks& economyHooks();

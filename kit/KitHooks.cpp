@@ -1,5 +1,4 @@
-// KitHooks: the one instance, made on first use so that installers running while the
-// library loads find it whatever the order of their files.
+// KitHooks: the one instance.
 #include "kit/KitHooks.h"
 
 KitHooks& kitHooks() {

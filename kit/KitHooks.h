@@ -1,9 +1,8 @@
-// KitHooks: the calls kit/ makes into higher folders, filled by their hook installers
-// (rewards/RewardsHookInstaller.cpp, economy/EconomyHookInstaller.cpp) when the game library
-// is loaded; see platform/PlatformHooks.h for the rule.
+// KitHooks: the calls kit/ makes into higher folders (see platform/Hook.h for the rule);
+// wireGame() fills them with the calls of rewards/ and economy/.
 #pragma once
 
-#include <functional>
+#include "platform/Hook.h"
 
 namespace engine {
 class Node;
@@ -12,17 +11,20 @@ class ToviListIconView;
 
 struct KitHooks {
     // rewards (CollectionManager): an unlocked icon or tool was used.
-    std::function<void()> onOpenCollect;
+    Hook<void()> onOpenCollect{"kit.onOpenCollect"};
 
-    // economy (ToviLockManager, LockView): the icon list badges its icons when their pictures
-    // are set (the lock flag set too), hands over the tap on a locked icon, and gives a badge
-    // "lock_ad_buy" the picture of the current video state when it binds its icon into a row.
-    std::function<void(ToviListIconView& icon)> addIconLock;
-    std::function<void(ToviListIconView& icon)> onClickIconLock;
-    std::function<void(engine::Node& badge)> changeLockPng;
-    // The tool box asks whether a tool is locked and hands over the tap on a locked one.
-    std::function<bool(const engine::Node& node)> getNodeIsLock;
-    std::function<void(engine::Node& node)> onClickNodeLock;
+    // economy (ToviLockManager): badges an icon whose picture was just set, if its item is locked.
+    Hook<void(ToviListIconView& icon)> addIconLock{"kit.addIconLock"};
+    // economy (ToviLockManager): takes over the tap on a locked icon (the buy or video dialog).
+    Hook<void(ToviListIconView& icon)> onClickIconLock{"kit.onClickIconLock"};
+    // economy (LockView): gives a badge "lock_ad_buy" the picture of the current video state;
+    // any other node is left as it is.
+    Hook<void(engine::Node& badge)> changeLockPng{"kit.changeLockPng"};
+    // economy (ToviLockManager): whether a tool of the tool box is locked; false when empty.
+    Hook<bool(const engine::Node& node)> getNodeIsLock{"kit.getNodeIsLock"};
+    // economy (ToviLockManager): takes over the tap on a locked tool.
+    Hook<void(engine::Node& node)> onClickNodeLock{"kit.onClickNodeLock"};
 };
 
+// The one instance, made on first use.
 KitHooks& kitHooks();

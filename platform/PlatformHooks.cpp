@@ -1,5 +1,4 @@
-// PlatformHooks: the one instance, made on first use so that installers running while the
-// library loads find it whatever the order of their files.
+// PlatformHooks: the one instance.
 #include "platform/PlatformHooks.h"
 
 PlatformHooks& platformHooks() {

@@ -1,16 +1,15 @@
-// PlatformHooks: the calls platform/ makes into higher folders. Folders call only downwards
-// (engine < platform < state < shell < kit < economy, rewards < steps, minigames); where a
-// lower folder must reach a higher one, it calls a slot of its hooks, and the higher folder
-// fills the slot from its hook installer (state/StateHookInstaller.cpp here) when the game
-// library is loaded, before Java or the desktop host starts the game.
+// PlatformHooks: the calls platform/ makes into higher folders (see platform/Hook.h for the
+// rule); wireGame() fills them with state/'s answers.
 #pragma once
 
-#include <functional>
+#include "platform/Hook.h"
 
 struct PlatformHooks {
-    // The Java side reports that a reward video is ready, and that one was closed.
-    std::function<void()> onRewardVideoSuccess;
-    std::function<void()> onRewardVideoClose;
+    // state (ToviSDKManager): the Java side reports that a reward video is ready.
+    Hook<void()> onRewardVideoSuccess{"platform.onRewardVideoSuccess"};
+    // state (ToviSDKManager): the Java side reports that the reward video was closed.
+    Hook<void()> onRewardVideoClose{"platform.onRewardVideoClose"};
 };
 
+// The one instance, made on first use.
 PlatformHooks& platformHooks();

@@ -1,5 +1,4 @@
-// ShellHooks: the one instance, made on first use so that installers running while the
-// library loads find it whatever the order of their files.
+// ShellHooks: the one instance.
 #include "shell/ShellHooks.h"
 
 ShellHooks& shellHooks() {

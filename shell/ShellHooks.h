@@ -1,38 +1,40 @@
-// ShellHooks: the calls shell/ makes into higher folders, filled by their hook installers
-// (steps/StepsHookInstaller.cpp, rewards/RewardsHookInstaller.cpp,
-// minigames/MiniGamesHookInstaller.cpp) when the game library is loaded; see
-// platform/PlatformHooks.h for the rule.
+// ShellHooks: the calls shell/ makes into higher folders (see platform/Hook.h for the rule);
+// wireGame() fills them with the views and calls of steps/, rewards/ and minigames/.
 #pragma once
 
+#include "platform/Hook.h"
 #include "shell/ToviScreenManager.h"
 
 #include <engine/Node.h>
 
-#include <functional>
-
 struct ShellHooks {
-    using MakeView = std::function<engine::RefPtr<engine::Node>()>;
+    using MakeView = Hook<engine::RefPtr<engine::Node>()>;
 
-    // steps/ViewFactory: the view of a care-step screen; null for a screen not built yet.
-    std::function<engine::RefPtr<engine::Node>(CURRENTSCENE)> makeStepView;
-    // steps/ViewFactory: leaving the dress-up screen keeps both decorated faces for the show.
-    std::function<void(engine::Node* mainView)> captureDressFaces;
-    // steps: the celebration the next button shows over the main layer.
-    MakeView makeStepEndView;
+    // steps (ViewFactory): a new view of that care-step screen; null for a screen it does not build.
+    Hook<engine::RefPtr<engine::Node>(CURRENTSCENE)> makeStepView{"shell.makeStepView"};
+    // steps (ViewFactory): keeps both decorated faces for the show when mainView is the dress-up
+    // screen; any other view (or null) is left alone.
+    Hook<void(engine::Node* mainView)> captureDressFaces{"shell.captureDressFaces"};
+    // steps: a new celebration that the next button shows over the main layer.
+    MakeView makeStepEndView{"shell.makeStepEndView"};
 
-    // rewards: the trophy room, the more-games buttons of the home screen and of the panel,
-    // the screenshot panel, the collection album.
-    MakeView makeTrophyView;
-    MakeView makeMoreGamesView;
-    MakeView makeMoreGamesBtnView;
-    MakeView makePrintScreenView;
-    MakeView makeCollectionView;
-    // rewards (TrophyManager): with a trophy earned and not yet celebrated, shows its pop-up
-    // and answers true; a screen change other than to the trophy room then waits.
-    std::function<bool()> getIsNewOpenTrophy;
+    // rewards: a new trophy room.
+    MakeView makeTrophyView{"shell.makeTrophyView"};
+    // rewards: a new more-games button of the home screen.
+    MakeView makeMoreGamesView{"shell.makeMoreGamesView"};
+    // rewards: a new more-games button of the button bar's panel.
+    MakeView makeMoreGamesBtnView{"shell.makeMoreGamesBtnView"};
+    // rewards: a new screenshot panel.
+    MakeView makePrintScreenView{"shell.makePrintScreenView"};
+    // rewards: a new collection album.
+    MakeView makeCollectionView{"shell.makeCollectionView"};
+    // rewards (TrophyManager): with a trophy earned and not yet celebrated, shows its pop-up and
+    // answers true (a screen change other than to the trophy room then waits); else false.
+    Hook<bool()> getIsNewOpenTrophy{"shell.getIsNewOpenTrophy"};
 
-    // minigames: the panel's coin button, which opens the mini-game chooser.
-    MakeView makeMiniGameView;
+    // minigames: a new coin button of the panel, which opens the mini-game chooser.
+    MakeView makeMiniGameView{"shell.makeMiniGameView"};
 };
 
+// The one instance, made on first use.
 ShellHooks& shellHooks();

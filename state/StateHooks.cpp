@@ -1,5 +1,4 @@
-// StateHooks: the one instance, made on first use so that installers running while the
-// library loads find it whatever the order of their files.
+// StateHooks: the one instance.
 #include "state/StateHooks.h"
 
 StateHooks& stateHooks() {

@@ -1,15 +1,16 @@
-// StateHooks: the calls state/ makes into higher folders, filled by their hook installers
-// (economy/EconomyHookInstaller.cpp) when the game library is loaded; see
-// platform/PlatformHooks.h for the rule.
+// StateHooks: the calls state/ makes into higher folders (see platform/Hook.h for the rule);
+// wireGame() fills them with the lock manager's calls.
 #pragma once
 
-#include <functional>
+#include "platform/Hook.h"
 
 struct StateHooks {
-    // After the reward-video state has changed: a video became ready (the lock icons change),
-    // a video was closed (the lock manager settles what it was watched for).
-    std::function<void()> onRewardVideoReady;
-    std::function<void()> onRewardVideoClosed;
+    // economy (ToviLockManager): a reward video became ready; the lock badges change picture.
+    Hook<void()> onRewardVideoReady{"state.onRewardVideoReady"};
+    // economy (ToviLockManager): a reward video was closed; the lock manager settles what it
+    // was watched for.
+    Hook<void()> onRewardVideoClosed{"state.onRewardVideoClosed"};
 };
 
+// The one instance, made on first use.
 StateHooks& stateHooks();

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: record_frames ASSET_DIR OUT_DIR WIDTH HEIGHT\n");
         return 2;
     }
+    tovi::wireHostedGame();
     const std::filesystem::path out = argv[2];
     tovi::DriverOptions options;
     options.headless = true;

@@ -4,6 +4,7 @@
 #include "HeadlessDriver.h"
 #include "NodePath.h"
 #include "economy/ToviLockManager.h"
+#include "game/GameWiring.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/JavaBridge.h"
 #include "shell/ToviUiLayer.h"
@@ -22,6 +23,7 @@ std::unique_ptr<engine::SdlRenderer> renderer;
 }
 
 void GameFixture::SetUp() {
+    wireGame();
     dataDir = std::filesystem::temp_directory_path() /
               ("tovi-game-test-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -1,58 +1,114 @@
-// The hooks through which lower folders call higher ones: every slot is filled once the game
-// library is loaded, before anything starts the game (an empty slot would fail at its call).
+// The hooks through which lower folders call higher ones: wireGame() fills every slot, a slot
+// called while empty is one error line naming it and the game goes on, and state/ keeps its
+// stored tables without any hook.
+#include "../engine/TestLog.h"
+#include "GameFixture.h"
+
 #include "economy/EconomyHooks.h"
+#include "game/GameWiring.h"
 #include "kit/KitHooks.h"
 #include "platform/PlatformHooks.h"
 #include "shell/ShellHooks.h"
 #include "state/StateHooks.h"
+#include "state/StoredEntries.h"
+#include "state/ToviLocalManager.h"
+
+#include <engine/FileUtils.h>
+#include <engine/SettingsStore.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <vector>
+#include <algorithm>
+#include <string>
 
 namespace {
 
-struct Slot {
-    const char* name;
-    bool filled;
-};
-
-template <class F> Slot slot(const char* name, const std::function<F>& fn) {
-    return {name, static_cast<bool>(fn)};
+// Visits every slot with the name its error line gives it.
+template <class Visit> void forEachSlot(Visit visit) {
+    PlatformHooks& platform = platformHooks();
+    visit("platform.onRewardVideoSuccess", platform.onRewardVideoSuccess);
+    visit("platform.onRewardVideoClose", platform.onRewardVideoClose);
+    StateHooks& state = stateHooks();
+    visit("state.onRewardVideoReady", state.onRewardVideoReady);
+    visit("state.onRewardVideoClosed", state.onRewardVideoClosed);
+    ShellHooks& shell = shellHooks();
+    visit("shell.makeStepView", shell.makeStepView);
+    visit("shell.captureDressFaces", shell.captureDressFaces);
+    visit("shell.makeStepEndView", shell.makeStepEndView);
+    visit("shell.makeTrophyView", shell.makeTrophyView);
+    visit("shell.makeMoreGamesView", shell.makeMoreGamesView);
+    visit("shell.makeMoreGamesBtnView", shell.makeMoreGamesBtnView);
+    visit("shell.makePrintScreenView", shell.makePrintScreenView);
+    visit("shell.makeCollectionView", shell.makeCollectionView);
+    visit("shell.getIsNewOpenTrophy", shell.getIsNewOpenTrophy);
+    visit("shell.makeMiniGameView", shell.makeMiniGameView);
+    KitHooks& kit = kitHooks();
+    visit("kit.onOpenCollect", kit.onOpenCollect);
+    visit("kit.addIconLock", kit.addIconLock);
+    visit("kit.onClickIconLock", kit.onClickIconLock);
+    visit("kit.changeLockPng", kit.changeLockPng);
+    visit("kit.getNodeIsLock", kit.getNodeIsLock);
+    visit("kit.onClickNodeLock", kit.onClickNodeLock);
+    visit("economy.openGameChooser", economyHooks().openGameChooser);
 }
+
+void emptyEverySlot() {
+    forEachSlot([](const char*, auto& slot) { slot = {}; });
+}
+
+// Empties every slot for the test's life and fills them again after it.
+struct UnwiredGame {
+    UnwiredGame() { emptyEverySlot(); }
+    ~UnwiredGame() { wireGame(); }
+};
 
 } // namespace
 
-TEST(Hooks, EverySlotIsFilledWhenTheGameLibraryLoads) {
-    const PlatformHooks& platform = platformHooks();
-    const StateHooks& state = stateHooks();
-    const ShellHooks& shell = shellHooks();
-    const KitHooks& kit = kitHooks();
-    const EconomyHooks& economy = economyHooks();
-    const std::vector<Slot> slots = {
-        slot("platform.onRewardVideoSuccess", platform.onRewardVideoSuccess),
-        slot("platform.onRewardVideoClose", platform.onRewardVideoClose),
-        slot("state.onRewardVideoReady", state.onRewardVideoReady),
-        slot("state.onRewardVideoClosed", state.onRewardVideoClosed),
-        slot("shell.makeStepView", shell.makeStepView),
-        slot("shell.captureDressFaces", shell.captureDressFaces),
-        slot("shell.makeStepEndView", shell.makeStepEndView),
-        slot("shell.makeTrophyView", shell.makeTrophyView),
-        slot("shell.makeMoreGamesView", shell.makeMoreGamesView),
-        slot("shell.makeMoreGamesBtnView", shell.makeMoreGamesBtnView),
-        slot("shell.makePrintScreenView", shell.makePrintScreenView),
-        slot("shell.makeCollectionView", shell.makeCollectionView),
-        slot("shell.getIsNewOpenTrophy", shell.getIsNewOpenTrophy),
-        slot("shell.makeMiniGameView", shell.makeMiniGameView),
-        slot("kit.onOpenCollect", kit.onOpenCollect),
-        slot("kit.addIconLock", kit.addIconLock),
-        slot("kit.onClickIconLock", kit.onClickIconLock),
-        slot("kit.changeLockPng", kit.changeLockPng),
-        slot("kit.getNodeIsLock", kit.getNodeIsLock),
-        slot("kit.onClickNodeLock", kit.onClickNodeLock),
-        slot("economy.openGameChooser", economy.openGameChooser),
-    };
-    for (const Slot& s : slots)
-        EXPECT_TRUE(s.filled) << s.name << " is not installed";
+TEST(Hooks, WireGameFillsEverySlotAndEachNamesItself) {
+    emptyEverySlot();
+    wireGame();
+    forEachSlot([](const char* name, const auto& slot) {
+        EXPECT_TRUE(static_cast<bool>(slot)) << name << " is not filled";
+        EXPECT_STREQ(slot.name(), name);
+    });
+}
+
+TEST_F(GameFixture, AnEmptySlotIsOneErrorLineNamingItAndTheGameGoesOn) {
+    boot();
+    advance(3.0);
+    LogCapture log;
+    shellHooks().makeTrophyView = {};
+    for (int visit = 0; visit < 2; ++visit) {
+        ToviScreenManager::getInstance()->changeScene(TROPHY_SCENE, true);
+        advance(1.5);
+        ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+        advance(1.5);
+    }
+    wireGame();
+    const auto& lines = log.lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.find("shell.makeTrophyView") != line.npos; }),
+        1)
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(state()["scene"], "MAP_SCENE");
+    EXPECT_EQ(state()["view"], "MapView");
+}
+
+TEST_F(GameFixture, TheStoredTablesAreReadAndWrittenWithNoHookFilled) {
+    UnwiredGame unwired;
+    engine::FileUtils::instance().setWritablePath(dataDir);
+    engine::SettingsStore::resetInstance();
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    store.setBool("trophy3_open", true);
+    LogCapture log;
+    ToviLocalManager::getInstance()->onReadLocal();
+    EXPECT_TRUE(StoredEntries::getInstance()->trophies()[2].open);
+    ToviLocalManager::getInstance()->onWriteLocal();
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(store.getBool("map1_open"));
+    EXPECT_TRUE(store.getBool("map6_buy_open"));
+    EXPECT_FALSE(store.getBool("collection12_open", true));
+    EXPECT_TRUE(store.getBool("trophy3_open"));
+    engine::SettingsStore::resetInstance();
 }

@@ -1,7 +1,7 @@
 # The folder layers of the tree: a folder may include its own headers and those of lower
 # layers, never those of a higher one; folders on one layer may include each other.
-#   engine < platform < state < shell < kit < economy, rewards < steps, minigames < app
-# A call that must go upwards is a hook of the lower folder that the higher one installs.
+#   engine < platform < state < shell < kit < economy, rewards < steps, minigames < game < app
+# A call that must go upwards is a hook of the lower folder, which game/ fills (wireGame()).
 # Usage: cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 # Prints every include that goes upwards (file and include) and fails when there is one.
 if(NOT SOURCE_DIR)
@@ -9,7 +9,7 @@ if(NOT SOURCE_DIR)
 endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(layers engine platform state shell kit "economy|rewards" "steps|minigames" app)
+set(layers engine platform state shell kit "economy|rewards" "steps|minigames" game app)
 set(rank 0)
 foreach(layer IN LISTS layers)
     string(REPLACE "|" ";" folders "${layer}")
