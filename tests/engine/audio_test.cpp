@@ -9,6 +9,7 @@
 #include "engine/SdlMixerBackend.h"
 #include "engine/VoiceLimit.h"
 
+#include "StderrCapture.h"
 #include "TestLog.h"
 #include "TestTempDir.h"
 #include <gmock/gmock.h>
@@ -20,8 +21,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using engine::AudioCall;
@@ -61,6 +67,46 @@ void writeWav(const fs::path& file, uint32_t samples) {
     out << "data";
     u32(out, bytes);
     out << std::string(bytes, '\0');
+}
+
+// Makes `dir` the asset pack while it lives: the SDL_mixer backend opens only the pack's files.
+class ScopedPack {
+public:
+    explicit ScopedPack(const fs::path& dir) : saved_(files().defaultPath()) { files().setDefaultPath(dir); }
+    ~ScopedPack() { files().setDefaultPath(saved_); }
+    ScopedPack(const ScopedPack&) = delete;
+    ScopedPack& operator=(const ScopedPack&) = delete;
+
+private:
+    static engine::FileUtils& files() { return engine::FileUtils::instance(); }
+    fs::path saved_;
+};
+
+std::string le32(uint32_t v) {
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+}
+
+// The body of a PCM format chunk.
+std::string pcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    std::string out = le32(1u | static_cast<uint32_t>(channels) << 16) + le32(rate) + le32(rate * align);
+    return out + le32(align | static_cast<uint32_t>(bits) << 16);
+}
+
+// A RIFF WAVE file of these chunks: name, the size the chunk claims (which may lie), body.
+std::string wave(const std::vector<std::tuple<std::string, uint32_t, std::string>>& chunks) {
+    std::string body = "WAVE";
+    for (const auto& [name, claimed, bytes] : chunks)
+        body += name + le32(claimed) + bytes;
+    return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
+}
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The files sit under a temporary asset root, so the engine can resolve the names.
@@ -190,6 +236,7 @@ TEST_F(AudioEngineTest, ABackendThatPlaysFilesIsHandedFullPathsOrTheNameWhenNone
 TEST(SdlMixerBackend, PlaysDecodableEffectsWithIncreasingIdsAndWarnsOnceForEachBadFile) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     fs::path dir = makeTempDir();
+    const ScopedPack pack(dir);
     writeWav(dir / "tap.wav", 2205);
     std::ofstream(dir / "broken.wav", std::ios::binary) << "RIFF but nothing a decoder can read";
     const std::string missing = (dir / "missing.wav").string();
@@ -225,6 +272,7 @@ TEST(SdlMixerBackend, PlaysDecodableEffectsWithIncreasingIdsAndWarnsOnceForEachB
 TEST(SdlMixerBackend, ASoundStartedAgainTakesAtMostThreeChannelsItsOldestCopyStopping) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     fs::path dir = makeTempDir();
+    const ScopedPack pack(dir);
     writeWav(dir / "drill.wav", 2205);
     writeWav(dir / "music.wav", 2205);
     const std::string drill = (dir / "drill.wav").string(), other = (dir / "music.wav").string();
@@ -256,6 +304,7 @@ TEST(SdlMixerBackend, WithoutASoundDeviceOneLineSaysSoAndTheGamePlaysOnInSilence
     const std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
     fs::path dir = makeTempDir();
+    const ScopedPack pack(dir);
     writeWav(dir / "tap.wav", 2205);
     LogCapture log;
     {
@@ -271,6 +320,86 @@ TEST(SdlMixerBackend, WithoutASoundDeviceOneLineSaysSoAndTheGamePlaysOnInSilence
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+    fs::remove_all(dir);
+}
+
+TEST(SdlMixerBackend, ASoundIsCheckedBeforeAnyDecoderSeesItAndRefusedInOneLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const fs::path dir = makeTempDir();
+    const ScopedPack pack(dir / "pack");
+    fs::create_directories(dir / "pack");
+    writeWav(dir / "outside.wav", 2205);
+    const std::string fmt = pcmFormat(1, 22050, 16);
+    struct Case {
+        const char* name;
+        std::string bytes; // the file's content; empty: made by `make`
+        const char* why;
+        void (*make)(const fs::path& file, const fs::path& dir) = nullptr;
+    };
+    const Case cases[] = {
+        {"huge_data.wav", wave({{"fmt ", 16, fmt}, {"data", 0xFFFFFFFFu, std::string(4000, '\0')}}),
+         "\"data\" chunk claims 4294967295 bytes, and the file holds 4000 after it"},
+        {"huge_format.wav", wave({{"fmt ", 0x7FFFFFFFu, fmt}, {"data", 4, "abcd"}}), "\"fmt \" chunk claims"},
+        {"samples_first.wav", wave({{"data", 4, "abcd"}, {"fmt ", 16, fmt}}),
+         "samples come before their format"},
+        {"four_minutes.wav",
+         wave({{"fmt ", 16, pcmFormat(1, 1000, 8)}, {"data", 240000, std::string(240000, '\x80')}}),
+         "lasts 240 s"},
+        {"huge_tag.mp3", std::string("ID3\x04\0\0\x7f\x7f\x7f\x7f", 10) + std::string(100, '\0'),
+         "ID3 tag claims 268435455 bytes"},
+        {"words.mp3", "no sound in here", "not a WAV, MP3 or Ogg file"},
+        {"pipe.wav", "", "it is a FIFO",
+         [](const fs::path& file, const fs::path&) { mkfifo(file.c_str(), 0644); }},
+        {"link.wav", "", "cannot find",
+         [](const fs::path& file, const fs::path& out) { fs::create_symlink(out / "outside.wav", file); }},
+    };
+    LogCapture log;
+    {
+        engine::SdlMixerBackend backend;
+        for (const Case& c : cases) {
+            const fs::path file = dir / "pack" / c.name;
+            if (c.make)
+                c.make(file, dir);
+            else
+                std::ofstream(file, std::ios::binary) << c.bytes;
+            log.clear();
+            EXPECT_EQ(backend.playEffect(file.string(), false, 1, 0, 1), 0u) << c.name;
+            backend.playMusic(file.string(), true);
+            EXPECT_FALSE(backend.isMusicPlaying()) << c.name;
+            ASSERT_EQ(log.lines().size(), 1u) << c.name << ": " << ::testing::PrintToString(log.lines());
+            EXPECT_THAT(log.lines()[0], HasSubstr(file.string())) << c.name;
+            EXPECT_THAT(log.lines()[0], HasSubstr(c.why)) << c.name;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SdlMixerBackend, AnMp3PlaysAsAnEffectAndAsMusicAndADamagedOneLeavesNoLinesOfItsDecoders) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const fs::path dir = makeTempDir();
+    const ScopedPack pack(dir);
+    const std::string good = fileText(fs::path(TOVI_TEST_DATA_DIR) / "sounds" / "click.mp3");
+    ASSERT_GT(good.size(), 1000u);
+    std::ofstream(dir / "click.mp3", std::ios::binary) << good;
+    // Its second half is noise: the decoder loses the frames and looks for them again.
+    std::mt19937 noise(7);
+    std::string damaged = good.substr(0, good.size() / 2);
+    for (int i = 0; i < 3000; ++i)
+        damaged += static_cast<char>(noise());
+    std::ofstream(dir / "damaged.mp3", std::ios::binary) << damaged;
+
+    LogCapture log;
+    StderrCapture printed;
+    {
+        engine::SdlMixerBackend backend;
+        EXPECT_EQ(backend.playEffect((dir / "click.mp3").string(), true, 1, 0, 1), 1u);
+        backend.playMusic((dir / "click.mp3").string(), true);
+        EXPECT_TRUE(backend.isMusicPlaying());
+        backend.playEffect((dir / "damaged.mp3").string(), false, 1, 0, 1);
+        backend.playMusic((dir / "damaged.mp3").string(), true);
+    }
+    EXPECT_EQ(printed.text(), "");
+    EXPECT_LE(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
     fs::remove_all(dir);
 }
 

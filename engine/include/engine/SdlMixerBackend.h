@@ -9,9 +9,12 @@
 namespace engine {
 
 // Plays through SDL2_mixer. The audio device is opened on the first call that needs it; without
-// one, a single warning says so and the game plays on in silence (SDL's dummy driver). A file
-// that is missing or cannot be decoded is reported once (one warning naming it) and plays
-// nothing; effects are decoded once and kept. SDL_mixer has no pitch control: pitch is ignored.
+// one, a single warning says so and the game plays on in silence (SDL's dummy driver). Only
+// files of the asset pack are opened, through the engine's bounded reader, and their headers are
+// checked before SDL_mixer sees them (WAV, MP3, which the backend decodes itself, and Ogg; at
+// most three minutes). A file that is missing, refused or cannot be decoded is reported once
+// (one warning naming it) and plays nothing; effects are decoded once and kept. SDL_mixer has
+// no pitch control: pitch is ignored.
 // One sound plays on at most three channels at once (started again, its oldest copy stops), and
 // the mix is limited so that it never clips.
 class SdlMixerBackend : public AudioBackend {

@@ -7,9 +7,12 @@
 // sound takes at most three channels; started again past that, its oldest copy stops.
 #include "engine/SdlMixerBackend.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PeakLimiter.h"
 #include "engine/VoiceLimit.h"
+
+#include "audio/SoundFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -17,7 +20,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -92,16 +94,32 @@ struct SdlMixerBackend::State {
     unsigned nextId = 1;
     Mix_Music* music = nullptr;
     std::string musicPath;
+    std::vector<unsigned char> musicBytes; // what `music` streams from
 
-    // One warning a file name, saying whether the file is missing or could not be decoded.
-    void warnOnce(const std::string& path, const char* kind) {
-        if (!reported.insert(path).second)
-            return;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
-            logWarning(kTag, std::string("cannot find ") + kind + " file " + path);
-        else
-            logWarning(kTag, std::string("cannot decode ") + kind + " file " + path + ": " + Mix_GetError());
+    // One warning a file name: what is wrong with it.
+    void warnOnce(const std::string& path, const std::string& line) {
+        if (reported.insert(path).second)
+            logWarning(kTag, line);
+    }
+
+    // The sound at `path`, read through the bounded reader and checked before SDL_mixer sees
+    // it; none (one warning) when it is missing, unreadable or refused. Only a file of the
+    // asset pack is opened: the engine hands the name as the game gave it when none was found.
+    std::optional<detail::SoundFile> read(const std::string& path, const std::string& kind) {
+        const std::string found = FileUtils::instance().fullPathForFilename(path);
+        if (found.empty()) {
+            warnOnce(path, "cannot find " + kind + " file " + path);
+            return std::nullopt;
+        }
+        std::string problem;
+        std::optional<std::vector<unsigned char>> bytes = FileUtils::readPath(found, problem);
+        std::optional<detail::SoundFile> sound;
+        if (bytes)
+            sound = detail::SoundFile::from(std::move(*bytes), problem);
+        if (!sound)
+            warnOnce(path,
+                     (bytes ? "cannot decode " : "cannot read ") + kind + " file " + path + ": " + problem);
+        return sound;
     }
 
     // Opens the sound device; without one, SDL's dummy driver, which plays in silence, so the
@@ -140,9 +158,13 @@ struct SdlMixerBackend::State {
     Mix_Chunk* chunk(const std::string& path) {
         if (auto it = chunks.find(path); it != chunks.end())
             return it->second;
-        Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
-        if (!loaded)
-            warnOnce(path, "sound effect");
+        Mix_Chunk* loaded = nullptr;
+        if (const std::optional<detail::SoundFile> sound = read(path, "sound effect")) {
+            loaded = Mix_LoadWAV_RW(
+                SDL_RWFromConstMem(sound->bytes.data(), static_cast<int>(sound->bytes.size())), 1);
+            if (!loaded)
+                warnOnce(path, "cannot decode sound effect file " + path + ": " + Mix_GetError());
+        }
         chunks.emplace(path, loaded);
         return loaded;
     }
@@ -248,12 +270,20 @@ void SdlMixerBackend::playMusic(const std::string& path, bool loop) {
         Mix_HaltMusic();
         if (state_->music)
             Mix_FreeMusic(state_->music);
-        state_->music = Mix_LoadMUS(path.c_str());
-        state_->musicPath = state_->music ? path : std::string();
-        if (!state_->music) {
-            state_->warnOnce(path, "music");
-            return;
+        state_->music = nullptr;
+        state_->musicBytes.clear();
+        if (std::optional<detail::SoundFile> sound = state_->read(path, "music")) {
+            state_->musicBytes = std::move(sound->bytes);
+            const Mix_MusicType type = sound->format == detail::SoundFile::Format::Ogg ? MUS_OGG : MUS_WAV;
+            state_->music = Mix_LoadMUSType_RW(
+                SDL_RWFromConstMem(state_->musicBytes.data(), static_cast<int>(state_->musicBytes.size())),
+                type, 1);
+            if (!state_->music)
+                state_->warnOnce(path, "cannot decode music file " + path + ": " + Mix_GetError());
         }
+        state_->musicPath = state_->music ? path : std::string();
+        if (!state_->music)
+            return;
     }
     Mix_PlayMusic(state_->music, loop ? -1 : 1);
 }
@@ -276,6 +306,7 @@ void SdlMixerBackend::stopMusic(bool releaseData) {
         Mix_FreeMusic(state_->music);
         state_->music = nullptr;
         state_->musicPath.clear();
+        state_->musicBytes.clear();
     }
 }
 
