@@ -1,8 +1,11 @@
 // The layout check: every screen, dialog and mini-game built headless on five window shapes,
-// and four faults looked for on each:
-//   - a button or touch target that is not wholly inside the window;
+// and six faults looked for on each:
+//   - a button, touch target or tool at the tray that is not wholly inside the window;
 //   - a tool or piece that waits, or has left, and still lies inside the window;
 //   - a touch target of the screen, or a patient's face, under a button of the closed bar;
+//   - decoration (a poster, a shelf, the title) cut off by the window's edge, or covered by a
+//     face, a button or other decoration;
+//   - a picture that runs past the frame it is shown in;
 //   - a picture drawn above the scale its pixels support.
 // A failure names the screen, the window size and the nodes.
 //
@@ -25,6 +28,8 @@
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviMiniGameLayer.h"
 #include "shell/ToviUiLayer.h"
+#include "steps/dental/DentalTooLView.h"
+#include "steps/treatment/TreatmentTooLView.h"
 
 #include <engine/Director.h>
 #include <engine/Sprite.h>
@@ -72,6 +77,16 @@ struct Screen {
     // The bar stands closed over the screen (its buttons are checked too, and nothing of the
     // screen may lie under them).
     bool barClosed = true;
+    // Wholly inside the window, and clear of the faces, the closed bar, `covers` (the screen's
+    // buttons) and each other.
+    std::vector<std::string> decoration = {};
+    std::vector<std::string> covers = {};
+    // A picture and the frame it is shown in: the picture lies within what the frame shows.
+    std::vector<std::pair<std::string, std::string>> framed = {};
+    // Pictures wholly inside the window by what they show, through `watch` seconds of their
+    // motion (a tool's wobble), looked at every tenth of a second.
+    std::vector<std::string> inSight = {};
+    double watch = 0;
 };
 
 // ---- geometry
@@ -97,6 +112,36 @@ bool whollyInside(const Rect& box, const Rect& win) {
 bool overlaps(const Rect& a, const Rect& b) {
     return std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX()) > kSlack &&
            std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY()) > kSlack;
+}
+
+// What a node shows: the box of its picture's pixels of at least half opacity, in world space;
+// the content box for a node without a picture. Decoration is judged by what it shows, not by
+// the transparent margins of its picture.
+Rect shownBox(const Node& node) {
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    const engine::Texture* texture = sprite ? sprite->getTexture() : nullptr;
+    if (!texture || texture->image().empty())
+        return worldBox(node);
+    const engine::Image& image = texture->image();
+    int x0 = image.width, x1 = -1, y0 = image.height, y1 = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                              static_cast<size_t>(x)) *
+                                 4 +
+                             3] >= 128) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0)
+        return {};
+    // Rows run from the top; the content's y runs up.
+    const auto size = node.getContentSize();
+    const float sx = size.width / static_cast<float>(image.width),
+                sy = size.height / static_cast<float>(image.height);
+    const Rect local{static_cast<float>(x0) * sx, static_cast<float>(image.height - 1 - y1) * sy,
+                     static_cast<float>(x1 - x0 + 1) * sx, static_cast<float>(y1 - y0 + 1) * sy};
+    return node.nodeToWorldTransform().applyToRect(local);
 }
 
 bool present(const Node& node) {
@@ -261,6 +306,41 @@ std::vector<std::string> faultsOf(GameFixture& f, const Screen& screen) {
             if (overlaps(worldBox(*c.node), worldBox(*b.node)))
                 faults.push_back("under the closed bar's " + b.path + ": " +
                                  describe(c.path, *c.node, worldBox(*c.node)));
+    const std::vector<Found> decoration = resolve(f, screen.decoration);
+    for (const std::string& path : screen.decoration)
+        if (resolve(f, {path}).empty())
+            faults.push_back("nothing present is named " + path);
+    std::vector<Found> covers = faces;
+    const std::vector<Found> more = resolve(f, screen.covers);
+    for (const auto* list : {&bar, &more})
+        covers.insert(covers.end(), list->begin(), list->end());
+    for (size_t i = 0; i < decoration.size(); ++i) {
+        const Found& d = decoration[i];
+        const Rect box = shownBox(*d.node);
+        if (!whollyInside(box, win))
+            faults.push_back("decoration cut off by the window's edge: " + describe(d.path, *d.node, box));
+        std::vector<Found> others = covers;
+        others.insert(others.end(), decoration.begin() + static_cast<long>(i) + 1, decoration.end());
+        for (const Found& c : others)
+            if (overlaps(box, shownBox(*c.node)))
+                faults.push_back("decoration covered by " + describe(c.path, *c.node, shownBox(*c.node)) +
+                                 ": " + describe(d.path, *d.node, box));
+    }
+    for (const Found& p : resolve(f, screen.inSight))
+        if (const Rect box = shownBox(*p.node); !whollyInside(box, win))
+            faults.push_back("cut off by the window's edge: " + describe(p.path, *p.node, box));
+    for (const auto& [picturePath, framePath] : screen.framed) {
+        const std::vector<Found> pictures = resolve(f, {picturePath}), frames = resolve(f, {framePath});
+        if (pictures.empty() || frames.empty()) {
+            faults.push_back("nothing present is named " + (pictures.empty() ? picturePath : framePath));
+            continue;
+        }
+        const Rect frame = shownBox(*frames.front().node);
+        for (const Found& p : pictures)
+            if (const Rect box = worldBox(*p.node); !whollyInside(box, frame))
+                faults.push_back("past its frame " + describe(framePath, *frames.front().node, frame) + ": " +
+                                 describe(p.path, *p.node, box));
+    }
     std::vector<std::string> scaled;
     collectOverScaled(*engine::Director::instance().getRunningScene(), scaled);
     for (const std::string& s : scaled)
@@ -291,6 +371,18 @@ template <class Dialog> std::function<void(GameFixture&)> dialog() {
     return [](GameFixture& f) {
         ToviUiLayer::getInstance()->addChild(Dialog::create());
         f.advance(1.0);
+    };
+}
+
+// Every tool of the running tray called to it at once (each comes in its turn in play).
+template <class Tray>
+std::function<void(GameFixture&)> toolsAtTheTray(const engine::WeakRef<Tray>& instance,
+                                                 std::vector<void (Tray::*)()> arrivals) {
+    return [&instance, arrivals](GameFixture& f) {
+        if (Tray* tray = instance.get())
+            for (auto arrive : arrivals)
+                (tray->*arrive)();
+        f.advance(1.1);
     };
 }
 
@@ -407,7 +499,10 @@ std::vector<Screen> screens() {
          join(on("ui", {"start", "common", "moregame"}), {"MoreGamesView:moregames"}),
          {},
          {},
-         {}},
+         {},
+         true,
+         on("ui", {"title", "fangzi"}),
+         join(on("ui", {"start", "common", "moregame"}), {"MoreGamesView:moregames"})},
         {"step map", screenOf(MAP_SCENE), on("ui", {"step", "shuzi", "jiangbei"}), {}, {}, {}},
         {"feeding",
          screenOf(FEED_SCENE),
@@ -423,13 +518,46 @@ std::vector<Screen> screens() {
               on("DentalTooLView", {"zhijin"})),
          dentalTools,
          on("ui", {"ren", "mao"}),
-         {}},
+         {},
+         true,
+         on("ui", {"haibao"})},
+        {"dental tools at the tray",
+         toolsAtTheTray(DentalTooLView::DentalTooLViewInstance,
+                        {&DentalTooLView::addTiWenJi, &DentalTooLView::addBingDai,
+                         &DentalTooLView::addTanCeQi, &DentalTooLView::addYaShua, &DentalTooLView::addYaGao,
+                         &DentalTooLView::addQingXiJi}),
+         {},
+         {},
+         {},
+         {},
+         true,
+         {},
+         {},
+         {},
+         on("DentalTooLView",
+            {"zhijinhe", "tiwenji", "bingdai", "tanceqi", "tancebang", "yashua", "yangao_", "qingxiji"}),
+         1.0},
         {"treatment",
          screenOf(TREATMENT_SCENE),
          on("ui", {"xijun", "kouishui"}),
          on("TreatmentTooLView", {"gouzi", "sixian", "xiaozhongpenwu", "xishuiqiang", "yachi", "wanju_ui"}),
          on("ui", {"face"}),
          {}},
+        {"treatment tools at the tray",
+         toolsAtTheTray(TreatmentTooLView::TreatmentTooLViewInstance,
+                        {&TreatmentTooLView::addDianZhuan, &TreatmentTooLView::addGouZi,
+                         &TreatmentTooLView::addXiaoZhongPenWu, &TreatmentTooLView::addSiXian,
+                         &TreatmentTooLView::addYaChi, &TreatmentTooLView::addXiShuiQiang}),
+         {},
+         {},
+         {},
+         {},
+         true,
+         {},
+         {},
+         {},
+         on("TreatmentTooLView", {"dianzuan", "gouzi", "xiaozhongpenwu", "sixian", "yachi", "xishuiqiang"}),
+         1.0},
         {"button bar open", openBar, barButtons(), {}, {}, closeBar, false},
         {"dress-up",
          screenOf(DRESS_SCENE),
@@ -439,7 +567,14 @@ std::vector<Screen> screens() {
          {}},
         {"dress-up list", openDressList, on("DressListView", {"quyu"}), {}, on("ui", {"face"}), {}},
         {"show", screenOf(SHOW_SCENE), {}, {}, on("ui", {"face"}), {}},
-        {"trophy room", screenOf(TROPHY_SCENE), on("ui", {"jiangbei"}), {}, {}, {}},
+        {"trophy room",
+         screenOf(TROPHY_SCENE),
+         on("ui", {"jiangbei"}),
+         {},
+         {},
+         {},
+         true,
+         on("ui", {"banner", "shelf", "shelf2"})},
         {"trophy pop-up", popUpTrophy, {}, {}, {}, closePopUp},
         {"game chooser",
          dialog<SelectGameView>(),
@@ -458,7 +593,11 @@ std::vector<Screen> screens() {
          on("PrintScreenView", {"close", "photo", "email"}),
          {},
          {},
-         closeDialogs},
+         closeDialogs,
+         true,
+         {},
+         {},
+         {{"PrintScreenView:canvas", "PrintScreenView:core"}}},
         {"buy dialog", dialog<BuyView>(), on("BuyView", {"buy", "minigame", "close"}), {}, {}, closeDialogs},
         {"buy confirmation",
          dialog<BuyConfimView>(),
@@ -498,6 +637,8 @@ struct PlayedScreen {
     std::string name;
     std::string script; // in tests/e2e
     std::vector<std::string> away;
+    std::vector<std::string> decoration = {}; // clear of the bar and of `patients`
+    std::vector<std::string> patients = {};   // as they stand at the end, zoomed
 };
 
 void PrintTo(const PlayedScreen& p, std::ostream* out) {
@@ -509,7 +650,8 @@ std::vector<PlayedScreen> playedScreens() {
         {"dental, played to its end", "dental.txt",
          join(on("DentalTooLView",
                  {"zhijinhe", "tiwenji", "bingdai", "tanceqi", "tancebang", "yashua", "yangao_", "qingxiji"}),
-              on("ui", {"role_tiwenji", "mao_tiwenji", "tanceqi"}))},
+              on("ui", {"role_tiwenji", "mao_tiwenji", "tanceqi"})),
+         on("ui", {"haibao"}), on("ui", {"ren", "mao"})},
         {"treatment, played to its spray", "treatment_clean.txt",
          on("TreatmentTooLView",
             {"dianzuan", "gouzi", "xiaozhongpenwu", "xishuiqiang", "yachi", "wanju_ui"})},
@@ -537,7 +679,10 @@ TEST_P(PlayedLayoutCheck, WhatHasLeftIsOutsideTheWindow) {
     ASSERT_FALSE(script.empty()) << played.script;
     run(script);
     advance(1.5); // the last tool's departure
-    const std::vector<std::string> faults = faultsOf(*this, {played.name, {}, {}, played.away, {}, {}});
+    Screen screen{played.name, {}, {}, played.away, {}, {}};
+    screen.decoration = played.decoration;
+    screen.covers = played.patients;
+    const std::vector<std::string> faults = faultsOf(*this, screen);
     EXPECT_TRUE(faults.empty()) << played.name << " at " << sizeName(size) << ":" << report(faults);
 }
 
@@ -556,7 +701,11 @@ TEST_P(LayoutCheck, EveryScreenFitsTheWindow) {
     bootAt(GetParam());
     for (const Screen& screen : screens()) {
         screen.open(*this);
-        const std::vector<std::string> faults = faultsOf(*this, screen);
+        std::vector<std::string> faults = faultsOf(*this, screen);
+        for (double t = 0.1; faults.empty() && t <= screen.watch; t += 0.1) {
+            advance(0.1);
+            faults = faultsOf(*this, screen);
+        }
         EXPECT_TRUE(faults.empty()) << screen.name << " at " << sizeName(GetParam()) << ":" << report(faults);
         if (screen.close)
             screen.close(*this);

@@ -194,11 +194,15 @@ void addRewardArt(Pack& pack) {
     // Screenshot panel.
     // Twice the pixels: the panel stretches it with the window (printscreen.json halves its scale).
     pack.add("printscreen/kuang.png", 1240, 920, "panel", withPixels(2, [](cairo_t* cr, double w, double h) {
-                 // a ring: the captured picture shows through the hole in the middle
+                 // a ring to the picture's edges, since the captured picture fills the frame's
+                 // whole box: it shows only through the rounded hole in the middle
                  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                 roundRectPath(cr, 6, 6, w - 12, h - 12, 30);
-                 cairo_rectangle(cr, 30, 30, w - 60, h - 60);
-                 paint(cr, hex(0xffd36b), 5);
+                 cairo_rectangle(cr, 0, 0, w, h);
+                 roundRectPath(cr, 30, 30, w - 60, h - 60, 16);
+                 fill(cr, hex(0xffd36b));
+                 cairo_rectangle(cr, 2.5, 2.5, w - 5, h - 5);
+                 roundRectPath(cr, 30, 30, w - 60, h - 60, 16);
+                 stroke(cr, pal::ink, 5);
                  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
                  for (int i = 0; i < 4; ++i) {
                      double x = i % 2 ? w - 18 : 18, y = i / 2 ? h - 18 : 18;

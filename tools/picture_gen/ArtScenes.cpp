@@ -179,24 +179,27 @@ void addSceneArt(Pack& pack) {
         cloud(cr, 820, 90, 1.0);
         cloud(cr, 560, 200, 0.7);
         hills(cr, w, h);
-        // a little clinic with a tooth sign
-        roundRectPath(cr, w * 0.68, h * 0.38, 230, 200, 18);
-        paint(cr, hex(0xfff3e0), 4);
-        cairo_move_to(cr, w * 0.68 - 20, h * 0.4);
-        cairo_line_to(cr, w * 0.68 + 115, h * 0.24);
-        cairo_line_to(cr, w * 0.68 + 250, h * 0.4);
-        cairo_close_path(cr);
-        paint(cr, pal::red, 4);
-        drawMolar(cr, w * 0.68 + 115, h * 0.33, 44, 48, pal::white);
-        roundRectPath(cr, w * 0.68 + 90, h * 0.55, 50, 88, 10);
-        paint(cr, pal::wood, 3.5);
-        for (int i = 0; i < 2; ++i) {
-            roundRectPath(cr, w * 0.68 + 20 + i * 150, h * 0.47, 50, 44, 8);
-            paint(cr, pal::sky, 3);
-        }
         Rng rng(21);
         for (int i = 0; i < 12; ++i)
             flower(cr, rng.uniform(20, w - 20), rng.uniform(h * 0.8, h * 0.94));
+    });
+    // The little clinic with a tooth sign stands in the title screen's layout, beside the title.
+    pack.add("kaichang/fangzi.png", 280, 304, "decoration", [](cairo_t* cr, double, double) {
+        const double x = 25, top = 10; // the roof's peak at (x + 115, top)
+        roundRectPath(cr, x, top + 95, 230, 200, 18);
+        paint(cr, hex(0xfff3e0), 4);
+        cairo_move_to(cr, x - 20, top + 109);
+        cairo_line_to(cr, x + 115, top);
+        cairo_line_to(cr, x + 250, top + 109);
+        cairo_close_path(cr);
+        paint(cr, pal::red, 4);
+        drawMolar(cr, x + 115, top + 61, 44, 48, pal::white);
+        roundRectPath(cr, x + 90, top + 210, 50, 88, 10);
+        paint(cr, pal::wood, 3.5);
+        for (int i = 0; i < 2; ++i) {
+            roundRectPath(cr, x + 20 + i * 150, top + 156, 50, 44, 8);
+            paint(cr, pal::sky, 3);
+        }
     });
     pack.add("kaichang/title.png", 640, 220, "title", [](cairo_t* cr, double w, double h) {
         cloudPath(cr, w / 2, h / 2, w * 0.4, h * 0.3, 11);
@@ -306,16 +309,18 @@ void addSceneArt(Pack& pack) {
             cairo_line_to(cr, i * 60 - 40, h);
         }
         stroke(cr, withAlpha(pal::white, 0.5), 3);
-        // The lamp's shade and the poster lie within the band that every window shape shows.
+        // The lamp's shade lies within the band that every window shape shows.
         lamp(cr, w * 0.5, 110);
-        // a poster of a happy tooth
-        roundRectPath(cr, 80, 130, 150, 190, 14);
+    });
+    // A poster of a happy tooth, which hangs in the dental step's layout above the child.
+    pack.add("2/scene/haibao.png", 150, 96, "decoration", [](cairo_t* cr, double w, double h) {
+        roundRectPath(cr, 4, 4, w - 8, h - 8, 14);
         paint(cr, pal::white, 4);
-        drawMolar(cr, 155, 220, 80, 90, pal::white);
+        drawMolar(cr, w * 0.4, h * 0.5, 50, 56, pal::white);
         cairo_new_path(cr);
-        cairo_arc(cr, 155, 225, 16, 0.3, M_PI - 0.3);
-        stroke(cr, pal::ink, 4);
-        drawSticker(cr, 1, 205, 158, 14);
+        cairo_arc(cr, w * 0.4, h * 0.53, 10, 0.3, M_PI - 0.3);
+        stroke(cr, pal::ink, 3.5);
+        drawSticker(cr, 1, w * 0.78, h * 0.32, 14);
     });
     pack.add("3/scene/bg.png", 1024, 680, "background", [](cairo_t* cr, double w, double h) {
         wallpaper(cr, w, h, hex(0xe6fbf1), hex(0xc9f2df), h * 0.72, hex(0xa9d8f0));
