@@ -2,6 +2,7 @@
 // 200-step stroke over a 400 x 300 canvas (budget: 50 us a step, texture rebuilds included),
 // and beside the step a memcpy of the bytes it touches (budget: the step within 3x of it).
 #include "kit/ToviDrawManager.h"
+#include "tests/SimdTargets.h"
 
 #include <engine/FileUtils.h>
 #include <engine/Image.h>
@@ -67,18 +68,18 @@ void BM_PaintingStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintingStep)->Unit(benchmark::kMicrosecond);
 
-// The step with the soft brush's rows blended by each narrower set of instructions (0 plain
-// C++, 1 SSE2, 2 AVX2, 3 AVX-512), to show what each width buys.
+// The step with the soft brush's rows blended by each SIMD target the processor has (0 the
+// widest, then narrower ones), to show what each width buys.
 void BM_PaintingStepRowSimd(benchmark::State& state) {
-    using Simd = ToviDrawCoverManager::RowSimd;
-    const auto simd = static_cast<Simd>(state.range(0));
-    if (simd > ToviDrawCoverManager::widestRowSimd()) {
-        state.SkipWithError("not on this processor");
+    const auto targets = tovi::simd::targets();
+    const auto k = static_cast<size_t>(state.range(0));
+    if (k >= targets.size()) {
+        state.SkipWithError("no such target on this processor");
         return;
     }
-    ToviDrawCoverManager::useRowSimd(simd);
+    const tovi::simd::Only only(targets[k]);
+    state.SetLabel(tovi::simd::name(targets[k]));
     paintSteps(state);
-    ToviDrawCoverManager::useRowSimd(ToviDrawCoverManager::widestRowSimd());
 }
 BENCHMARK(BM_PaintingStepRowSimd)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,11 @@
-// ToviDrawCoverManager: the soft brush.
+// ToviDrawCoverManager: the soft brush. Whole rows of its stamps blend a vector of pixels at a
+// time: the kernels are compiled once for each of Highway's targets (SSE2, SSSE3, AVX2 and
+// AVX-512 on x86, NEON on Arm), and the widest the processor has is chosen at the first blend.
+// The part before the kernels is compiled once (Highway includes this file again for each
+// target).
+#ifndef TOVI_SOFT_BRUSH_ONCE
+#define TOVI_SOFT_BRUSH_ONCE
+
 #include "kit/ToviDrawCoverManager.h"
 
 #include <algorithm>
@@ -9,9 +16,6 @@
 #include <cstring>
 #include <span>
 #include <vector>
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -102,58 +106,91 @@ void blendRunsPlain(const Run* runs, size_t count, const RowRule& rule) {
             rule.blend(run.canvas + i * 4, run.source + i * 4, runDistance(run, i));
 }
 
-#if defined(__SSE2__)
-// Four pixels at a time: (canvas * d + source * (r - d)) / r per byte, in 16-bit lanes.
-inline void blendRunSse2(const Run& run, const RowRule& rule) {
-    const __m128i zero = _mm_setzero_si128(), radius = _mm_set1_epi16(static_cast<short>(rule.blend.radius));
-    const __m128i at = _mm_set1_epi16(static_cast<short>(run.offset));
-    int i = 0;
-    for (; i + 4 <= run.n; i += 4) {
-        unsigned char* canvas = run.canvas + i * 4;
-        // d0 d1 d2 d3, each kept within [0, r] and spread over its pixel's four bytes.
-        __m128i d4 = _mm_sub_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(run.from + i)), at);
-        d4 = _mm_min_epi16(_mm_max_epi16(d4, _mm_sub_epi16(zero, d4)), radius);
-        d4 = _mm_unpacklo_epi16(d4, d4);
-        const __m128i dLo = _mm_unpacklo_epi32(d4, d4), dHi = _mm_unpackhi_epi32(d4, d4);
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas));
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.source + i * 4));
-        auto mix = [&](__m128i c16, __m128i s16, __m128i d16) {
-            return _mm_add_epi16(_mm_mullo_epi16(c16, d16), _mm_mullo_epi16(s16, _mm_sub_epi16(radius, d16)));
-        };
-        const __m128i lo = mix(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(s, zero), dLo);
-        const __m128i hi = mix(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(s, zero), dHi);
-        if (rule.magic) {
-            const __m128i magic = _mm_set1_epi16(static_cast<short>(rule.magic));
-            const __m128i shift = _mm_cvtsi32_si128(rule.shift);
-            const __m128i qLo = _mm_srl_epi16(_mm_mulhi_epu16(lo, magic), shift);
-            const __m128i qHi = _mm_srl_epi16(_mm_mulhi_epu16(hi, magic), shift);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas), _mm_packus_epi16(qLo, qHi));
-            continue;
-        }
-        const __m128 half = _mm_set1_ps(0.5f), inverse = _mm_set1_ps(rule.inverse);
-        auto divide = [&](__m128i v32) {
-            return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(v32), half), inverse));
-        };
-        const __m128i qLo =
-            _mm_packs_epi32(divide(_mm_unpacklo_epi16(lo, zero)), divide(_mm_unpackhi_epi16(lo, zero)));
-        const __m128i qHi =
-            _mm_packs_epi32(divide(_mm_unpacklo_epi16(hi, zero)), divide(_mm_unpackhi_epi16(hi, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas), _mm_packus_epi16(qLo, qHi));
+} // namespace
+
+#endif // TOVI_SOFT_BRUSH_ONCE
+
+// Highway compiles the row kernels below once for each target, with that target's instructions.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "kit/ToviDrawCoverManager.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace soft_brush::HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+namespace {
+
+using D32 = hn::ScalableTag<uint32_t>; // a vector of pixels
+
+// Masked loads and stores of whole words touch no masked-off lane on AVX-512, and on AVX2
+// (maskload, maskstore), so a run's last pixels can go as one vector there; elsewhere they go
+// four at a time and then one by one.
+constexpr bool kMaskedWords = !HWY_MEM_OPS_MIGHT_FAULT || HWY_TARGET == HWY_AVX2;
+
+// The distances of the n (a vector's worth) pixels from `from` on, each min(|from[i] -
+// offset|, r), one a word.
+template <class D> HWY_INLINE hn::Vec<D> distances(D d, const int16_t* from, int16_t offset, int16_t radius) {
+    const hn::Rebind<int16_t, D> d16;
+    const hn::Rebind<int32_t, D> di;
+    const auto dist = hn::Min(hn::Abs(hn::LoadU(d16, from) - hn::Set(d16, offset)), hn::Set(d16, radius));
+    return hn::BitCast(d, hn::PromoteTo(di, dist));
+}
+
+// (canvas * d + source * (r - d)) / r for every byte of a vector of pixels, d a word each (at
+// most r), in 16-bit lanes: the bytes 0 and 2 of every pixel in one set, 1 and 3 in the other.
+// The division is a multiply-high by the rule's magic and a shift, or with none (magic 0) a
+// multiply by the inverse in floats.
+template <class D>
+HWY_INLINE hn::Vec<D> blendPixels(D d, hn::Vec<D> canvas, hn::Vec<D> source, hn::Vec<D> dist,
+                                  const RowRule& rule) {
+    const hn::Repartition<uint16_t, D> d16;
+    const auto low = hn::Set(d16, 0x00FF);
+    const auto w = hn::BitCast(d16, dist | hn::ShiftLeft<16>(dist));
+    const auto rest = hn::Set(d16, static_cast<uint16_t>(rule.blend.radius)) - w;
+    const auto c = hn::BitCast(d16, canvas), s = hn::BitCast(d16, source);
+    const auto even = (c & low) * w + (s & low) * rest;
+    const auto odd = hn::ShiftRight<8>(c) * w + hn::ShiftRight<8>(s) * rest;
+    if (rule.magic) {
+        const auto magic = hn::Set(d16, rule.magic);
+        const auto qEven = hn::ShiftRightSame(hn::MulHigh(even, magic), rule.shift);
+        const auto qOdd = hn::ShiftRightSame(hn::MulHigh(odd, magic), rule.shift);
+        return hn::BitCast(d, qEven | hn::ShiftLeft<8>(qOdd));
     }
-    for (; i < run.n; ++i)
-        rule.blend(run.canvas + i * 4, run.source + i * 4, runDistance(run, i));
+    const hn::RebindToSigned<D> di;
+    const hn::Rebind<float, D> df;
+    const auto half = hn::Set(df, 0.5f), inverse = hn::Set(df, rule.inverse);
+    const auto word = hn::Set(d, 0xFFFF);
+    auto divide = [&](hn::Vec<D> v) {
+        return hn::BitCast(d, hn::ConvertTo(di, (hn::ConvertTo(df, hn::BitCast(di, v)) + half) * inverse));
+    };
+    const auto e = hn::BitCast(d, even), o = hn::BitCast(d, odd);
+    return divide(e & word) | hn::ShiftLeft<8>(divide(o & word)) |
+           hn::ShiftLeft<16>(divide(hn::ShiftRight<16>(e))) |
+           hn::ShiftLeft<24>(divide(hn::ShiftRight<16>(o)));
 }
 
-void blendRunsSse2(const Run* runs, size_t count, const RowRule& rule) {
-    for (const Run& run : std::span(runs, count))
-        blendRunSse2(run, rule);
+// The pixels [i, i + lanes) of a run.
+template <class D> HWY_INLINE void blendBlock(D d, const Run& run, int i, const RowRule& rule) {
+    auto* const canvas = reinterpret_cast<uint32_t*>(run.canvas + i * 4);
+    const auto* const source = reinterpret_cast<const uint32_t*>(run.source + i * 4);
+    const auto dist =
+        distances(d, run.from + i, static_cast<int16_t>(run.offset), static_cast<int16_t>(rule.blend.radius));
+    hn::StoreU(blendPixels(d, hn::LoadU(d, canvas), hn::LoadU(d, source), dist, rule), d, canvas);
 }
 
+// On AVX2 and AVX-512 the rows keep a form of their own where r <= 127: each canvas byte paired
+// with its source byte and one multiply-add of unsigned bytes by signed ones (vpmaddubsw, which
+// Highway does not offer) makes canvas * d + source * (r - d). The 16-bit lanes of the kernels
+// above took 20 % (AVX2) and 10 % (AVX-512) longer for a painting step. (Highway's x86 targets
+// include the intrinsics.)
+#if HWY_TARGET == HWY_AVX2
 // Eight pixels: each canvas byte is paired with its source byte and one multiply-add of
 // unsigned bytes by signed ones makes canvas * d + source * (r - d) (both weights fit a signed
 // byte while r <= 127), then the multiply-high and the shift divide by r.
-__attribute__((target("avx2"))) inline __m256i blend8(__m256i c, __m256i s, __m128i d, __m128i radius,
-                                                      __m256i magic, __m128i shift) {
+inline __m256i blend8(__m256i c, __m256i s, __m128i d, __m128i radius, __m256i magic, __m128i shift) {
     // The weight pairs of pixels 0, 1 | 4, 5 and of 2, 3 | 6, 7, four times each: the order
     // in which the byte pairing leaves the pixels in the two halves of the register.
     const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 8, 9, 8, 9, 8,
@@ -171,7 +208,7 @@ __attribute__((target("avx2"))) inline __m256i blend8(__m256i c, __m256i s, __m1
 }
 
 // Eight pixels at a time, the last block of each run masked.
-__attribute__((target("avx2"))) void blendRunsAvx2(const Run* runs, size_t count, const RowRule& rule) {
+void blendRunsWide(const Run* runs, size_t count, const RowRule& rule) {
     const __m128i radius = _mm_set1_epi16(static_cast<short>(rule.blend.radius));
     const __m256i magic = _mm256_set1_epi16(static_cast<short>(rule.magic));
     const __m128i shift = _mm_cvtsi32_si128(rule.shift);
@@ -202,7 +239,7 @@ __attribute__((target("avx2"))) void blendRunsAvx2(const Run* runs, size_t count
         }
     }
 }
-
+#elif HWY_TARGET == HWY_AVX3
 // The words of 16 pixels' weight pairs that pixel pairs 0, 1 | 4, 5 | 8, 9 | 12, 13 and
 // 2, 3 | 6, 7 | 10, 11 | 14, 15 take, four times each (see blend8).
 constexpr auto kSpread16 = [](int pair) {
@@ -214,8 +251,7 @@ constexpr auto kSpread16 = [](int pair) {
 alignas(64) constexpr std::array<int16_t, 32> kSpreadLo16 = kSpread16(0), kSpreadHi16 = kSpread16(2);
 
 // Sixteen pixels at a time as blend8 does eight, the last block of each run masked.
-__attribute__((target("avx512f,avx512bw"))) void blendRunsAvx512(const Run* runs, size_t count,
-                                                                 const RowRule& rule) {
+void blendRunsWide(const Run* runs, size_t count, const RowRule& rule) {
     const __m256i radius = _mm256_set1_epi16(static_cast<short>(rule.blend.radius));
     const __m512i magic = _mm512_set1_epi16(static_cast<short>(rule.magic));
     const __m128i shift = _mm_cvtsi32_si128(rule.shift);
@@ -246,32 +282,67 @@ __attribute__((target("avx512f,avx512bw"))) void blendRunsAvx512(const Run* runs
 }
 #endif
 
-using RowSimd = ToviDrawCoverManager::RowSimd;
+} // namespace
 
-RowSimd& chosenRowSimd() {
-    static RowSimd simd = ToviDrawCoverManager::widestRowSimd();
-    return simd;
-}
-
-using RunsBlender = void (*)(const Run*, size_t, const RowRule&);
-
-// The widest blender up to `simd` that serves the rule: the byte weights of AVX2 and AVX-512
-// need r <= 127 and the multiply-high.
-RunsBlender runsBlender(RowSimd simd, const RowRule& rule) {
-#if defined(__SSE2__)
-    const bool byteWeights = rule.magic && rule.blend.radius <= 127;
-    if (simd == RowSimd::Avx512 && byteWeights)
-        return blendRunsAvx512;
-    if (simd >= RowSimd::Avx2 && byteWeights)
-        return blendRunsAvx2;
-    if (simd >= RowSimd::Sse2)
-        return blendRunsSse2;
-    if (simd == RowSimd::Sse2)
-        return blendRunsSse2;
+// Blends the runs a vector of pixels at a time; every width gives the same bytes as one pixel
+// at a time.
+void BlendRunsImpl(const Run* runs, size_t count, const RowRule& rule) {
+#if HWY_TARGET == HWY_SCALAR
+    // Highway's one-lane fallback has no vectors of pixels.
+    blendRunsPlain(runs, count, rule);
+#else
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3
+    if (rule.magic && rule.blend.radius <= 127) {
+        blendRunsWide(runs, count, rule);
+        return;
+    }
 #endif
-    (void)simd, (void)rule;
-    return blendRunsPlain;
+    const D32 d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const hn::CappedTag<uint32_t, 4> d4;
+    for (size_t k = 0; k < count; ++k) {
+        // The run in locals: the stores go through bytes, which may alias it.
+        const Run run = runs[k];
+        int i = 0;
+        for (; i + n <= run.n; i += n)
+            blendBlock(d, run, i, rule);
+        if (i == run.n)
+            continue;
+        if constexpr (kMaskedWords) {
+            const auto mask = hn::FirstN(d, static_cast<size_t>(run.n - i));
+            auto* const canvas = reinterpret_cast<uint32_t*>(run.canvas + i * 4);
+            const auto* const source = reinterpret_cast<const uint32_t*>(run.source + i * 4);
+            const auto dist = distances(d, run.from + i, static_cast<int16_t>(run.offset),
+                                        static_cast<int16_t>(rule.blend.radius));
+            hn::BlendedStore(
+                blendPixels(d, hn::MaskedLoad(mask, d, canvas), hn::MaskedLoad(mask, d, source), dist, rule),
+                mask, d, canvas);
+            continue;
+        }
+        for (; i + 4 <= run.n; i += 4)
+            blendBlock(d4, run, i, rule);
+        for (; i < run.n; ++i)
+            rule.blend(run.canvas + i * 4, run.source + i * 4, runDistance(run, i));
+    }
+#endif
 }
+
+} // namespace soft_brush::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+
+namespace soft_brush {
+
+HWY_EXPORT(BlendRunsImpl);
+
+void blendRuns(const Run* runs, size_t count, const RowRule& rule) {
+    HWY_DYNAMIC_DISPATCH(BlendRunsImpl)(runs, count, rule);
+}
+
+} // namespace soft_brush
+
+namespace {
 
 // ---- the stamps of a step, as runs
 
@@ -294,7 +365,7 @@ public:
     CoverRows(unsigned char* canvas, const unsigned char* source, int width, int height, const RowRule& rule,
               const RadiusTables& tables, std::vector<int16_t>& scratch)
         : canvas_(canvas), source_(source), w_(width), h_(height), rule_(rule), tables_(tables),
-          scratch_(scratch), blendRuns_(runsBlender(chosenRowSimd(), rule)) {}
+          scratch_(scratch) {}
 
     // Blends every stamp of the list, in its order; true when any pixel changed.
     bool blendAll(const std::vector<DrawRect>& stamps) {
@@ -422,7 +493,7 @@ private:
         if (batched_ == 0)
             return;
         changed_ = true;
-        blendRuns_(batch_.data(), batched_, rule_);
+        soft_brush::blendRuns(batch_.data(), batched_, rule_);
         batched_ = 0;
     }
 
@@ -432,34 +503,12 @@ private:
     RowRule rule_;
     RadiusTables tables_;
     std::vector<int16_t>& scratch_;
-    RunsBlender blendRuns_;
     std::array<Run, 64> batch_;
     size_t batched_ = 0;
     bool changed_ = false;
 };
 
 } // namespace
-
-ToviDrawCoverManager::RowSimd ToviDrawCoverManager::widestRowSimd() {
-#if defined(__SSE2__)
-    // The processor's features may be asked for before the library's start-up code has read
-    // them (from another library's static initialisation).
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512bw"))
-        return RowSimd::Avx512;
-    return __builtin_cpu_supports("avx2") ? RowSimd::Avx2 : RowSimd::Sse2;
-#else
-    return RowSimd::None;
-#endif
-}
-
-void ToviDrawCoverManager::useRowSimd(RowSimd simd) {
-    chosenRowSimd() = std::min(simd, widestRowSimd());
-}
-
-ToviDrawCoverManager::RowSimd ToviDrawCoverManager::rowSimd() {
-    return chosenRowSimd();
-}
 
 int ToviDrawCoverManager::coverDistance(const DrawRect& stamp, int x, int y) {
     return static_cast<int>(distanceOf(stamp, x, y, Roots{nullptr, 0}));
@@ -552,3 +601,5 @@ void ToviDrawCoverManager::drawCoverImage(const DrawRect& stamp, int x, int y) {
     changed_ = true;
     noteChanged(x, x, y, y);
 }
+
+#endif // HWY_ONCE

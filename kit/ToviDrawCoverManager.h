@@ -17,15 +17,6 @@ public:
     // centre's x or y, else the truncated Euclidean distance.
     static int coverDistance(const DrawRect& stamp, int x, int y);
 
-    // The instructions whole rows blend with: plain C++, SSE2 four pixels at a time, AVX2
-    // eight, AVX-512 sixteen. All give the same pixels; the widest the processor has is used
-    // unless a narrower one is asked for (tests and benchmarks compare them).
-    enum class RowSimd { None, Sse2, Avx2, Avx512 };
-    static RowSimd widestRowSimd();
-    // Blends rows with `simd`, or the widest the processor has when it has not that one.
-    static void useRowSimd(RowSimd simd);
-    static RowSimd rowSimd();
-
 private:
     // Prepares the tables below for the current radius.
     void prepareRadius();

@@ -1,6 +1,8 @@
 // Frames of the game's screens, recorded as draw streams, drawn again by the software
-// renderer: every picture must come out bit for bit as it did when it was recorded.
+// renderer with each SIMD target the processor has: every picture must come out bit for bit as
+// it did when it was recorded.
 #include "DrawStream.h"
+#include "tests/SimdTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +27,16 @@ std::vector<fs::path> recordedStreams() {
 TEST(FramesTest, EveryRecordedScreenDrawsBitForBitAsRecorded) {
     const auto files = recordedStreams();
     ASSERT_GE(files.size(), 8u) << "recorded screens in " << TOVI_FRAMES_DIR;
-    for (const auto& file : files) {
-        std::string error;
-        const auto stream = frames::readStream(file, error);
-        ASSERT_TRUE(stream) << error;
-        const engine::Image frame = frames::replay(*stream);
-        ASSERT_EQ(frame.width, stream->width);
-        EXPECT_EQ(frames::hashFrame(frame), stream->frameHash) << file.filename().string();
+    for (const int64_t target : tovi::simd::targets()) {
+        const tovi::simd::Only only(target);
+        for (const auto& file : files) {
+            std::string error;
+            const auto stream = frames::readStream(file, error);
+            ASSERT_TRUE(stream) << error;
+            const engine::Image frame = frames::replay(*stream);
+            ASSERT_EQ(frame.width, stream->width);
+            EXPECT_EQ(frames::hashFrame(frame), stream->frameHash)
+                << file.filename().string() << " on " << tovi::simd::name(target);
+        }
     }
 }

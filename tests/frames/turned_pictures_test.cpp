@@ -3,8 +3,10 @@
 // cover the paths a turned row can take (quarter turns either way, nearly quarter turns, any
 // angle; opaque, half-transparent and clear texels; every tint and both blends; rows cut by
 // the frame's edges), and upright rows scaled up and down (opaque pictures over one another
-// too, which leave out what they cover), over a background that makes every blend show.
+// too, which leave out what they cover), over a background that makes every blend show; with
+// each SIMD target the processor has.
 #include "DrawStream.h"
+#include "tests/SimdTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +55,13 @@ Image speckled() {
         for (int x = 0; x < img.width; ++x) {
             const uint32_t kind = next() % 3;
             const int a = kind == 0 ? 0 : (kind == 1 ? 255 : static_cast<int>(next() % 256));
-            if (a > 0)
-                setTexel(img, x, y, static_cast<int>(next() % 256), static_cast<int>(next() % 256),
-                         static_cast<int>(next() % 256), a);
+            if (a == 0)
+                continue;
+            // Blue, green, red: drawn one after another, not as arguments of one call (whose
+            // order of evaluation differs between compilers' targets).
+            const int b = static_cast<int>(next() % 256), g = static_cast<int>(next() % 256);
+            const int r = static_cast<int>(next() % 256);
+            setTexel(img, x, y, r, g, b, a);
         }
     return img;
 }
@@ -171,12 +177,15 @@ const Case kCases[] = {
 } // namespace
 
 TEST(TurnedPicturesTest, EveryCaseDrawsBitForBitAsRecorded) {
-    for (const Case& c : kCases) {
-        const engine::Image frame = frames::replay(streamOf(c));
-        ASSERT_EQ(frame.width, kW);
-        const uint64_t hash = frames::hashFrame(frame);
-        char got[32];
-        std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
-        EXPECT_EQ(hash, c.hash) << c.name << ": " << got;
+    for (const int64_t target : tovi::simd::targets()) {
+        const tovi::simd::Only only(target);
+        for (const Case& c : kCases) {
+            const engine::Image frame = frames::replay(streamOf(c));
+            ASSERT_EQ(frame.width, kW);
+            const uint64_t hash = frames::hashFrame(frame);
+            char got[32];
+            std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
+            EXPECT_EQ(hash, c.hash) << c.name << " on " << tovi::simd::name(target) << ": " << got;
+        }
     }
 }

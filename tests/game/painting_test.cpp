@@ -1,6 +1,7 @@
 // Painting: the three rules per pixel, the stamps of a step, the texture throttle and the
 // canvas cache, on pictures written for each test and on the asset pack's own pairs.
 #include "kit/ToviDrawManager.h"
+#include "tests/SimdTargets.h"
 
 #include <engine/FileUtils.h>
 #include <engine/Image.h>
@@ -457,7 +458,7 @@ TEST_F(Painting, WholeStrokesPaintExactlyTheCanvasTheyAlwaysHave) {
     }
 }
 
-// The soft brush blends whole rows several pixels at a time. With each set of instructions the
+// The soft brush blends whole rows several pixels at a time. With each SIMD target the
 // processor has, strokes of every kind of radius (small ones, ones whose division is done in
 // floats, ones past what a signed byte holds) in every direction, past the edges and standing
 // still paint exactly what blending each covered pixel of each stamp on its own paints.
@@ -469,18 +470,10 @@ TEST_F(Painting, TheSoftBrushsRowsPaintWhatBlendingEachPixelAloneDoes) {
     const Vec2 path[] = {{5.5f, 10.2f}, {60, 18},    {91.3f, 30}, {93, 57.7f}, {70, 20},    {20, 59},
                          {-6, 45},      {30.6f, -3}, {96, 40},    {40, 44.5f}, {41, 44.5f}, {41, 44.5f},
                          {10, 64},      {88, 1},     {48, 31},    {48, 90},    {-20, 30},   {120, 31}};
-    using Simd = ToviDrawCoverManager::RowSimd;
-    const Simd widest = ToviDrawCoverManager::widestRowSimd();
-    // The widest comes back for the other tests however this one ends.
-    struct Widest {
-        ~Widest() { ToviDrawCoverManager::useRowSimd(ToviDrawCoverManager::widestRowSimd()); }
-    } restore;
-    for (const Simd simd : {Simd::None, Simd::Sse2, Simd::Avx2, Simd::Avx512}) {
-        if (simd > widest)
-            continue;
-        ToviDrawCoverManager::useRowSimd(simd);
+    for (const int64_t target : tovi::simd::targets()) {
+        const tovi::simd::Only only(target);
         for (const int radius : {1, 2, 3, 5, 8, 15, 16, 33, 64, 100, 127, 128, 150, 186, 255}) {
-            SCOPED_TRACE(testing::Message() << "simd " << static_cast<int>(simd) << ", radius " << radius);
+            SCOPED_TRACE(testing::Message() << tovi::simd::name(target) << ", radius " << radius);
             auto sprite = spriteOver(w, h);
             ToviDrawManager rows;
             Image expected = Image::load(canvasFile);

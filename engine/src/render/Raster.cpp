@@ -4,10 +4,11 @@
 // [left crossing, right crossing), and an edge counts for the rows whose centres lie in
 // [its lower end, its upper end). Crossings of an edge are computed from its end points in a
 // fixed order, so two triangles that share an edge split its pixels without gap or overlap.
-// Pixels are tinted and blended four at a time (SSE2), and most rows eight at a time where the
-// processor has AVX2 (found at start; TOVI_NO_AVX2=1 keeps to four), every width byte for byte
-// the same as one at a time.
-// Depends on: nothing but the standard library.
+// Pixels are tinted and blended a vector at a time, and four at a time where a row is shorter:
+// the fill is compiled once for each set of vector instructions (Highway's targets: SSE2,
+// SSSE3, AVX2 and AVX-512 on x86, NEON on Arm) and the widest the processor has is chosen at
+// the first fill. Every width gives the pixels byte for byte as one at a time does.
+// Depends on: Highway.
 #include "render/Raster.h"
 
 #include "render/Occlusion.h"
@@ -16,14 +17,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
-namespace engine::detail {
+// Highway compiles this file once for each target, with that target's instructions.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "render/Raster.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace engine::detail::HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
 
 namespace {
 
@@ -149,65 +153,81 @@ inline void put(uint32_t* d, uint32_t s, const SpanInput& in, uint32_t fa, uint3
 struct Tint {
     const SpanInput& in;
     uint32_t fa, fr, fg, fb; // premultiplied: colour channels by colour × opacity, alpha by opacity
-#if defined(__SSE2__)
-    __m128i factors; // fb, fg, fr, fa in the 16-bit lanes of two pixels
-#endif
+    uint32_t even, odd;      // the factors as a word's two 16-bit lanes: fb, fr and fg, fa
     explicit Tint(const SpanInput& input)
         : in(input), fa(input.color.a), fr(div255(input.color.r * fa)), fg(div255(input.color.g * fa)),
-          fb(div255(input.color.b * fa)) {
-#if defined(__SSE2__)
-        const auto w = [](uint32_t f) { return static_cast<short>(f); };
-        factors = _mm_set_epi16(w(fa), w(fr), w(fg), w(fb), w(fa), w(fr), w(fg), w(fb));
-#endif
-    }
+          fb(div255(input.color.b * fa)), even(fb | fr << 16), odd(fg | fa << 16) {}
     template <BlendMode B, Tinting T> void put1(uint32_t* d, uint32_t s, int i) const {
         put<B, T>(d, s, in, fa, fr, fg, fb, i);
     }
 };
 
-#if defined(__SSE2__)
-// Each byte of four words times a factor / 255, rounded as scale() and scale4() round: the
-// 16-bit lanes of `lo` hold the factors of the first two words, those of `hi` the last two.
-inline __m128i scaleBytes4(__m128i w, __m128i lo, __m128i hi) {
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    __m128i l = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(w, zero), lo), half);
-    __m128i h = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(w, zero), hi), half);
-    l = _mm_srli_epi16(_mm_add_epi16(l, _mm_srli_epi16(l, 8)), 8);
-    h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_epi16(h, 8)), 8);
-    return _mm_packus_epi16(l, h);
+// Highway's one-lane target (its fallback for processors without SSSE3, where GCC before 12.3
+// cannot build its 128-bit emulation) has no vectors of pixels: it fills one at a time.
+constexpr bool kVectors = HWY_TARGET != HWY_SCALAR;
+
+// Whether four pixels at a time pay: everything but colours that change across a triangle.
+template <Tinting T> constexpr bool kFourAtATime = kVectors&& T != Tinting::PerVertex;
+
+using D32 = hn::ScalableTag<uint32_t>; // a whole vector of pixels
+using D4 = hn::CappedTag<uint32_t, 4>; // four of them
+
+// Each byte of the words times its factor / 255, rounded as scale() and scale4() round. The
+// factors lie in 16-bit lanes, two to a word: `even` those of bytes 0 and 2 (blue, red), `odd`
+// those of bytes 1 and 3 (green, alpha).
+template <class D, class V16> HWY_INLINE hn::Vec<D> scaleBytes(D d, hn::Vec<D> w, V16 even, V16 odd) {
+    const hn::Repartition<uint16_t, D> d16;
+    const auto low = hn::Set(d16, 0x00FF), half = hn::Set(d16, 128);
+    const auto w16 = hn::BitCast(d16, w);
+    auto e = (w16 & low) * even + half;
+    auto o = hn::ShiftRight<8>(w16) * odd + half;
+    e = hn::ShiftRight<8>(e + hn::ShiftRight<8>(e));
+    o = hn::ShiftRight<8>(o + hn::ShiftRight<8>(o));
+    return hn::BitCast(d, e | hn::ShiftLeft<8>(o));
 }
 
-// Four texels tinted and blended onto four pixels, byte for byte as put() does one.
-template <BlendMode B, Tinting T> inline void put4(uint32_t* d, __m128i s, const Tint& tint) {
-    const __m128i zero = _mm_setzero_si128();
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF)
-        return; // four clear texels
+// Texels tinted and blended onto the pixels at d, a vector of them, byte for byte as put() does
+// one; with Masked, only the pixels of the lanes set in `keep` change (the others are written
+// back as they were).
+template <BlendMode B, Tinting T, bool Masked = false, class D>
+HWY_INLINE void putN(D d, uint32_t* p, hn::Vec<D> s, const Tint& tint, hn::Mask<D> keep) {
+    if (hn::AllTrue(d, hn::Eq(s, hn::Zero(d))))
+        return; // clear texels
+    const hn::Repartition<uint16_t, D> d16;
+    const hn::Repartition<uint8_t, D> d8;
     if constexpr (T != Tinting::None)
-        s = scaleBytes4(s, tint.factors, tint.factors);
-    auto* p = reinterpret_cast<__m128i*>(d);
+        s = scaleBytes(d, s, hn::BitCast(d16, hn::Set(d, tint.even)), hn::BitCast(d16, hn::Set(d, tint.odd)));
+    auto store = [&](hn::Vec<D> value, hn::Vec<D> under) {
+        hn::StoreU(Masked ? hn::IfThenElse(keep, value, under) : value, d, p);
+    };
     if constexpr (B == BlendMode::Additive) {
-        _mm_storeu_si128(p, _mm_adds_epu8(_mm_loadu_si128(p), s));
+        const auto under = hn::LoadU(d, p);
+        store(hn::BitCast(d, hn::SaturatedAdd(hn::BitCast(d8, under), hn::BitCast(d8, s))), under);
     } else {
-        const __m128i alpha = _mm_srli_epi32(s, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
-            _mm_storeu_si128(p, s); // four opaque texels cover what is under them
+        const auto opaque = hn::Set(d, 255);
+        const auto alpha = hn::ShiftRight<24>(s);
+        if (hn::AllTrue(d, hn::Eq(alpha, opaque))) {
+            // opaque texels cover what is under them
+            store(s, Masked ? hn::LoadU(d, p) : s);
             return;
         }
-        __m128i ia = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
-        ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
-        const __m128i under =
-            scaleBytes4(_mm_loadu_si128(p), _mm_unpacklo_epi32(ia, ia), _mm_unpackhi_epi32(ia, ia));
-        _mm_storeu_si128(p, _mm_add_epi8(s, under));
+        auto ia = opaque - alpha;
+        const auto ia16 = hn::BitCast(d16, ia | hn::ShiftLeft<16>(ia));
+        const auto under = hn::LoadU(d, p);
+        store(hn::BitCast(d, hn::BitCast(d8, s) + hn::BitCast(d8, scaleBytes(d, under, ia16, ia16))), under);
     }
 }
 
-inline __m128i words4(const uint32_t* w) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+template <BlendMode B, Tinting T, class D>
+HWY_INLINE void putN(D d, uint32_t* p, hn::Vec<D> s, const Tint& tint) {
+    putN<B, T>(d, p, s, tint, hn::FirstN(d, 0));
 }
-#endif
 
-// Whether four pixels at a time pay: everything but colours that change across a triangle.
-template <Tinting T> constexpr bool kFourAtATime = T != Tinting::PerVertex;
+// Four texels at t0..t3 of a picture row as one vector.
+HWY_INLINE hn::Vec<D4> texels4(const uint32_t* row, int64_t t0, int64_t t1, int64_t t2, int64_t t3) {
+    const uint32_t four[4] = {row[t0], row[t1], row[t2], row[t3]};
+    return hn::LoadU(D4(), four);
+}
 
 // a / b rounded down, b > 0.
 inline int64_t floorDiv(int64_t a, int64_t b) {
@@ -353,218 +373,150 @@ struct TurnedSamples {
     }
 };
 
-#if defined(__x86_64__)
-// Each byte of eight words times a factor / 255, as scaleBytes4() does four: the 16-bit lanes
-// of `lo` hold the factors of words 0, 1, 4 and 5, those of `hi` of words 2, 3, 6 and 7.
-__attribute__((target("avx2"))) inline __m256i scaleBytes8(__m256i w, __m256i lo, __m256i hi) {
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
-    __m256i l = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(w, zero), lo), half);
-    __m256i h = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(w, zero), hi), half);
-    l = _mm256_srli_epi16(_mm256_add_epi16(l, _mm256_srli_epi16(l, 8)), 8);
-    h = _mm256_srli_epi16(_mm256_add_epi16(h, _mm256_srli_epi16(h, 8)), 8);
-    return _mm256_packus_epi16(l, h);
+// The lanes of the last vector of pixels of a span that lie past the whole vectors before
+// them: the last `rest` (1..lanes - 1) of them.
+template <class D> HWY_INLINE hn::Mask<D> lastLanes(D d, int rest) {
+    const hn::RebindToSigned<D> di;
+    return hn::RebindMask(d, hn::Iota(di, 0) > hn::Set(di, static_cast<int32_t>(hn::Lanes(d)) - 1 - rest));
 }
 
-// Stores eight pixels; with Masked, those of the lanes not set in `keep` stay `under`.
-template <bool Masked>
-__attribute__((target("avx2"))) inline void store8(__m256i* p, __m256i value, __m256i under, __m256i keep) {
-    _mm256_storeu_si256(p, Masked ? _mm256_blendv_epi8(under, value, keep) : value);
+// The texels of a vector of samples at texel coordinates u and v (16.16) inside the picture.
+template <class D, class VI>
+HWY_INLINE hn::Vec<D> gatherTexels(D d, const uint32_t* texels, VI u, VI v, VI width) {
+    return hn::GatherIndex(d, texels, hn::ShiftRight<16>(v) * width + hn::ShiftRight<16>(u));
 }
 
-// Eight texels tinted and blended onto eight pixels, byte for byte as put4() does four; with
-// Masked, only the pixels of the lanes set in `keep` change.
-template <BlendMode B, Tinting T, bool Masked = false>
-__attribute__((target("avx2"))) inline void put8(uint32_t* d, __m256i s, const Tint& tint,
-                                                 __m256i keep = _mm256_setzero_si256()) {
-    const __m256i zero = _mm256_setzero_si256();
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1)
-        return; // eight clear texels
-    if constexpr (T != Tinting::None) {
-        const __m256i f = _mm256_broadcastsi128_si256(tint.factors);
-        s = scaleBytes8(s, f, f);
-    }
-    auto* p = reinterpret_cast<__m256i*>(d);
-    if constexpr (B == BlendMode::Additive) {
-        const __m256i under = _mm256_loadu_si256(p);
-        store8<Masked>(p, _mm256_adds_epu8(under, s), under, keep);
-    } else {
-        const __m256i alpha = _mm256_srli_epi32(s, 24);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
-            // eight opaque texels cover what is under them
-            store8<Masked>(p, s, Masked ? _mm256_loadu_si256(p) : zero, keep);
-            return;
-        }
-        __m256i ia = _mm256_sub_epi32(_mm256_set1_epi32(255), alpha);
-        ia = _mm256_or_si256(ia, _mm256_slli_epi32(ia, 16));
-        const __m256i under = _mm256_loadu_si256(p);
-        store8<Masked>(p,
-                       _mm256_add_epi8(s, scaleBytes8(under, _mm256_unpacklo_epi32(ia, ia),
-                                                      _mm256_unpackhi_epi32(ia, ia))),
-                       under, keep);
-    }
-}
-
-// The lanes of the last eight pixels of a span that lie past the whole groups of eight before
-// them: `rest` (1..7) of them.
-__attribute__((target("avx2"))) inline __m256i lastLanes(int rest) {
-    return _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(7 - rest));
-}
-
-// The texels of eight samples at texel coordinates u and v (16.16) inside the picture.
-__attribute__((target("avx2"))) inline __m256i gatherTexels(const int* texels, __m256i u, __m256i v,
-                                                            __m256i width) {
-    const __m256i index =
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), width), _mm256_srai_epi32(u, 16));
-    return _mm256_i32gather_epi32(texels, index, 4);
-}
-
-// The texels of eight samples from `at` on down one column of the picture, |dv| at most one
-// texel a pixel: they lie within the eight texels from the lowest of them (the sample of lane
-// `lowest`), loaded at once and picked out with one permutation instead of a gather.
-__attribute__((target("avx2"))) inline __m256i columnTexels(const uint32_t* column, const TurnedSamples& at,
-                                                            int lowest) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i t = _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_set1_epi32(at.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.dv))), 16);
+// The texels of a vector of samples from `at` on down one column of the picture, |dv| at most
+// one texel a pixel: they lie within as many texels side by side from the lowest of them (the
+// sample of lane `lowest`), loaded at once and picked out with one table look-up instead of a
+// gather.
+template <class D, class VI>
+HWY_INLINE hn::Vec<D> columnTexels(D d, const uint32_t* column, const TurnedSamples& at, VI steps,
+                                   int lowest) {
+    const hn::RebindToSigned<D> di;
+    const VI t = hn::ShiftRight<16>(hn::Set(di, at.v) + steps);
     TurnedSamples low = at;
     low.advance(lowest);
     const int base = low.v >> 16;
-    const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + base));
-    return _mm256_permutevar8x32_epi32(eight, _mm256_sub_epi32(t, _mm256_set1_epi32(base)));
+    const auto near = hn::LoadU(d, column + base);
+    return hn::TableLookupLanes(near, hn::IndicesFromVec(d, t - hn::Set(di, base)));
 }
 
-// Pixels [i, i1) of a turned row, at least eight, eight at a time: the last group is the last
-// eight pixels, of which only those past the groups before change.
+// Pixels [i, i1) of a turned row, at least a vector of them, a vector at a time: the last
+// vector is the span's last pixels, of which only those past the vectors before change. With
+// `column`, the row runs down that column of the picture (|dv| at most a texel a pixel).
 template <BlendMode B, Tinting T>
-__attribute__((target("avx2"))) void blendTurned8(uint32_t* d, int i, int i1, const TurnedSamples& at,
-                                                  const Tint& tint) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i u =
-        _mm256_add_epi32(_mm256_set1_epi32(at.u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.du)));
-    __m256i v =
-        _mm256_add_epi32(_mm256_set1_epi32(at.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(at.dv)));
-    const __m256i du = _mm256_slli_epi32(_mm256_set1_epi32(at.du), 3),
-                  dv = _mm256_slli_epi32(_mm256_set1_epi32(at.dv), 3);
-    const __m256i width = _mm256_set1_epi32(at.width);
-    const int* texels = reinterpret_cast<const int*>(at.texels);
-    for (; i + 8 <= i1; i += 8) {
-        put8<B, T>(d + i, gatherTexels(texels, u, v, width), tint);
-        u = _mm256_add_epi32(u, du);
-        v = _mm256_add_epi32(v, dv);
+void blendTurnedN(uint32_t* d, int i, int i1, const uint32_t* column, TurnedSamples at, const Tint& tint) {
+    const D32 dn;
+    const hn::RebindToSigned<D32> di;
+    const int n = static_cast<int>(hn::Lanes(dn));
+    const auto lanes = hn::Iota(di, 0);
+    const auto du = hn::Set(di, at.du), dv = hn::Set(di, at.dv);
+    if (column) {
+        // The lowest of a vector's samples: the first when they move down the column, else the last.
+        const int lowest = at.dv >= 0 ? 0 : n - 1;
+        const auto steps = lanes * dv;
+        for (; i + n <= i1; i += n) {
+            putN<B, T>(dn, d + i, columnTexels(dn, column, at, steps, lowest), tint);
+            at.advance(n);
+        }
+        if (const int rest = i1 - i; rest > 0) {
+            at.advance(rest - n);
+            putN<B, T, true>(dn, d + i1 - n, columnTexels(dn, column, at, steps, lowest), tint,
+                             lastLanes(dn, rest));
+        }
+        return;
+    }
+    auto u = hn::Set(di, at.u) + lanes * du, v = hn::Set(di, at.v) + lanes * dv;
+    const auto width = hn::Set(di, at.width);
+    const auto stepU = hn::Set(di, n) * du, stepV = hn::Set(di, n) * dv;
+    for (; i + n <= i1; i += n) {
+        putN<B, T>(dn, d + i, gatherTexels(dn, at.texels, u, v, width), tint);
+        u = u + stepU;
+        v = v + stepV;
     }
     if (const int rest = i1 - i; rest > 0) {
-        const __m256i back = _mm256_set1_epi32(8 - rest);
-        u = _mm256_sub_epi32(u, _mm256_mullo_epi32(back, _mm256_set1_epi32(at.du)));
-        v = _mm256_sub_epi32(v, _mm256_mullo_epi32(back, _mm256_set1_epi32(at.dv)));
-        put8<B, T, true>(d + i1 - 8, gatherTexels(texels, u, v, width), tint, lastLanes(rest));
+        const auto back = hn::Set(di, n - rest);
+        u = u - back * du;
+        v = v - back * dv;
+        putN<B, T, true>(dn, d + i1 - n, gatherTexels(dn, at.texels, u, v, width), tint, lastLanes(dn, rest));
     }
 }
 
-// Pixels [i, i1) of a row that runs down one column of the picture, at least eight, eight at
-// a time as blendTurned8() goes, |dv| at most one texel a pixel: the eight samples then lie
-// within eight texels side by side in the column, loaded at once and picked out with one
-// permutation instead of a gather.
+// Pixels [i, i1) of a turned row, whose samples all lie inside the picture, tinted and blended;
+// `column` as for blendTurnedN.
 template <BlendMode B, Tinting T>
-__attribute__((target("avx2"))) void blendColumn8(uint32_t* d, int i, int i1, const uint32_t* column,
-                                                  TurnedSamples at, const Tint& tint) {
-    // The lowest of eight samples: the first when they move down the column, else the last.
-    const int lowest = at.dv >= 0 ? 0 : 7;
-    for (; i + 8 <= i1; i += 8) {
-        put8<B, T>(d + i, columnTexels(column, at, lowest), tint);
-        at.advance(8);
-    }
-    if (const int rest = i1 - i; rest > 0) {
-        at.advance(rest - 8);
-        put8<B, T, true>(d + i1 - 8, columnTexels(column, at, lowest), tint, lastLanes(rest));
-    }
-}
-
-bool mayUseAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && !std::getenv("TOVI_NO_AVX2");
-}
-const bool kAvx2 = mayUseAvx2();
-#endif
-
-// Pixels [i, i1) of a turned row, whose samples all lie inside the picture, tinted and blended.
-template <BlendMode B, Tinting T>
-void blendTurned(uint32_t* d, int i, int i1, TurnedSamples& at, const Tint& tint) {
-#if defined(__SSE2__)
+void blendTurned(uint32_t* d, int i, int i1, const uint32_t* column, TurnedSamples at, const Tint& tint) {
     if constexpr (kFourAtATime<T>) {
+        if (i1 - i >= static_cast<int>(hn::Lanes(D32()))) {
+            blendTurnedN<B, T>(d, i, i1, column, at, tint);
+            return;
+        }
+        // Shorter than a vector: four at a time.
         for (; i + 4 <= i1; i += 4) {
             uint32_t texel[4];
             for (int k = 0; k < 4; ++k, at.advance(1))
                 texel[k] = at.texel();
-            put4<B, T>(d + i, words4(texel), tint);
+            putN<B, T>(D4(), d + i, hn::LoadU(D4(), texel), tint);
         }
     }
-#endif
     for (; i < i1; ++i, at.advance(1))
         tint.put1<B, T>(d + i, at.texel(), i);
 }
 
-#if defined(__x86_64__)
-// Rows whose samples move right by at most 15/7 of a texel a pixel (pictures scaled up, or
-// down to about half): any eight pixels side by side sample sixteen neighbouring texels at
-// most, eight when the samples move by a texel at most.
-constexpr int64_t kNearStep = (int64_t{15} << 16) / 7;
-
-// The texels of eight pixels side by side whose samples lie inside a picture row of `width`
-// texels (at least kSpan), from u (16.16) on, `steps` (k du, k = 0..7) apart: picked out by
-// permutations of the kSpan texels from the first sample on, or of the row's last ones.
-template <int kSpan>
-__attribute__((target("avx2"))) inline __m256i nearSamples8(const uint32_t* trow, int width, int64_t u,
-                                                            __m256i steps) {
-    const int64_t t0 = u >> 16, from = std::min<int64_t>(t0, width - kSpan);
-    const __m256i picks = _mm256_add_epi32(
-        _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u & 0xFFFF)), steps), 16),
-        _mm256_set1_epi32(static_cast<int>(t0 - from)));
-    const auto* texels = reinterpret_cast<const __m256i*>(trow + from);
-    // A permutation reads the low three bits of each pick.
-    const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(texels), picks);
-    if constexpr (kSpan == 8)
-        return low;
-    const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(texels + 1), picks);
-    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(picks, _mm256_set1_epi32(7)));
+// The largest step of an upright row's samples (16.16, moving right) for which a vector of
+// `lanes` pixels side by side samples twice as many neighbouring texels at most (as many when
+// the samples move by a texel at most): pictures scaled up, or down to about half.
+constexpr int64_t nearStep(int64_t lanes) {
+    return ((2 * lanes - 1) << 16) / (lanes - 1);
 }
 
-// Calls put(i, texels) for pixels [i, b) of an upright row (samples inside the picture, du <=
-// kNearStep), eight at a time; returns where the groups of eight stopped.
+// The texels of a vector of pixels side by side whose samples lie inside a picture row of
+// `width` texels (at least kSpan vectors of them), from u (16.16) on, `steps` (k du for lane k)
+// apart: picked out by table look-ups from the kSpan vectors of texels from the first sample
+// on, or from the row's last ones.
+template <int kSpan, class D, class VI>
+HWY_INLINE hn::Vec<D> nearSamples(D d, const uint32_t* trow, int width, int64_t u, VI steps) {
+    const hn::RebindToSigned<D> di;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const int64_t t0 = u >> 16, from = std::min<int64_t>(t0, width - kSpan * n);
+    const VI picks = hn::ShiftRight<16>(hn::Set(di, static_cast<int32_t>(u & 0xFFFF)) + steps) +
+                     hn::Set(di, static_cast<int32_t>(t0 - from));
+    const auto low = hn::LoadU(d, trow + from);
+    if constexpr (kSpan == 1)
+        return hn::TableLookupLanes(low, hn::IndicesFromVec(d, picks));
+    const auto lanes = hn::IndicesFromVec(d, picks & hn::Set(di, n - 1));
+    const auto high = hn::LoadU(d, trow + from + n);
+    return hn::IfThenElse(hn::RebindMask(d, picks > hn::Set(di, n - 1)), hn::TableLookupLanes(high, lanes),
+                          hn::TableLookupLanes(low, lanes));
+}
+
+// Calls put(i, texels) for pixels [i, b) of an upright row (samples inside the picture, 0 < du
+// <= nearStep of a vector), a vector at a time; returns where the whole vectors stopped.
 template <class Put>
-__attribute__((target("avx2"))) inline int forEachNear8(int i, int b, const uint32_t* trow,
-                                                        const RowSamples& at, Put&& put) {
-    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                             _mm256_set1_epi32(static_cast<int>(at.du)));
+HWY_INLINE int forEachNear(int i, int b, const uint32_t* trow, const RowSamples& at, Put&& put) {
+    const D32 dn;
+    const hn::RebindToSigned<D32> di;
+    const int n = static_cast<int>(hn::Lanes(dn));
+    const auto steps = hn::Iota(di, 0) * hn::Set(di, static_cast<int32_t>(at.du));
     int64_t u = at.u + at.du * i;
-    if (at.du == 65536) // a texel a pixel: the eight texels side by side
-        for (; i + 8 <= b; i += 8, u += 8 * at.du)
-            put(i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(trow + (u >> 16))));
-    else if (at.du <= 65536 && at.width >= 8)
-        for (; i + 8 <= b; i += 8, u += 8 * at.du)
-            put(i, nearSamples8<8>(trow, at.width, u, steps));
-    else if (at.width >= 16)
-        for (; i + 8 <= b; i += 8, u += 8 * at.du)
-            put(i, nearSamples8<16>(trow, at.width, u, steps));
+    if (at.du == 65536) // a texel a pixel: the texels side by side
+        for (; i + n <= b; i += n, u += n * at.du)
+            put(i, hn::LoadU(dn, trow + (u >> 16)));
+    else if (at.du <= 65536 && at.width >= n)
+        for (; i + n <= b; i += n, u += n * at.du)
+            put(i, nearSamples<1>(dn, trow, at.width, u, steps));
+    else if (at.width >= 2 * n)
+        for (; i + n <= b; i += n, u += n * at.du)
+            put(i, nearSamples<2>(dn, trow, at.width, u, steps));
     return i;
 }
 
-__attribute__((target("avx2"))) inline int copyNear8(uint32_t* d, int i, int b, const uint32_t* trow,
-                                                     const RowSamples& at) {
-    return forEachNear8(
-        i, b, trow, at, [d](int k, __m256i texels) __attribute__((target("avx2"))) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), texels);
-        });
+// Whether a vector at a time pays for pixels [i, b) of an upright row, and its samples allow it.
+inline bool nearRow(int i, int b, const RowSamples& at) {
+    const int n = static_cast<int>(hn::Lanes(D32()));
+    return b - i >= n && at.du > 0 && at.du <= nearStep(n);
 }
-
-template <BlendMode B, Tinting T>
-__attribute__((target("avx2"))) int blendNear8(uint32_t* d, int i, int b, const uint32_t* trow,
-                                               const RowSamples& at, const Tint& tint) {
-    return forEachNear8(
-        i, b, trow, at, [ d, &tint ](int k, __m256i texels) __attribute__((target("avx2"))) {
-            put8<B, T>(d + k, texels, tint);
-        });
-}
-#endif
 
 // Pixels [i0, i1) of a span over one row of the picture, tinted and blended.
 template <BlendMode B, Tinting T>
@@ -582,32 +534,27 @@ void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSa
         tint.put1<B, T>(d + i, trow[at.texel(i)], i);
     int i = a;
     int64_t u = at.u + at.du * a;
-#if defined(__SSE2__)
     if constexpr (kFourAtATime<T>) {
-#if defined(__x86_64__)
-        if (kAvx2 && b - i >= 8 && at.du > 0 && at.du <= kNearStep) {
-            i = blendNear8<B, T>(d, i, b, trow, at, tint);
+        if (nearRow(i, b, at)) {
+            i = forEachNear(i, b, trow, at, [d, &tint](int k, hn::Vec<D32> texels) {
+                putN<B, T>(D32(), d + k, texels, tint);
+            });
             u = at.u + at.du * i;
         }
-#endif
+        const D4 d4;
         if (at.du == 65536) {
             const uint32_t* t = trow + (at.u >> 16);
             for (; i + 4 <= b; i += 4)
-                put4<B, T>(d + i, words4(t + i), tint);
+                putN<B, T>(d4, d + i, hn::LoadU(d4, t + i), tint);
             u = at.u + at.du * i;
         } else {
-            for (; i + 4 <= b; i += 4, u += 4 * at.du) {
-                const int t0 = static_cast<int>(u >> 16), t1 = static_cast<int>((u + at.du) >> 16);
-                const int t2 = static_cast<int>((u + 2 * at.du) >> 16),
-                          t3 = static_cast<int>((u + 3 * at.du) >> 16);
-                put4<B, T>(d + i,
-                           _mm_set_epi32(static_cast<int>(trow[t3]), static_cast<int>(trow[t2]),
-                                         static_cast<int>(trow[t1]), static_cast<int>(trow[t0])),
-                           tint);
-            }
+            for (; i + 4 <= b; i += 4, u += 4 * at.du)
+                putN<B, T>(
+                    d4, d + i,
+                    texels4(trow, u >> 16, (u + at.du) >> 16, (u + 2 * at.du) >> 16, (u + 3 * at.du) >> 16),
+                    tint);
         }
     }
-#endif
     for (; i < b; ++i, u += at.du)
         tint.put1<B, T>(d + i, trow[u >> 16], i);
 }
@@ -625,9 +572,10 @@ inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const
         return;
     }
     int i = a;
-#if defined(__x86_64__)
-    if (kAvx2 && b - i >= 8 && at.du > 0 && at.du <= kNearStep)
-        i = copyNear8(d, i, b, trow, at);
+#if HWY_TARGET != HWY_SCALAR
+    if (nearRow(i, b, at))
+        i = forEachNear(i, b, trow, at,
+                        [d](int k, hn::Vec<D32> texels) { hn::StoreU(texels, D32(), d + k); });
 #endif
     int64_t u = at.u + at.du * i;
     // Four samples a round, each from the round's start: no chain of additions between them.
@@ -723,22 +671,14 @@ void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, 
                      static_cast<int32_t>(fv + dfv * i0),
                      static_cast<int32_t>(dfu),
                      static_cast<int32_t>(dfv)};
-#if defined(__x86_64__)
-    if constexpr (kFourAtATime<T>) {
-        if (kAvx2 && i1 - i0 >= 8) {
-            // A picture turned by a quarter: the row runs down one column.
-            const uint32_t* columns = dfu == 0 && dfv >= -65536 && dfv <= 65536 && tex.columns
-                                          ? tex.columns->of(tex.texels, tw, th)
-                                          : nullptr;
-            if (columns)
-                blendColumn8<B, T>(d, i0, i1, columns + static_cast<size_t>(at.u >> 16) * th, at, tint);
-            else
-                blendTurned8<B, T>(d, i0, i1, at, tint);
-            return;
-        }
-    }
-#endif
-    blendTurned<B, T>(d, i0, i1, at, tint);
+    // A picture turned by a quarter: the row runs down one column, read from the picture's
+    // columns (made the first time a row of a vector or more needs them).
+    const uint32_t* column = nullptr;
+    if (kFourAtATime<T> && i1 - i0 >= static_cast<int>(hn::Lanes(D32())) && dfu == 0 && dfv >= -65536 &&
+        dfv <= 65536 && tex.columns)
+        if (const uint32_t* columns = tex.columns->of(tex.texels, tw, th))
+            column = columns + static_cast<size_t>(at.u >> 16) * th;
+    blendTurned<B, T>(d, i0, i1, column, at, tint);
 }
 
 constexpr int kRowsAhead = 2;
@@ -1002,8 +942,8 @@ RasterTexture sampled(const RasterTexture& texture) {
 
 } // namespace
 
-void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
-                   size_t count, BlendMode blend, const Occlusion* hidden, int index) {
+void FillTrianglesImpl(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
+                       size_t count, BlendMode blend, const Occlusion* hidden, int index) {
     if (!target.pixels || target.width <= 0 || target.height <= 0)
         return;
     const RasterTexture tex = sampled(texture);
@@ -1013,8 +953,8 @@ void fillTriangles(const RasterTarget& target, const RasterTexture& texture, con
         fillAll<BlendMode::Alpha>(target, tex, vertices, count, hidden, index);
 }
 
-void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterTexture& texture,
-              const Vertex* vertices, size_t count, BlendMode blend, int index) {
+void AddCoverImpl(Occlusion& occlusion, const RasterTarget& target, const RasterTexture& texture,
+                  const Vertex* vertices, size_t count, BlendMode blend, int index) {
     // Only opaque texels that nothing tints, blended normally, replace what is under them.
     if (blend != BlendMode::Alpha || target.width <= 0 || target.height <= 0)
         return;
@@ -1080,10 +1020,29 @@ void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterText
     });
 }
 
+} // namespace engine::detail::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace engine::detail {
+
+HWY_EXPORT(FillTrianglesImpl);
+HWY_EXPORT(AddCoverImpl);
+
+void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
+                   size_t count, BlendMode blend, const Occlusion* hidden, int index) {
+    HWY_DYNAMIC_DISPATCH(FillTrianglesImpl)(target, texture, vertices, count, blend, hidden, index);
+}
+
+void addCover(Occlusion& occlusion, const RasterTarget& target, const RasterTexture& texture,
+              const Vertex* vertices, size_t count, BlendMode blend, int index) {
+    HWY_DYNAMIC_DISPATCH(AddCoverImpl)(occlusion, target, texture, vertices, count, blend, index);
+}
+
 const uint32_t* ColumnTexels::make(const uint32_t* texels, int width, int height) {
     if (static_cast<long>(width) * height > kMaxTexels)
         return nullptr;
-    columns_.resize(static_cast<size_t>(width) * height + 7);
+    columns_.resize(static_cast<size_t>(width) * height + kPadding);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             columns_[static_cast<size_t>(x) * height + y] = texels[static_cast<size_t>(y) * width + x];
@@ -1125,6 +1084,7 @@ RowRuns findRowRuns(const uint32_t* texels, int width, int height) {
 }
 
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out) {
+    using HWY_NAMESPACE::div255;
     for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
         const uint32_t a = rgba[3];
         out[i] = (a << 24) | (div255(rgba[0] * a) << 16) | (div255(rgba[1] * a) << 8) | div255(rgba[2] * a);
@@ -1146,3 +1106,4 @@ void unpremultiply(const uint32_t* words, size_t pixelCount, unsigned char* rgba
 }
 
 } // namespace engine::detail
+#endif // HWY_ONCE

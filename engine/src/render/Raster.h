@@ -54,11 +54,13 @@ public:
     // Pictures of more texels than this keep no columns (their quarter-turned rows take the
     // path of any turned row).
     static constexpr long kMaxTexels = 1L << 20;
-    // The columns of these texels (made on the first call), each readable 7 texels past its
-    // end; null for a picture too large.
+    // The columns of these texels (made on the first call), each readable kPadding texels past
+    // its end (a vector of the widest is loaded at once); null for a picture too large.
     const uint32_t* of(const uint32_t* texels, int width, int height) {
         return columns_.empty() ? make(texels, width, height) : columns_.data();
     }
+
+    static constexpr size_t kPadding = 64;
 
 private:
     const uint32_t* make(const uint32_t* texels, int width, int height);
