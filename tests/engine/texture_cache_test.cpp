@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -46,6 +48,35 @@ TEST(Texture, ReplacingTheImageChangesSizeAndGenerationSoRenderersUploadAgain) {
     EXPECT_NE(texture->generation(), before);
     EXPECT_EQ(texture->size(), engine::Size(8, 6));
     EXPECT_EQ(texture->image().pixels[0], 255);
+}
+
+TEST(Texture, KnowsTheRectangleThatChangedSinceARecentGenerationAndNoMore) {
+    auto texture = Texture::fromImage(Image(40, 30));
+    auto other = Texture::fromImage(Image(40, 30));
+    EXPECT_NE(other->generation(), texture->generation()) << "generations are unique in the process";
+    const unsigned start = texture->generation();
+    const auto same = texture->changedSince(start);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->width * same->height, 0);
+    const Image paint(40, 30, 1, 2, 3, 4);
+    texture->copyRect(paint, 5, 6, 2, 3);
+    const unsigned afterFirst = texture->generation();
+    texture->copyRect(paint, 38, 28, 10, 10); // clipped to 2 x 2
+    const auto both = texture->changedSince(start);
+    ASSERT_TRUE(both);
+    EXPECT_EQ((std::array<int, 4>{both->x, both->y, both->width, both->height}),
+              (std::array<int, 4>{5, 6, 35, 24}));
+    const auto last = texture->changedSince(afterFirst);
+    ASSERT_TRUE(last);
+    EXPECT_EQ((std::array<int, 4>{last->x, last->y, last->width, last->height}),
+              (std::array<int, 4>{38, 28, 2, 2}));
+    for (int i = 0; i < 8; ++i)
+        texture->copyRect(paint, i, 0, 1, 1);
+    EXPECT_FALSE(texture->changedSince(start)) << "older than the changes kept";
+    const unsigned beforeWhole = texture->generation();
+    texture->setImage(Image(40, 30));
+    EXPECT_FALSE(texture->changedSince(beforeWhole)) << "the whole image was replaced";
+    EXPECT_FALSE(texture->changedSince(other->generation())) << "a generation of another texture";
 }
 
 TEST(Texture, CopyingARectangleChangesOnlyItsPixelsClippedToTheImage) {

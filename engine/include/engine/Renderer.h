@@ -1,10 +1,14 @@
 // Renderer: the one drawing interface of the engine. Nodes emit textured triangles in
-// world space (y up); a backend (SDL, software with no display) turns them into pixels.
+// world space (y up); a backend (the software renderer, OpenGL ES) turns them into pixels.
+// A frame that draws exactly what the frame before drew (the same textures at the same
+// generations, vertices, blends and clear colour) is neither filled nor presented again.
 #pragma once
 
+#include "engine/Image.h"
 #include "engine/Math.h"
 
 #include <cstddef>
+#include <string>
 
 namespace engine {
 
@@ -22,6 +26,7 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void beginFrame() = 0;
+    // Finishes the frame and presents it, unless it is the one presented last.
     virtual void endFrame() = 0;
     // Draws `count` vertices (a multiple of 3) of `texture` (null: flat colour). The vertex
     // colour multiplies the texel (tint); its alpha is the opacity. Alpha blending is
@@ -39,6 +44,30 @@ public:
         return false;
     }
     virtual void endCanvas() {}
+
+    // The current frame (what the last frame drew), RGBA, top row first, alpha 255; empty when
+    // the backend has none.
+    virtual Image readPixels() const { return {}; }
+    // Writes the current frame as a PNG; false (with one error line) when it cannot.
+    bool saveScreenshot(const std::string& path) const;
+    // The next frame is drawn and presented in full even if it is the same as the last (the
+    // window was uncovered or touched; a benchmark draws the same frame again and again).
+    void redrawNextFrame() { redrawNext_ = true; }
+    // Frames filled and presented since the renderer was made (frames found the same as the
+    // one before are not counted).
+    unsigned long long drawnFrames() const { return drawnFrames_; }
+
+protected:
+    bool redrawRequested() const { return redrawNext_; }
+    // A frame was drawn and presented: counted, and the request to redraw is met.
+    void countDrawnFrame() {
+        ++drawnFrames_;
+        redrawNext_ = false;
+    }
+
+private:
+    bool redrawNext_ = false;
+    unsigned long long drawnFrames_ = 0;
 };
 
 } // namespace engine

@@ -5,7 +5,8 @@
 // Textures are converted ("uploaded") lazily from their CPU image into the texture's backend
 // handle, and again when the image's generation changes. Sampling is nearest, at pixel centres.
 // A frame's draws are filled when it is shown or read, each but for the pixels that later
-// opaque pictures cover; the picture is the same as if each were filled at once.
+// opaque pictures cover; the picture is the same as if each were filled at once. A frame the
+// same as the one before is not filled again, and a window does not show it again.
 // Depends on: Renderer, Image, Texture; SDL.h stays inside the backend sources.
 #pragma once
 
@@ -47,10 +48,7 @@ public:
     void setClearColor(Color4B c) { clear_ = c; }
     Color4B getClearColor() const { return clear_; }
 
-    // The current frame (what the last frame drew), RGBA, top row first; alpha is 255.
-    Image readPixels() const;
-    // Writes the current frame as a PNG; false (with one error line) when it cannot.
-    bool saveScreenshot(const std::string& path) const;
+    Image readPixels() const override;
 
     struct Impl;
 

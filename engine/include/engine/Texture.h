@@ -1,13 +1,18 @@
 // Texture: a picture that sprites show. Its CPU image is the truth; a renderer uploads it when
 // it first draws it, keeps its upload in the backend handle, and uploads again when the
-// generation has changed. The handle is released with the texture.
+// generation has changed (only the rectangle that changed, where the texture still knows it).
+// Generations are unique in the process: a texture and its generation name one picture, even
+// after another texture took the memory of one that is gone. The handle is released with the
+// texture.
 #pragma once
 
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,8 +20,8 @@ class Texture : public Ref {
 public:
     using ReleaseHandle = void (*)(void*);
 
-    Texture() = default;
-    explicit Texture(Image image) : image_(std::move(image)) {}
+    Texture();
+    explicit Texture(Image image);
     ~Texture() override;
 
     // A texture made in code; named "<image>" until told otherwise.
@@ -30,6 +35,13 @@ public:
     // starts a new generation. An image of another size replaces the whole image.
     void copyRect(const Image& from, int x, int y, int width, int height);
     unsigned generation() const { return generation_; }
+    // The pixels that changed since `generation` (an earlier generation of this texture), as a
+    // rectangle whose top-left pixel is (x, y), rows counted from the top: empty when nothing
+    // changed, nothing when the texture no longer knows (the whole image may have changed).
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<PixelRect> changedSince(unsigned generation) const;
     // Width and height in pixels.
     Size size() const { return {static_cast<float>(image_.width), static_cast<float>(image_.height)}; }
 
@@ -44,8 +56,17 @@ public:
     void setBackendHandle(void* handle, ReleaseHandle release);
 
 private:
+    // A copyRect that made a generation out of `before`; the last few are kept.
+    struct Change {
+        unsigned before;
+        PixelRect rect;
+    };
+    static constexpr size_t kKeptChanges = 8;
+    void startGeneration();
+
     Image image_;
-    unsigned generation_ = 1;
+    unsigned generation_ = 0;
+    std::vector<Change> changes_; // oldest first; cleared when the whole image changes
     std::string name_ = "<image>";
     void* handle_ = nullptr;
     ReleaseHandle release_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "render/FrameRecord.h"
 #include "render/Occlusion.h"
 #include "render/Raster.h"
 
@@ -92,15 +93,6 @@ detail::RasterTexture uploaded(Texture& texture) {
     return {u->texels.data(), u->width, u->height, &u->runs, &u->columns};
 }
 
-// A draw of the frame not filled yet: the texture is held, so that its upload stays.
-struct PendingDraw {
-    RefPtr<Texture> texture;
-    detail::RasterTexture texels;
-    size_t first = 0; // into the frame's vertices
-    size_t count = 0;
-    BlendMode blend = BlendMode::Alpha;
-};
-
 } // namespace
 
 struct SdlRenderer::Impl {
@@ -115,12 +107,24 @@ struct SdlRenderer::Impl {
     int canvasHeight = 0;
 
     // The frame's clear and draws wait until the frame is shown or read: then the pixels that
-    // later draws cover opaquely are left out of the clear and of every draw under them.
+    // later draws cover opaquely are left out of the clear and of every draw under them. The
+    // record holds the draws' textures (so that their uploads stay) and `texels` their uploads;
+    // draws from `filled` on wait.
     bool clearPending = false;
-    Color4B clearColor;
-    std::vector<PendingDraw> pending;
-    std::vector<Vertex> pendingVertices;
+    detail::FrameRecord frame;
+    std::vector<detail::RasterTexture> texels;
+    size_t filled = 0;
     detail::Occlusion occlusion;
+
+    // The frame the screen holds, when it is known: a frame that draws the same is neither
+    // filled nor shown again.
+    detail::FrameRecord shown;
+    bool shownKnown = false;
+    bool inFrame = false;
+    bool frameWhole = false; // the frame was begun, and every draw of it was made inside it
+    bool skipped = false;    // the frame is the one the screen holds
+    int presentedWidth = 0;  // the window's size when a frame was last shown in it
+    int presentedHeight = 0;
 
     ~Impl() {
         if (screen)
@@ -133,27 +137,41 @@ struct SdlRenderer::Impl {
         return {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
     }
 
-    void defer(Texture* texture, const detail::RasterTexture& texels, const Vertex* vertices, size_t count,
-               BlendMode blend) {
-        pending.push_back({texture, texels, pendingVertices.size(), count, blend});
-        pendingVertices.insert(pendingVertices.end(), vertices, vertices + count);
+    void defer(Texture* texture, const detail::RasterTexture& uploadedTexels, const Vertex* vertices,
+               size_t count, BlendMode blend) {
+        if (!inFrame)
+            frameWhole = shownKnown = false; // drawn over whatever the screen holds
+        frame.add(texture, vertices, count, blend);
+        texels.push_back(uploadedTexels);
     }
 
-    // Fills the clear and the draws that wait, each but for what later ones cover.
-    void settle() {
+    // Fills the clear and the draws that wait, each but for what later ones cover; nothing when
+    // the whole frame is the one the screen holds.
+    void settle(bool redraw = false) {
         const detail::RasterTarget target = screenTarget();
-        if (!target.pixels || (!clearPending && pending.empty()))
+        const std::vector<detail::FrameRecord::Draw>& draws = frame.draws();
+        if (!target.pixels || (!clearPending && filled == draws.size()))
             return;
+        if (clearPending && filled == 0 && inFrame && frameWhole && shownKnown && !redraw &&
+            frame.sameAs(shown)) {
+            clearPending = false;
+            filled = draws.size();
+            skipped = true;
+            return;
+        }
+        shownKnown = skipped = false;
+        const Vertex* vertices = frame.vertices().data();
         occlusion.reset(target.height);
-        for (size_t i = 0; i < pending.size(); ++i) {
-            const PendingDraw& d = pending[i];
-            detail::addCover(occlusion, target, d.texels, pendingVertices.data() + d.first, d.count, d.blend,
-                             static_cast<int>(i));
+        for (size_t i = filled; i < draws.size(); ++i) {
+            const detail::FrameRecord::Draw& d = draws[i];
+            detail::addCover(occlusion, target, texels[i], vertices + d.first, d.count, d.blend,
+                             static_cast<int>(i - filled));
         }
         occlusion.finish();
         if (clearPending) {
             clearPending = false;
-            const Uint32 colour = SDL_MapRGB(screen->format, clearColor.r, clearColor.g, clearColor.b);
+            const Color4B c = frame.clearColor();
+            const Uint32 colour = SDL_MapRGB(screen->format, c.r, c.g, c.b);
             // Rows that nothing covers are cleared by blocks, the others piece by piece.
             for (int y = 0; y < target.height;) {
                 int end = y;
@@ -171,13 +189,36 @@ struct SdlRenderer::Impl {
                 ++y;
             }
         }
-        for (size_t i = 0; i < pending.size(); ++i) {
-            const PendingDraw& d = pending[i];
-            detail::fillTriangles(target, d.texels, pendingVertices.data() + d.first, d.count, d.blend,
-                                  &occlusion, static_cast<int>(i));
+        for (size_t i = filled; i < draws.size(); ++i) {
+            const detail::FrameRecord::Draw& d = draws[i];
+            detail::fillTriangles(target, texels[i], vertices + d.first, d.count, d.blend, &occlusion,
+                                  static_cast<int>(i - filled));
         }
-        pending.clear();
-        pendingVertices.clear();
+        filled = draws.size();
+    }
+
+    void begin(Color4B clearColor) {
+        frame.start(clearColor);
+        texels.clear();
+        filled = 0;
+        clearPending = screen != nullptr;
+        inFrame = frameWhole = true;
+        skipped = false;
+    }
+
+    // Settles the frame; returns whether it is the one the screen held already.
+    bool end(Color4B clearColor, bool redraw) {
+        settle(redraw);
+        const bool same = inFrame && skipped;
+        if (inFrame && frameWhole) {
+            shown.keepForComparing(frame);
+            shownKnown = true;
+        }
+        frame.start(clearColor);
+        texels.clear();
+        filled = 0;
+        inFrame = false;
+        return same;
     }
 };
 
@@ -240,16 +281,22 @@ void SdlRenderer::beginFrame() {
     if (impl_->canvas)
         endCanvas();
     // Whatever the last frame left waiting, the clear would hide.
-    impl_->pending.clear();
-    impl_->pendingVertices.clear();
-    impl_->clearPending = impl_->screen != nullptr;
-    impl_->clearColor = clear_;
+    impl_->begin(clear_);
 }
 
 void SdlRenderer::endFrame() {
-    impl_->settle();
+    const bool same = impl_->end(clear_, redrawRequested());
+    if (!same)
+        countDrawnFrame();
     if (!impl_->window || !impl_->screen)
         return;
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
+    // A window of another size than at the last present shows the frame anew, scaled.
+    if (same && windowWidth == impl_->presentedWidth && windowHeight == impl_->presentedHeight)
+        return;
+    impl_->presentedWidth = windowWidth;
+    impl_->presentedHeight = windowHeight;
     SDL_Surface* shown = SDL_GetWindowSurface(impl_->window);
     if (!shown) {
         sdlError("the window has no surface");
@@ -338,15 +385,6 @@ Image SdlRenderer::readPixels() const {
         return {};
     }
     return out;
-}
-
-bool SdlRenderer::saveScreenshot(const std::string& path) const {
-    Image frame = readPixels();
-    if (frame.empty()) {
-        logError(kTag, "no frame to write to " + path);
-        return false;
-    }
-    return frame.savePng(path);
 }
 
 } // namespace engine

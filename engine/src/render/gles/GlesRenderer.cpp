@@ -1,0 +1,420 @@
+// GlesRenderer: frames, canvases and read-back on OpenGL ES 2.
+// A frame's draws are recorded as they come (render/FrameRecord) and sent when the frame ends:
+// one vertex buffer upload, then one glDrawArrays for each run of consecutive draws that share
+// a texture and a blend. Before a texture that waiting draws may sample is uploaded again, or
+// a canvas is drawn into, the draws that wait are sent. A frame that draws what the one before
+// drew is not sent: the headless frame still holds it, and a window shows it still (unless it
+// was resized or asked to show it again, when the frame is sent anew).
+// Depends on: GlesContext, GlesProgram, GlesTextures, FrameRecord, Raster (unpremultiply).
+#include "engine/GlesRenderer.h"
+
+#include "engine/Log.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Texture.h"
+#include "render/FrameRecord.h"
+#include "render/Raster.h"
+#include "render/gles/GlesContext.h"
+#include "render/gles/GlesProgram.h"
+#include "render/gles/GlesTextures.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "render";
+
+std::string glString(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "?";
+}
+
+} // namespace
+
+struct GlesRenderer::Impl {
+    std::unique_ptr<detail::GlesContext> context;
+    detail::GlesTextures textures;
+    detail::GlesProgram toScreen;
+    detail::GlesProgram toCanvas;
+    GLuint vertexBuffer = 0;
+    int width = 0;
+    int height = 0;
+    // Headless: the frame is this framebuffer's texture. A window draws into its own.
+    GLuint frameTexture = 0;
+    GLuint frameBuffer = 0;
+    bool errorReported = false;
+
+    // The frame: its record, how many of its draws were sent, whether its clear waits.
+    detail::FrameRecord frame;
+    size_t sent = 0;
+    bool clearPending = false;
+    bool inFrame = false;
+    bool frameWhole = false;
+    // The frame the screen holds, when known.
+    detail::FrameRecord shown;
+    bool shownKnown = false;
+    int presentedWidth = 0; // the window's drawable when a frame was last presented
+    int presentedHeight = 0;
+
+    // The canvas being drawn into and its draws that wait.
+    Texture* canvas = nullptr;
+    detail::FrameRecord canvasDraws;
+
+    ~Impl() {
+        if (!context || !context->makeCurrent())
+            return;
+        textures.collect();
+        if (vertexBuffer)
+            glDeleteBuffers(1, &vertexBuffer);
+        if (frameBuffer)
+            glDeleteFramebuffers(1, &frameBuffer);
+        if (frameTexture)
+            glDeleteTextures(1, &frameTexture);
+    }
+
+    bool start(int w, int h) {
+        if (!context->makeCurrent())
+            return false;
+        textures.start();
+        if (!toScreen.build(detail::GlesProgram::Target::Screen) ||
+            !toCanvas.build(detail::GlesProgram::Target::Canvas))
+            return false;
+        if (w > textures.maxSize() || h > textures.maxSize()) {
+            logError(kTag, "a frame of " + std::to_string(w) + " x " + std::to_string(h) +
+                               " is larger than GL ES takes here");
+            return false;
+        }
+        width = w;
+        height = h;
+        glGenBuffers(1, &vertexBuffer);
+        glEnable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DITHER);
+        glActiveTexture(GL_TEXTURE0);
+        return true;
+    }
+
+    bool makeHeadlessFrame() {
+        glGenTextures(1, &frameTexture);
+        glBindTexture(GL_TEXTURE_2D, frameTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &frameBuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            return true;
+        logError(kTag, "GL ES cannot draw into a frame of " + std::to_string(width) + " x " +
+                           std::to_string(height));
+        return false;
+    }
+
+    void reportErrors() {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR || errorReported)
+            return;
+        errorReported = true;
+        logError(kTag, "GL ES reported error 0x" + std::to_string(e) + " while drawing");
+    }
+
+    // Where the frame lies in the window's drawable (GL's y up), and the drawable's size.
+    struct Viewport {
+        int x, y, w, h, drawableW, drawableH;
+    };
+    Viewport screenViewport() const {
+        int dw = 0, dh = 0;
+        if (!context->drawableSize(dw, dh))
+            return {0, 0, width, height, width, height};
+        if (dw == width && dh == height)
+            return {0, 0, width, height, dw, dh};
+        const Rect fit = fitFrameInWindow({static_cast<float>(width), static_cast<float>(height)},
+                                          {static_cast<float>(dw), static_cast<float>(dh)});
+        const int x = static_cast<int>(std::lround(fit.minX())),
+                  y = static_cast<int>(std::lround(fit.minY()));
+        const int w = static_cast<int>(std::lround(fit.size.width)),
+                  h = static_cast<int>(std::lround(fit.size.height));
+        return {x, dh - y - h, w, h, dw, dh};
+    }
+
+    // Sends draws [from, end) of `record`, vertices first, then a call for each run of one
+    // texture and one blend.
+    void sendDraws(const detail::FrameRecord& record, size_t from, const detail::GlesProgram& program) {
+        const auto& draws = record.draws();
+        if (from >= draws.size())
+            return;
+        const size_t base = draws[from].first;
+        const size_t vertexCount = record.vertices().size() - base;
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)),
+                     record.vertices().data() + base, GL_STREAM_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(static_cast<GLuint>(program.positionAttribute()));
+        glEnableVertexAttribArray(static_cast<GLuint>(program.colorAttribute()));
+        glEnableVertexAttribArray(static_cast<GLuint>(program.uvAttribute()));
+        glVertexAttribPointer(static_cast<GLuint>(program.positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(static_cast<GLuint>(program.colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                              stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(static_cast<GLuint>(program.uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        for (size_t i = from; i < draws.size();) {
+            const detail::FrameRecord::Draw& d = draws[i];
+            size_t count = d.count, next = i + 1;
+            while (next < draws.size() && draws[next].identity == d.identity && draws[next].blend == d.blend)
+                count += draws[next++].count;
+            const detail::GlesTextures::Upload* u = d.texture ? textures.find(*d.texture) : nullptr;
+            glBindTexture(GL_TEXTURE_2D, u ? u->texture : textures.white());
+            if (d.blend == BlendMode::Additive)
+                glBlendFunc(GL_ONE, GL_ONE);
+            else
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first - base), static_cast<GLsizei>(count));
+            i = next;
+        }
+    }
+
+    // Sends the frame's clear and its draws that wait to the screen.
+    void sendFrame() {
+        if (!clearPending && sent == frame.draws().size())
+            return;
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+        const Viewport v = screenViewport();
+        if (clearPending) {
+            clearPending = false;
+            if (v.w != v.drawableW || v.h != v.drawableH) {
+                glViewport(0, 0, v.drawableW, v.drawableH);
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            const Color4B c = frame.clearColor();
+            glViewport(v.x, v.y, v.w, v.h);
+            glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glViewport(v.x, v.y, v.w, v.h);
+        glUseProgram(toScreen.id());
+        toScreen.setView(2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height), -1.0f, -1.0f);
+        sendDraws(frame, sent, toScreen);
+        sent = frame.draws().size();
+        shownKnown = false;
+    }
+
+    // Sends the canvas's draws that wait into its framebuffer.
+    void sendCanvas() {
+        if (!canvas || canvasDraws.draws().empty())
+            return;
+        detail::GlesTextures::Upload* u = textures.find(*canvas);
+        if (!u || !u->framebuffer)
+            return;
+        glBindFramebuffer(GL_FRAMEBUFFER, u->framebuffer);
+        glViewport(0, 0, u->width, u->height);
+        glUseProgram(toCanvas.id());
+        // The canvas's first texel row is its picture's top row: world y up runs to row 0.
+        toCanvas.setView(2.0f / static_cast<float>(u->width), -2.0f / static_cast<float>(u->height), -1.0f,
+                         1.0f);
+        sendDraws(canvasDraws, 0, toCanvas);
+        canvasDraws.start({});
+    }
+
+    // Whatever waits, before GL texels that it may sample change.
+    void sendWaiting() {
+        if (canvas)
+            sendCanvas();
+        else
+            sendFrame();
+    }
+
+    detail::GlesTextures::Upload* uploaded(Texture& texture) {
+        return textures.upload(texture, [this] {
+            sendWaiting();
+            // A canvas's draws are sent; so are the frame's, which may sample the same texels.
+            if (canvas)
+                sendFrame();
+        });
+    }
+};
+
+// ---- creation
+
+GlesRenderer::GlesRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GlesRenderer::~GlesRenderer() = default;
+
+std::unique_ptr<GlesRenderer> GlesRenderer::createHeadless(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        logError(kTag, "a headless renderer needs a positive size, not " + std::to_string(width) + " x " +
+                           std::to_string(height));
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->context = detail::GlesContext::surfaceless();
+    if (!impl->context || !impl->start(width, height) || !impl->makeHeadlessFrame())
+        return nullptr;
+    return std::unique_ptr<GlesRenderer>(new GlesRenderer(std::move(impl)));
+}
+
+void GlesRenderer::prepareWindow() {
+    detail::GlesContext::prepareWindow();
+}
+
+std::unique_ptr<GlesRenderer> GlesRenderer::createForWindow(void* sdlWindow) {
+    auto impl = std::make_unique<Impl>();
+    impl->context = detail::GlesContext::forWindow(sdlWindow);
+    int w = 0, h = 0;
+    if (!impl->context || !impl->context->drawableSize(w, h) || !impl->start(w, h))
+        return nullptr;
+    return std::unique_ptr<GlesRenderer>(new GlesRenderer(std::move(impl)));
+}
+
+int GlesRenderer::width() const {
+    return impl_->width;
+}
+
+int GlesRenderer::height() const {
+    return impl_->height;
+}
+
+std::string GlesRenderer::description() const {
+    if (!impl_->context->makeCurrent())
+        return {};
+    return glString(GL_VERSION) + ", " + glString(GL_RENDERER);
+}
+
+unsigned long long GlesRenderer::uploadedTexels() const {
+    return impl_->textures.sentTexels();
+}
+
+// ---- frames
+
+void GlesRenderer::beginFrame() {
+    if (impl_->canvas)
+        endCanvas();
+    if (!impl_->context->makeCurrent())
+        return;
+    impl_->textures.collect();
+    impl_->frame.start(clear_);
+    impl_->sent = 0;
+    impl_->clearPending = true;
+    impl_->inFrame = impl_->frameWhole = true;
+}
+
+void GlesRenderer::endFrame() {
+    Impl& m = *impl_;
+    if (!m.context->makeCurrent())
+        return;
+    int dw = 0, dh = 0;
+    const bool window = m.context->drawableSize(dw, dh);
+    const bool resized = window && (dw != m.presentedWidth || dh != m.presentedHeight);
+    const bool same = m.inFrame && m.frameWhole && m.sent == 0 && m.clearPending && m.shownKnown &&
+                      !redrawRequested() && m.frame.sameAs(m.shown);
+    // A window's buffers hold nothing after a present: a frame shown again is sent again.
+    if (!same || resized)
+        m.sendFrame();
+    if (!same)
+        countDrawnFrame();
+    m.clearPending = false;
+    m.reportErrors();
+    if (window && (!same || resized)) {
+        m.context->present();
+        m.presentedWidth = dw;
+        m.presentedHeight = dh;
+    }
+    if (m.inFrame && m.frameWhole) {
+        m.shown.keepForComparing(m.frame);
+        m.shownKnown = true;
+    }
+    m.frame.start(clear_);
+    m.sent = 0;
+    m.inFrame = false;
+}
+
+void GlesRenderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) {
+    Impl& m = *impl_;
+    count -= count % 3;
+    if (count == 0 || !m.context->makeCurrent())
+        return;
+    // A canvas is not drawn into itself.
+    if (texture && (texture == m.canvas || !m.uploaded(*texture)))
+        return;
+    if (m.canvas) {
+        m.canvasDraws.add(texture, vertices, count, blend);
+        return;
+    }
+    if (!m.inFrame)
+        m.frameWhole = m.shownKnown = false; // drawn over whatever the screen holds
+    m.frame.add(texture, vertices, count, blend);
+}
+
+// ---- canvases
+
+bool GlesRenderer::beginCanvas(Texture* canvas) {
+    Impl& m = *impl_;
+    if (!canvas || m.canvas || !m.context->makeCurrent())
+        return false;
+    detail::GlesTextures::Upload* u = m.uploaded(*canvas);
+    if (!u || !m.textures.framebufferOf(*u))
+        return false;
+    // The frame's waiting draws go first: the canvas may be drawn in them.
+    m.sendFrame();
+    m.canvas = canvas;
+    m.canvasDraws.start({});
+    return true;
+}
+
+void GlesRenderer::endCanvas() {
+    Impl& m = *impl_;
+    Texture* canvas = m.canvas;
+    if (!canvas || !m.context->makeCurrent())
+        return;
+    m.sendCanvas();
+    m.canvas = nullptr;
+    detail::GlesTextures::Upload* u = m.textures.find(*canvas);
+    if (!u)
+        return;
+    // Back into the image, in straight alpha as every picture is kept. The GL texture holds
+    // the same picture, premultiplied: it needs no upload.
+    std::vector<uint32_t> words(static_cast<size_t>(u->width) * u->height);
+    glBindFramebuffer(GL_FRAMEBUFFER, u->framebuffer);
+    glReadPixels(0, 0, u->width, u->height, GL_RGBA, GL_UNSIGNED_BYTE, words.data());
+    Image result(u->width, u->height);
+    detail::unpremultiply(words.data(), words.size(), result.pixels.data());
+    canvas->setImage(std::move(result));
+    u->generation = canvas->generation();
+    m.reportErrors();
+}
+
+// ---- read-back
+
+Image GlesRenderer::readPixels() const {
+    Impl& m = *impl_;
+    if (!m.context->makeCurrent())
+        return {};
+    if (m.canvas)
+        m.sendCanvas();
+    m.sendFrame();
+    const Impl::Viewport v = m.screenViewport();
+    glBindFramebuffer(GL_FRAMEBUFFER, m.frameBuffer);
+    Image upsideDown(v.w, v.h);
+    glReadPixels(v.x, v.y, v.w, v.h, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.pixels.data());
+    // GL's rows run bottom to top.
+    Image out(v.w, v.h);
+    const size_t stride = static_cast<size_t>(v.w) * 4;
+    for (int y = 0; y < v.h; ++y)
+        std::copy_n(upsideDown.pixels.data() + static_cast<size_t>(v.h - 1 - y) * stride, stride,
+                    out.pixels.data() + static_cast<size_t>(y) * stride);
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
+    m.reportErrors();
+    return out;
+}
+
+} // namespace engine
