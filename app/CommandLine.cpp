@@ -52,7 +52,7 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
             o.javaEmptyPath = true;
         } else if (a == "--script" || a == "--assets" || a == "--data" || a == "--pictures" ||
                    a == "--autoplay" || a == "--java-missing" || a == "--store" || a == "--size" ||
-                   a == "--seconds" || a == "--monkey" || a == "--seed") {
+                   a == "--seconds" || a == "--monkey" || a == "--seed" || a == "--renderer") {
             const std::string* v = value();
             if (!v || v->empty())
                 return missing();
@@ -79,6 +79,10 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
                 if (val != "true" && val != "false" && !parseInteger(val))
                     return CommandLineError{"--store " + key + ": " + storeValueProblem(val)};
                 o.storeSeeds.emplace_back(key, val);
+            } else if (a == "--renderer") {
+                if (*v != "software" && *v != "gles")
+                    return CommandLineError{"--renderer needs software or gles, got \"" + *v + "\""};
+                o.renderer = *v == "gles" ? RendererKind::Gles : RendererKind::Software;
             } else if (a == "--monkey") {
                 const auto n = parseInteger(*v);
                 if (!n || *n < 1)

@@ -2,8 +2,9 @@
 //
 //   tovi-care --headless [--script FILE] [--size WxH] [--assets DIR] [--data DIR]
 //             [--store KEY=VALUE]... [--pictures DIR] [--java-missing METHOD]...
-//             [--java-empty-path] [--seconds S] [--autoplay DIR]
+//             [--java-empty-path] [--seconds S] [--autoplay DIR] [--renderer software|gles]
 //   tovi-care [--size WxH] [--assets DIR] [--data DIR] [--store KEY=VALUE]... ...   (a window)
+//             [--renderer software|gles]
 #pragma once
 
 #include "GameHost.h"

@@ -22,6 +22,9 @@ class Node;
 
 namespace tovi {
 
+// What draws the frames: the software renderer (the reference, bit for bit) or OpenGL ES.
+enum class RendererKind { Software, Gles };
+
 // Everything the command line says. The driver applies the engine-wide parts itself (window
 // size, asset root, writable data directory); the host reads the parts that concern the game.
 struct DriverOptions {
@@ -46,6 +49,9 @@ struct DriverOptions {
     // `--monkey N --seed S`: N random events from a generator seeded with S.
     std::optional<long> monkeyEvents;
     uint64_t monkeySeed = 1;
+    // `--renderer software|gles`; unset, a window draws with GL ES and a headless run with the
+    // software renderer.
+    std::optional<RendererKind> renderer;
 };
 
 class GameHost {

@@ -6,6 +6,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GlesRenderer.h"
 #include "engine/RecordingBackend.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SettingsStore.h"
@@ -30,7 +31,7 @@ namespace {
 
 class HeadlessServices : public GameHost::Services {
 public:
-    HeadlessServices(ScriptRunner& runner, engine::SdlRenderer* renderer)
+    HeadlessServices(ScriptRunner& runner, engine::Renderer* renderer)
         : runner_(runner), renderer_(renderer) {}
     void advance(double seconds) override {
         runner_.frames(std::lround(seconds / ScriptRunner::kFrameSeconds));
@@ -42,15 +43,17 @@ public:
 
 private:
     ScriptRunner& runner_;
-    engine::SdlRenderer* renderer_;
+    engine::Renderer* renderer_;
 };
 
 } // namespace
 
 namespace {
 
-std::unique_ptr<engine::SdlRenderer> makeRenderer(const DriverOptions& options) {
+std::unique_ptr<engine::Renderer> makeRenderer(const DriverOptions& options) {
     setUpEngine(options);
+    if (options.renderer == RendererKind::Gles)
+        return engine::GlesRenderer::createHeadless(options.width, options.height);
     return engine::SdlRenderer::createHeadless(options.width, options.height);
 }
 
@@ -65,7 +68,7 @@ HeadlessSession::HeadlessSession(const DriverOptions& options, std::unique_ptr<G
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingBackend>());
     runner_.setScreenshotWriter([this](const std::filesystem::path& file, std::string& error) {
         if (!renderer_) {
-            error = "the software renderer could not be made";
+            error = "the renderer could not be made";
             return false;
         }
         engine::Director::instance().drawPendingFrame();

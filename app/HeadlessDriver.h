@@ -1,5 +1,6 @@
-// HeadlessDriver: runs the host without a display on the engine clock: a software renderer
-// drawing off-screen, the recording audio backend, frames of 1/60 s. Then one of: the script
+// HeadlessDriver: runs the host without a display on the engine clock: a renderer drawing
+// off-screen (the software renderer, or GL ES on EGL's surfaceless platform with
+// --renderer gles), the recording audio backend, frames of 1/60 s. Then one of: the script
 // (--script), S seconds and the state line (--seconds, default 0), the monkey (--monkey), or
 // the host's autoplay.
 // HeadlessSession is the same set-up for in-process use (the game's test fixtures): it boots
@@ -13,7 +14,7 @@
 #include <ostream>
 
 namespace engine {
-class SdlRenderer;
+class Renderer;
 }
 
 namespace tovi {
@@ -35,14 +36,14 @@ public:
 
     GameHost& host() { return *host_; }
     ScriptRunner& runner() { return runner_; }
-    // Null when SDL could not make the software renderer (reported once).
-    engine::SdlRenderer* renderer() const { return renderer_.get(); }
+    // Null when the renderer could not be made (reported once).
+    engine::Renderer* renderer() const { return renderer_.get(); }
 
     // Runs the host's autoplay into dir; false when it did not complete.
     bool autoplay(const std::filesystem::path& dir);
 
 private:
-    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<GameHost> host_;
     ScriptRunner runner_;
 };

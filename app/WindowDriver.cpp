@@ -5,11 +5,15 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/GlesRenderer.h"
 #include "engine/Log.h"
 #include "engine/SdlMixerBackend.h"
 #include "engine/SdlRenderer.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tovi {
 
@@ -97,6 +101,9 @@ bool WindowEvents::handle(const SDL_Event& e) {
             director.queueKey(engine::KeyCode::Back, false);
         break;
     case SDL_WINDOWEVENT:
+        // Uncovered, resized, shown again: the next frame is presented even if it is the same.
+        if (engine::Renderer* renderer = director.getRenderer())
+            renderer->redrawNextFrame();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             windowWidth_ = e.window.data1;
             windowHeight_ = e.window.data2;
@@ -141,42 +148,51 @@ namespace {
 class Window {
 public:
     explicit Window(const DriverOptions& options) : options_(options) {}
-    ~Window() {
-        if (window_)
-            SDL_DestroyWindow(window_);
-    }
+    ~Window() { close(); }
 
     bool open() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             engine::logError(kTag, std::string("SDL cannot start its video: ") + SDL_GetError());
             return false;
         }
-        window_ = SDL_CreateWindow("Tovi Care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-        if (!window_) {
-            engine::logError(kTag, std::string("SDL cannot open a window: ") + SDL_GetError());
-            return false;
+        if (options_.renderer.value_or(RendererKind::Gles) == RendererKind::Gles) {
+            engine::GlesRenderer::prepareWindow();
+            if (make(SDL_WINDOW_OPENGL))
+                renderer_ = engine::GlesRenderer::createForWindow(window_);
+            if (renderer_)
+                return true;
+            engine::logError(kTag, "the window draws with the software renderer instead of OpenGL ES");
+            close();
         }
-        renderer_ = engine::SdlRenderer::createForWindow(window_);
+        if (make(0))
+            renderer_ = engine::SdlRenderer::createForWindow(window_);
         return renderer_ != nullptr;
     }
 
-    engine::SdlRenderer* renderer() const { return renderer_.get(); }
+    engine::Renderer* renderer() const { return renderer_.get(); }
     void dropRenderer() { renderer_.reset(); }
 
-    // Runs frames at 60 a second until the window closes or the player chooses to quit.
+    // Runs frames at 60 a second until the window closes or the player chooses to quit. In
+    // between it rests until the next frame is due or an event arrives.
     void loop(WindowEvents& events, const GameHost& host) {
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         double owed = 0.0;
-        for (;;) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e))
-                if (!events.handle(e))
-                    return;
+        auto catchUp = [&] {
             const Uint64 now = SDL_GetPerformanceCounter();
             owed += static_cast<double>(now - last) / ticksPerSecond;
             last = now;
+        };
+        for (;;) {
+            catchUp();
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, restMilliseconds(owed))) {
+                do {
+                    if (!events.handle(e))
+                        return;
+                } while (SDL_PollEvent(&e));
+            }
+            catchUp();
             int ran = 0;
             while (owed >= kFrame && ran < kMaxCatchUpFrames) {
                 owed -= kFrame;
@@ -187,16 +203,37 @@ public:
                 return;
             if (ran == kMaxCatchUpFrames)
                 owed = 0.0;
-            const double wait = kFrame - owed;
-            if (wait > 0.002)
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0) - 1);
         }
     }
 
 private:
+    // How long to wait for an event: until the next frame is due (rounded up, so that it is
+    // due on waking), or for ever while the frame loop is stopped (the app in the background).
+    static int restMilliseconds(double owed) {
+        if (!engine::Director::instance().isAnimating())
+            return -1;
+        return std::max(0, static_cast<int>(std::ceil((kFrame - owed) * 1000.0)));
+    }
+
+    bool make(Uint32 flags) {
+        window_ =
+            SDL_CreateWindow("Tovi Care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | flags);
+        if (!window_)
+            engine::logError(kTag, std::string("SDL cannot open a window: ") + SDL_GetError());
+        return window_ != nullptr;
+    }
+
+    void close() {
+        renderer_.reset();
+        if (window_)
+            SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
     const DriverOptions& options_;
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::Renderer> renderer_;
 };
 
 } // namespace

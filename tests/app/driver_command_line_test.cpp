@@ -58,6 +58,9 @@ TEST(DriverCommandLine, SetsWhatEachOptionSays) {
     EXPECT_EQ(monkey.monkeyEvents, 500);
     EXPECT_EQ(monkey.monkeySeed, 18446744073709551615ull);
     EXPECT_EQ(options("--headless --monkey 3").monkeySeed, 1u);
+    EXPECT_FALSE(options("--headless").renderer);
+    EXPECT_EQ(options("--renderer software").renderer, RendererKind::Software);
+    EXPECT_EQ(options("--headless --renderer gles").renderer, RendererKind::Gles);
 }
 
 TEST(DriverCommandLine, RefusesLinesItCannotRun) {
@@ -79,6 +82,7 @@ TEST(DriverCommandLine, RefusesLinesItCannotRun) {
         {"--headless --monkey 0", "--monkey needs a number of events from 1"},
         {"--headless --monkey 10 --seed -1", "--seed needs a whole number"},
         {"--headless --seed 4", "give --monkey N too"},
+        {"--renderer vulkan", "--renderer needs software or gles"},
         {"--monkey 10", "--monkey needs --headless"},
         {"--headless --monkey 10 --script s.txt", "--monkey plays on its own"},
         {"--script s.txt", "--script needs --headless"},

@@ -118,7 +118,10 @@ std::optional<DrawStream> readStream(const fs::path& file, std::string& error) {
 }
 
 Replay::Replay(const DrawStream& stream)
-    : stream_(stream), renderer_(engine::SdlRenderer::createHeadless(stream.width, stream.height)) {
+    : Replay(stream, engine::SdlRenderer::createHeadless(stream.width, stream.height)) {}
+
+Replay::Replay(const DrawStream& stream, std::unique_ptr<engine::Renderer> renderer)
+    : stream_(stream), renderer_(std::move(renderer)) {
     for (const auto& picture : stream.pictures)
         textures_.push_back(engine::Texture::fromImage(picture));
 }
@@ -128,6 +131,8 @@ Replay::~Replay() = default;
 void Replay::draw() {
     if (!renderer_)
         return;
+    // Each draw is filled in full, also when it is the same frame as the one before.
+    renderer_->redrawNextFrame();
     renderer_->beginFrame();
     for (const auto& call : stream_.calls)
         renderer_->drawTriangles(call.picture < 0 ? nullptr

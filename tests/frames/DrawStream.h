@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace engine {
-class SdlRenderer;
 class Texture;
 } // namespace engine
 
@@ -46,10 +45,12 @@ bool writeStream(const DrawStream& stream, const std::filesystem::path& dir, con
 // malformed (the reason goes to `error`).
 std::optional<DrawStream> readStream(const std::filesystem::path& file, std::string& error);
 
-// Draws a stream into a headless software frame of its size, as often as asked.
+// Draws a stream into a headless frame of its size, as often as asked: the software
+// renderer's, or that of the renderer given (made for the stream's size).
 class Replay {
 public:
     explicit Replay(const DrawStream& stream);
+    Replay(const DrawStream& stream, std::unique_ptr<engine::Renderer> renderer);
     ~Replay();
     // False when the frame could not be made.
     bool ready() const { return renderer_ != nullptr; }
@@ -58,11 +59,11 @@ public:
 
 private:
     const DrawStream& stream_;
-    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::Renderer> renderer_;
     std::vector<engine::RefPtr<engine::Texture>> textures_;
 };
 
-// Draws the stream once into a fresh frame and reads it back.
+// Draws the stream once into a fresh software frame and reads it back.
 engine::Image replay(const DrawStream& stream);
 
 } // namespace frames

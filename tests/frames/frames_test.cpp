@@ -1,7 +1,9 @@
 // Frames of the game's screens, recorded as draw streams, drawn again by the software
 // renderer with each SIMD target the processor has: every picture must come out bit for bit as
-// it did when it was recorded.
+// it did when it was recorded; drawn by the GL ES renderer, within FrameMatch's tolerance of the
+// software frame.
 #include "DrawStream.h"
+#include "ExpectGlesFrame.h"
 #include "tests/SimdTargets.h"
 
 #include <gtest/gtest.h>
@@ -38,5 +40,16 @@ TEST(FramesTest, EveryRecordedScreenDrawsBitForBitAsRecorded) {
             EXPECT_EQ(frames::hashFrame(frame), stream->frameHash)
                 << file.filename().string() << " on " << tovi::simd::name(target);
         }
+    }
+}
+
+TEST(FramesTest, EveryRecordedScreenDrawnWithGlesMatchesTheSoftwareFrame) {
+    const auto files = recordedStreams();
+    ASSERT_GE(files.size(), 8u) << "recorded screens in " << TOVI_FRAMES_DIR;
+    for (const auto& file : files) {
+        std::string error;
+        const auto stream = frames::readStream(file, error);
+        ASSERT_TRUE(stream) << error;
+        frames::expectGlesFrameMatches(*stream, file.stem().string());
     }
 }

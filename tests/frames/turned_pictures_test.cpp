@@ -6,6 +6,7 @@
 // too, which leave out what they cover), over a background that makes every blend show; with
 // each SIMD target the processor has.
 #include "DrawStream.h"
+#include "ExpectGlesFrame.h"
 #include "tests/SimdTargets.h"
 
 #include <gtest/gtest.h>
@@ -188,4 +189,9 @@ TEST(TurnedPicturesTest, EveryCaseDrawsBitForBitAsRecorded) {
             EXPECT_EQ(hash, c.hash) << c.name << " on " << tovi::simd::name(target) << ": " << got;
         }
     }
+}
+
+TEST(TurnedPicturesTest, EveryCaseDrawnWithGlesMatchesTheSoftwareFrame) {
+    for (const Case& c : kCases)
+        frames::expectGlesFrameMatches(streamOf(c), c.name);
 }
