@@ -4,6 +4,7 @@
 #include "economy/BuyConfimView.h"
 #include "economy/BuyFailView.h"
 #include "economy/BuyView.h"
+#include "game/GameTeardown.h"
 #include "game/GameWiring.h"
 #include "minigames/SelectGameView.h"
 #include "minigames/dishu/DaDiShuView.h"
@@ -43,7 +44,14 @@ using nlohmann::ordered_json;
 namespace tovi {
 
 ToviGameHost::ToviGameHost() = default;
-ToviGameHost::~ToviGameHost() = default;
+
+ToviGameHost::~ToviGameHost() {
+    tearDownGame();
+    // What configure() put in place goes too: the stand-in calls back into this host.
+    if (java_)
+        setJavaBridge(std::make_unique<DesktopJavaBridge>());
+    WallClock::setSource({});
+}
 
 void ToviGameHost::configure(const DriverOptions& options) {
     auto java = std::make_unique<DesktopJavaBridge>();

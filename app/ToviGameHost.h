@@ -15,6 +15,8 @@ namespace tovi {
 class ToviGameHost : public GameHost {
 public:
     ToviGameHost();
+    // Tears the game down (tearDownGame()) and puts back the Java stand-in and the clock that
+    // configure() replaced: a host made next starts a game as in a new process.
     ~ToviGameHost() override;
 
     void configure(const DriverOptions& options) override;

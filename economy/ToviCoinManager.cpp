@@ -3,13 +3,14 @@
 
 #include "economy/BuyConfimView.h"
 #include "economy/BuyFailView.h"
+#include "platform/GameSingletons.h"
 #include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
 #include "state/ToviLocalManager.h"
 
 ToviCoinManager* ToviCoinManager::getInstance() {
-    static ToviCoinManager* instance = new ToviCoinManager();
-    return instance;
+    static ToviCoinManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new ToviCoinManager(); });
 }
 
 void ToviCoinManager::onBuy(int price) {

@@ -4,6 +4,7 @@
 #include "economy/BuyView.h"
 #include "economy/LockView.h"
 #include "economy/VideoLoadingView.h"
+#include "platform/GameSingletons.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
@@ -19,12 +20,12 @@
 using namespace engine;
 
 ToviLockManager* ToviLockManager::getInstance() {
-    static ToviLockManager* instance = [] {
+    static ToviLockManager* instance = nullptr;
+    return GameSingletons::get(instance, [] {
         auto* manager = new ToviLockManager();
         manager->onInitLock();
         return manager;
-    }();
-    return instance;
+    });
 }
 
 void ToviLockManager::onInitLock() {

@@ -1,6 +1,8 @@
 // ToviDrawManager: strokes, the stamp list and the texture throttle.
 #include "kit/ToviDrawManager.h"
 
+#include "platform/GameSingletons.h"
+
 #include <engine/Texture.h>
 
 #include <algorithm>
@@ -9,8 +11,8 @@
 using namespace engine;
 
 ToviDrawManager* ToviDrawManager::getInstance() {
-    static ToviDrawManager* instance = new ToviDrawManager();
-    return instance;
+    static ToviDrawManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new ToviDrawManager(); });
 }
 
 void ToviDrawManager::onDrawBegan(Vec2 worldPoint) {

@@ -1,9 +1,11 @@
 // CollectionManager: the cards by id.
 #include "rewards/CollectionManager.h"
 
+#include "platform/GameSingletons.h"
+
 CollectionManager* CollectionManager::getInstance() {
-    static CollectionManager* instance = new CollectionManager();
-    return instance;
+    static CollectionManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new CollectionManager(); });
 }
 
 CollectInfo CollectionManager::getCollect(int id) const {

@@ -1,6 +1,7 @@
 // ToviPrintScreenManager: the capture, the one write per capture and the delayed Java action.
 #include "rewards/ToviPrintScreenManager.h"
 
+#include "platform/GameSingletons.h"
 #include "platform/JavaBridge.h"
 #include "shell/ToviBgLayer.h"
 #include "shell/ToviMainLayer.h"
@@ -12,8 +13,8 @@
 using namespace engine;
 
 ToviPrintScreenManager* ToviPrintScreenManager::getInstance() {
-    static ToviPrintScreenManager* instance = new ToviPrintScreenManager();
-    return instance;
+    static ToviPrintScreenManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new ToviPrintScreenManager(); });
 }
 
 RenderTexture* ToviPrintScreenManager::printScreen() {

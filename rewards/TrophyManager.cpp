@@ -1,13 +1,14 @@
 // TrophyManager: earning, placing and celebrating trophies.
 #include "rewards/TrophyManager.h"
 
+#include "platform/GameSingletons.h"
 #include "rewards/TrophyOpenView.h"
 #include "shell/ToviEffectLayer.h"
 #include "state/ToviLocalManager.h"
 
 TrophyManager* TrophyManager::getInstance() {
-    static TrophyManager* instance = new TrophyManager();
-    return instance;
+    static TrophyManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new TrophyManager(); });
 }
 
 void TrophyManager::onOpenTrophy(int id) {

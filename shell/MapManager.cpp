@@ -1,9 +1,11 @@
 // MapManager: the step-map entries by id.
 #include "shell/MapManager.h"
 
+#include "platform/GameSingletons.h"
+
 MapManager* MapManager::getInstance() {
-    static MapManager* instance = new MapManager();
-    return instance;
+    static MapManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new MapManager(); });
 }
 
 MapInfo MapManager::getMap(int id) const {

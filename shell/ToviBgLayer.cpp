@@ -1,6 +1,7 @@
 // ToviBgLayer: the back key.
 #include "shell/ToviBgLayer.h"
 
+#include "platform/GameSingletons.h"
 #include "shell/ToviLayerSingleton.h"
 #include "state/ToviData.h"
 #include "state/ToviSDKManager.h"
@@ -10,8 +11,8 @@
 using namespace engine;
 
 ToviBgLayer* ToviBgLayer::getInstance() {
-    static ToviBgLayer* instance = makeLayerSingleton<ToviBgLayer>();
-    return instance;
+    static ToviBgLayer* instance = nullptr;
+    return GameSingletons::get(instance, makeLayerSingleton<ToviBgLayer>);
 }
 
 void ToviBgLayer::onEnter() {

@@ -1,6 +1,7 @@
 // ToviButtonLayer: the settings panel, the next button and their animations.
 #include "shell/ToviButtonLayer.h"
 
+#include "platform/GameSingletons.h"
 #include "shell/ShellHooks.h"
 #include "shell/ToviEffectLayer.h"
 #include "shell/ToviEffectManager.h"
@@ -30,12 +31,12 @@ Size win() {
 } // namespace
 
 ToviButtonLayer* ToviButtonLayer::getInstance() {
-    static ToviButtonLayer* instance = [] {
+    static ToviButtonLayer* instance = nullptr;
+    return GameSingletons::get(instance, [] {
         ToviButtonLayer* layer = makeLayerSingleton<ToviButtonLayer>();
         layer->onRun();
         return layer;
-    }();
-    return instance;
+    });
 }
 
 RefPtr<MenuItemImage> ToviButtonLayer::makeItem(const char* picture,

@@ -1,6 +1,7 @@
 // ToviEffectLayer: hint heads, particles, stars and the drag guard.
 #include "shell/ToviEffectLayer.h"
 
+#include "platform/GameSingletons.h"
 #include "shell/ToviLayerSingleton.h"
 #include "shell/ToviScreenManager.h"
 
@@ -31,8 +32,8 @@ Vec2 worldPositionOf(const Node* node) {
 }
 
 ToviEffectLayer* ToviEffectLayer::getInstance() {
-    static ToviEffectLayer* instance = makeLayerSingleton<ToviEffectLayer>();
-    return instance;
+    static ToviEffectLayer* instance = nullptr;
+    return GameSingletons::get(instance, makeLayerSingleton<ToviEffectLayer>);
 }
 
 Vec2 ToviEffectLayer::headMoveOffset(int move) {

@@ -1,6 +1,7 @@
 // ToviEffectManager: bounces and reward particles.
 #include "shell/ToviEffectManager.h"
 
+#include "platform/GameSingletons.h"
 #include "shell/ToviEffectLayer.h"
 #include "state/ToviSoundManager.h"
 
@@ -12,8 +13,8 @@
 using namespace engine;
 
 ToviEffectManager* ToviEffectManager::getInstance() {
-    static ToviEffectManager* instance = new ToviEffectManager();
-    return instance;
+    static ToviEffectManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new ToviEffectManager(); });
 }
 
 void ToviEffectManager::playBigToSmall(Node* node, std::function<void()> callback) {

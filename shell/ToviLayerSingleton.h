@@ -1,12 +1,12 @@
-// The six layers are process-wide singletons: made on first getInstance(), held for the
-// life of the process (the scene also holds each once it is added), never re-created.
+// The six layers are singletons: made on first getInstance(), held until the game is torn down
+// (GameSingletons; the scene also holds each once it is added).
 #pragma once
 
 #include <engine/Ref.h>
 
 template <class LayerType> LayerType* makeLayerSingleton() {
     auto layer = engine::make<LayerType>();
-    // The static pointer's own reference: the layer lives until the process ends.
+    // The singleton's own reference, which GameSingletons::destroyAll() releases.
     layer->retain();
     return layer.get();
 }

@@ -37,8 +37,7 @@ ToviApp::ToviApp() {
 
 bool ToviApp::applicationDidFinishLaunching() {
     Director::instance().setAnimationInterval(1.0 / 60.0);
-    static ToviMain* bootstrap = new ToviMain();
-    bootstrap->onRun();
+    ToviMain().onRun();
     ToviScreenManager::getInstance()->changeScene(LOGO_SCENE, true);
     return true;
 }

@@ -1,11 +1,12 @@
 // ToviMainLayer: the screen view.
 #include "shell/ToviMainLayer.h"
 
+#include "platform/GameSingletons.h"
 #include "shell/ToviLayerSingleton.h"
 
 ToviMainLayer* ToviMainLayer::getInstance() {
-    static ToviMainLayer* instance = makeLayerSingleton<ToviMainLayer>();
-    return instance;
+    static ToviMainLayer* instance = nullptr;
+    return GameSingletons::get(instance, makeLayerSingleton<ToviMainLayer>);
 }
 
 engine::Node* ToviMainLayer::getUINode() const {

@@ -1,6 +1,7 @@
 // ToviMiniGameLayer: hides and restores the five other layers and the banner.
 #include "shell/ToviMiniGameLayer.h"
 
+#include "platform/GameSingletons.h"
 #include "shell/ToviBgLayer.h"
 #include "shell/ToviButtonLayer.h"
 #include "shell/ToviEffectLayer.h"
@@ -16,8 +17,8 @@
 using namespace engine;
 
 ToviMiniGameLayer* ToviMiniGameLayer::getInstance() {
-    static ToviMiniGameLayer* instance = makeLayerSingleton<ToviMiniGameLayer>();
-    return instance;
+    static ToviMiniGameLayer* instance = nullptr;
+    return GameSingletons::get(instance, makeLayerSingleton<ToviMiniGameLayer>);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // ToviScreenManager: screen changes with the loading cover, and the scale factors.
 #include "shell/ToviScreenManager.h"
 
+#include "platform/GameSingletons.h"
 #include "shell/HomeView.h"
 #include "shell/LoadingView.h"
 #include "shell/LogoView.h"
@@ -50,8 +51,8 @@ const char* sceneName(CURRENTSCENE scene) {
 }
 
 ToviScreenManager* ToviScreenManager::getInstance() {
-    static ToviScreenManager* instance = new ToviScreenManager();
-    return instance;
+    static ToviScreenManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new ToviScreenManager(); });
 }
 
 namespace {

@@ -1,13 +1,14 @@
 // ToviUiLayer: banner-hiding dialogs.
 #include "shell/ToviUiLayer.h"
 
+#include "platform/GameSingletons.h"
 #include "shell/ToviLayerSingleton.h"
 #include "state/ToviData.h"
 #include "state/ToviSDKManager.h"
 
 ToviUiLayer* ToviUiLayer::getInstance() {
-    static ToviUiLayer* instance = makeLayerSingleton<ToviUiLayer>();
-    return instance;
+    static ToviUiLayer* instance = nullptr;
+    return GameSingletons::get(instance, makeLayerSingleton<ToviUiLayer>);
 }
 
 void ToviUiLayer::addHideBannerUI(engine::Node* node) {

@@ -1,9 +1,11 @@
 // StoredEntries: the three tables as a fresh install has them.
 #include "state/StoredEntries.h"
 
+#include "platform/GameSingletons.h"
+
 StoredEntries* StoredEntries::getInstance() {
-    static StoredEntries* instance = new StoredEntries();
-    return instance;
+    static StoredEntries* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new StoredEntries(); });
 }
 
 StoredEntries::StoredEntries() {

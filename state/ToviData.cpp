@@ -1,12 +1,14 @@
-// ToviData: the process-wide record of the run.
+// ToviData: the record of the run.
 #include "state/ToviData.h"
+
+#include "platform/GameSingletons.h"
 
 #include <algorithm>
 #include <climits>
 
 ToviData* ToviData::getInstance() {
-    static ToviData* instance = new ToviData();
-    return instance;
+    static ToviData* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new ToviData(); });
 }
 
 int ToviData::boundedCoinNum(long long coins) {

@@ -1,6 +1,7 @@
 // ToviLocalManager: the stored keys and their defaults.
 #include "state/ToviLocalManager.h"
 
+#include "platform/GameSingletons.h"
 #include "state/StoredEntries.h"
 #include "state/ToviData.h"
 
@@ -13,8 +14,8 @@
 using engine::SettingsStore;
 
 ToviLocalManager* ToviLocalManager::getInstance() {
-    static ToviLocalManager* instance = new ToviLocalManager();
-    return instance;
+    static ToviLocalManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new ToviLocalManager(); });
 }
 
 std::string ToviLocalManager::key(const char* prefix, int id, const char* suffix) {

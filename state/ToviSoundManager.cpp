@@ -1,6 +1,8 @@
 // ToviSoundManager: effects at pitch 1, pan 0, gain 1; music looping.
 #include "state/ToviSoundManager.h"
 
+#include "platform/GameSingletons.h"
+
 #include <engine/AudioEngine.h>
 
 #include <algorithm>
@@ -8,8 +10,8 @@
 using engine::AudioEngine;
 
 ToviSoundManager* ToviSoundManager::getInstance() {
-    static ToviSoundManager* instance = new ToviSoundManager();
-    return instance;
+    static ToviSoundManager* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new ToviSoundManager(); });
 }
 
 void ToviSoundManager::onPlayEffect(const std::string& name) {

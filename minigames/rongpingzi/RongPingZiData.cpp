@@ -1,13 +1,15 @@
 // RongPingZiData: the bottle game's shared state.
 #include "minigames/rongpingzi/RongPingZiData.h"
 
+#include "platform/GameSingletons.h"
+
 #include <algorithm>
 
 using namespace engine;
 
 RongPingZiData* RongPingZiData::getInstance() {
-    static RongPingZiData* instance = new RongPingZiData();
-    return instance;
+    static RongPingZiData* instance = nullptr;
+    return GameSingletons::get(instance, [] { return new RongPingZiData(); });
 }
 
 Node* RongPingZiData::getTargetQiao() const {

@@ -1,4 +1,4 @@
-// GameFixture: one game per test process (the game's singletons live for the process).
+// GameFixture: a game a test; the next test's game starts in the same process as a first one.
 #include "GameFixture.h"
 
 #include "HeadlessDriver.h"
@@ -37,6 +37,8 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
     runner.reset();
+    host.reset();
+    renderer.reset();
     std::filesystem::remove_all(dataDir);
 }
 

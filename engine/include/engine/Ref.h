@@ -4,6 +4,7 @@
 // reads as null once its object has been destroyed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -12,10 +13,14 @@ namespace engine {
 
 class Ref {
 public:
-    Ref() = default;
+    Ref() { ++live_; }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
+
+    // How many reference-counted objects (nodes, actions, listeners, textures, ...) exist now;
+    // a game torn down leaves as many as there were before it started.
+    static std::size_t liveCount() { return live_; }
 
     void retain() { ++refCount_; }
     // Destroys the object when the last reference goes.
@@ -30,6 +35,7 @@ public:
 
 private:
     void destroy();
+    inline static std::size_t live_ = 0;
     mutable std::shared_ptr<bool> alive_;
     int refCount_ = 0; // last, so that a derived class's first fields share its cache line
 };

@@ -4,6 +4,7 @@
 namespace engine {
 
 Ref::~Ref() {
+    --live_;
     if (alive_)
         *alive_ = false;
 }
