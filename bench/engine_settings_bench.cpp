@@ -1,5 +1,5 @@
-// The settings store: one write of the game's local data is 44 sets in a row, each committed
-// on its own (budget: 5 ms for the 44).
+// The settings store: one save of the game's local data is 44 sets in one transaction (budget:
+// 5 ms), written into the file before it returns; and the 44 reads of the game's start.
 #include "engine/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -35,22 +35,25 @@ std::vector<std::string> keys(int count) {
 }
 
 // 22 bools and 22 ints, alternating, as the game saves trophies, cards, locks and coins.
-void BM_SettingsWrite44(benchmark::State& state) {
+void BM_SettingsSave44(benchmark::State& state) {
     TempStore temp;
     const auto names = keys(44);
     int round = 0;
     for (auto _ : state) {
+        engine::SettingsStore::Transaction save(temp.store);
         for (int i = 0; i < 44; ++i) {
             if (i % 2 == 0)
                 temp.store.setBool(names[i], (round + i) % 3 == 0);
             else
                 temp.store.setInt(names[i], round * 44 + i);
         }
+        if (!save.commit())
+            state.SkipWithError("a save did not land");
         ++round;
     }
     state.SetItemsProcessed(state.iterations() * 44);
 }
-BENCHMARK(BM_SettingsWrite44)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsSave44)->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsRead44(benchmark::State& state) {
     TempStore temp;

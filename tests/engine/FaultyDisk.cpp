@@ -54,19 +54,27 @@ int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
     return methods(f).xRead(real(f), buffer, amount, offset);
 }
 
+// SQLITE_OK when the file may grow to `end` bytes (or is that long already).
+int roomFor(sqlite3_file* f, sqlite3_int64 end) {
+    sqlite3_int64 size = 0;
+    const int rc = methods(f).xFileSize(real(f), &size);
+    if (rc != SQLITE_OK || end <= size)
+        return rc;
+    return header(f).disk->mayGrow(header(f).name, static_cast<std::uintmax_t>(size),
+                                   static_cast<std::uintmax_t>(end))
+               ? SQLITE_OK
+               : SQLITE_FULL;
+}
+
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-    if (faultOf(f) == Fault::Full) {
-        sqlite3_int64 size = 0;
-        const int rc = methods(f).xFileSize(real(f), &size);
-        if (rc != SQLITE_OK)
-            return rc;
-        if (offset + amount > size)
-            return SQLITE_FULL;
-    }
+    if (const int rc = roomFor(f, offset + amount); rc != SQLITE_OK)
+        return rc;
     return methods(f).xWrite(real(f), buffer, amount, offset);
 }
 
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    if (const int rc = roomFor(f, size); rc != SQLITE_OK)
+        return rc;
     return methods(f).xTruncate(real(f), size);
 }
 
@@ -105,22 +113,18 @@ int fileDeviceCharacteristics(sqlite3_file* f) {
 // The real VFS opens, creates and grows the shared-memory index itself, past xOpen and xWrite,
 // so its faults are made here.
 int fileShmMap(sqlite3_file* f, int page, int pageSize, int extend, void volatile** out) {
-    switch (faultOf(f)) {
-    case Fault::ReadOnlyFolder:
-        if (!exists(std::string(header(f).name) + "-shm")) {
-            *out = nullptr;
-            return SQLITE_CANTOPEN;
-        }
-        break;
-    case Fault::Full:
-        if (extend) {
-            // Only what the index already holds can be mapped.
-            const int rc = methods(f).xShmMap(real(f), page, pageSize, 0, out);
-            return rc == SQLITE_OK && !*out ? SQLITE_IOERR_SHMSIZE : rc;
-        }
-        break;
-    case Fault::None:
-        break;
+    const std::string index = std::string(header(f).name) + "-shm";
+    if (faultOf(f) == Fault::ReadOnlyFolder && !exists(index)) {
+        *out = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = exists(index) ? fs::file_size(index, ec) : 0;
+    const auto end = static_cast<std::uintmax_t>(page + 1) * static_cast<std::uintmax_t>(pageSize);
+    if (extend && end > size && !header(f).disk->mayGrow(index.c_str(), size, end)) {
+        // Only what the index already holds can be mapped.
+        const int rc = methods(f).xShmMap(real(f), page, pageSize, 0, out);
+        return rc == SQLITE_OK && !*out ? SQLITE_IOERR_SHMSIZE : rc;
     }
     return methods(f).xShmMap(real(f), page, pageSize, extend, out);
 }
@@ -175,8 +179,12 @@ FaultyDisk& diskOf(sqlite3_vfs* vfs) {
 int vfsOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     FaultyDisk& disk = diskOf(vfs);
     File& file = *new (f) File{{nullptr}, &disk, name};
-    if (disk.faultFor(name) == Fault::ReadOnlyFolder && (flags & SQLITE_OPEN_CREATE) && !exists(name))
+    const Fault fault = disk.faultFor(name);
+    if (fault == Fault::ReadOnlyFolder && (flags & SQLITE_OPEN_CREATE) && !exists(name))
         return SQLITE_CANTOPEN;
+    if (fault == Fault::ReadOnlyFile && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE) &&
+        exists(name))
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     real(f)->pMethods = nullptr;
     const int rc = disk.real().xOpen(&disk.real(), name, real(f), flags, outFlags);
     // SQLite closes a file whose methods are set even when its open failed.
@@ -220,6 +228,7 @@ int vfsRandomness(sqlite3_vfs* vfs, int size, char* out) {
 }
 
 int vfsSleep(sqlite3_vfs* vfs, int microseconds) {
+    diskOf(vfs).addSleep(microseconds);
     return diskOf(vfs).real().xSleep(&diskOf(vfs).real(), microseconds);
 }
 
@@ -273,8 +282,35 @@ FaultyDisk::~FaultyDisk() {
     sqlite3_vfs_register(real_, 1);
 }
 
+void FaultyDisk::set(Fault fault) {
+    fault_ = fault;
+    if (fault == Fault::Full)
+        capacity_ = bytesInFolder();
+    else if (fault == Fault::None)
+        capacity_.reset();
+}
+
+bool FaultyDisk::inFolder(const char* name) const {
+    return name && std::string_view(name).starts_with(folder_);
+}
+
 Fault FaultyDisk::faultFor(const char* name) const {
-    if (fault_ == Fault::None || !name)
-        return Fault::None;
-    return std::string_view(name).starts_with(folder_) ? fault_ : Fault::None;
+    return inFolder(name) ? fault_ : Fault::None;
+}
+
+bool FaultyDisk::mayGrow(const char* name, std::uintmax_t from, std::uintmax_t to) const {
+    return !capacity_ || !inFolder(name) || bytesInFolder() + (to - from) <= *capacity_;
+}
+
+std::uintmax_t FaultyDisk::bytesInFolder() const {
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code sizeError;
+        const std::uintmax_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
+        if (!sizeError)
+            bytes += size;
+    }
+    return bytes;
 }

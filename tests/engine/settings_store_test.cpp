@@ -14,9 +14,11 @@
 
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -53,6 +55,149 @@ std::string garbage(size_t n, unsigned seed) {
 
 std::string key(int i) {
     return std::string("k").append(std::to_string(i));
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void sql(const fs::path& file, const char* statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The values of the file itself, its log (if any) ignored, read as another program reads them.
+std::map<std::string, long long> fileValues(const fs::path& file) {
+    std::map<std::string, long long> values;
+    sqlite3* db = nullptr;
+    const std::string uri = "file:" + file.string() + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &rows, nullptr) == SQLITE_OK)
+            while (sqlite3_step(rows) == SQLITE_ROW)
+                values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] =
+                    sqlite3_column_int64(rows, 1);
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+// The progress a test starts from, in a store closed as a run closes it.
+void writeProgress(const fs::path& file) {
+    SettingsStore store(file);
+    SettingsStore::Transaction save(store);
+    store.setInt("coin", 40);
+    store.setInt("trophy1_x", 7);
+    store.setBool("trophy1_open", true);
+    EXPECT_TRUE(save.commit());
+}
+
+void expectProgress(SettingsStore& store, int coins) {
+    EXPECT_EQ(store.getInt("coin", -1), coins);
+    EXPECT_EQ(store.getInt("trophy1_x", -1), 7);
+    EXPECT_TRUE(store.getBool("trophy1_open", false));
+}
+
+// The log holds one line, with each of `parts` in it.
+void expectOneLine(const LogCapture& log, std::initializer_list<std::string> parts) {
+    std::string all;
+    for (const std::string& line : log.lines())
+        all += "\n  " + line;
+    ASSERT_EQ(log.lines().size(), 1u) << all;
+    for (const std::string& part : parts)
+        EXPECT_NE(log.lines()[0].find(part), std::string::npos) << "'" << part << "' in" << all;
+    EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos) << "one line:" << all;
+}
+
+// A save of 44 keys, as the game's: key(i) := 100 k + i.
+bool saveKeys(SettingsStore& store, int k) {
+    SettingsStore::Transaction save(store);
+    for (int i = 0; i < 44; ++i)
+        store.setInt(key(i), k * 100 + i);
+    return save.commit();
+}
+
+// The store opened again, as the next run opens it, reads the progress with `coins` and says
+// nothing.
+void expectReopenedQuietly(const fs::path& file, int coins) {
+    LogCapture log;
+    SettingsStore store(file);
+    expectProgress(store, coins);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+bool saveCoins(SettingsStore& store, int coins) {
+    SettingsStore::Transaction save(store);
+    store.setInt("coin", coins);
+    return save.commit();
+}
+
+// The store file with `bytes` written over its own at `offset`.
+void overwrite(const fs::path& file, std::size_t offset, const std::string& bytes) {
+    std::string content = readAll(file);
+    content.replace(offset, bytes.size(), bytes);
+    writeAll(file, content);
+}
+
+// The store, its side files and whatever a test set aside beside it are gone.
+void removeStore(const fs::path& file) {
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().starts_with(file.filename().string()))
+            fs::remove_all(entry.path());
+}
+
+// The log of a save of `coins` to the store, taken while the save is in the log alone: a reader
+// holds the file's snapshot, so the save's checkpoint cannot write it into the file.
+std::string logOfASave(const fs::path& file, int coins) {
+    SettingsStore store(file);
+    sqlite3* reader = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_TRUE(saveCoins(store, coins));
+    const std::string log = readAll(file.string() + "-wal");
+    EXPECT_FALSE(log.empty());
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    return log;
+}
+
+// The log of another database, with pages of that size, taken while it holds commits.
+std::string otherDatabaseLog(const fs::path& file, int pageSize) {
+    removeStore(file);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::string statements =
+        "PRAGMA page_size=" + std::to_string(pageSize) +
+        "; PRAGMA journal_mode=WAL; CREATE TABLE t(a, b); WITH RECURSIVE n(i) AS "
+        "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) INSERT INTO t SELECT i, "
+        "randomblob(100) FROM n;";
+    EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    const std::string log = readAll(file.string() + "-wal");
+    EXPECT_FALSE(log.empty());
+    sqlite3_close(db);
+    return log;
+}
+
+// The hot rollback journal of another database, as a process killed within a write leaves it: the
+// write changed its header page and its table, then spilled pages, so the journal holds their
+// originals and was synced.
+std::string otherDatabaseJournal(const fs::path& file) {
+    removeStore(file);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* statements =
+        "PRAGMA cache_size=2; CREATE TABLE t(a, b); INSERT INTO t VALUES (1, 2), (3, 4); "
+        "BEGIN; UPDATE t SET b = 5; CREATE TABLE u(c); WITH RECURSIVE n(i) AS (SELECT 1 "
+        "UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO u SELECT randomblob(100) "
+        "FROM n;";
+    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const std::string journal = readAll(file.string() + "-journal");
+    EXPECT_FALSE(journal.empty());
+    sqlite3_close(db);
+    return journal;
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -265,6 +410,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedOnceAndReplacedByAnEmp
             ASSERT_EQ(log.lines().size(), 1u) << c.what;
             EXPECT_NE(log.lines()[0].find("settings: "), std::string::npos) << log.lines()[0];
             EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+            EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos) << "one line: " << log.lines()[0];
             EXPECT_EQ(readAll(aside), c.bytes) << c.what;
             EXPECT_NE(readAll(file.string() + "-wal"), "not a log") << c.what;
 
@@ -276,6 +422,204 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedOnceAndReplacedByAnEmp
         EXPECT_EQ(store.getInt("coin"), 30 + n) << c.what;
         EXPECT_TRUE(log.lines().empty()) << c.what;
     }
+}
+
+// Between runs the file is the store whole: each save is written into it and leaves the log
+// empty, and a run leaves nothing beside it.
+TEST_F(SettingsStoreTest, EachSaveIsWrittenIntoTheFileAndARunLeavesNoLogBesideIt) {
+    {
+        SettingsStore store(file);
+        for (int coins = 1; coins <= 3; ++coins) {
+            EXPECT_TRUE(saveCoins(store, coins));
+            EXPECT_EQ(fs::file_size(file.string() + "-wal"), 0u) << "save " << coins;
+            EXPECT_EQ(fileValues(file)["coin"], coins);
+        }
+        store.setBool("sound_on", true);
+        EXPECT_EQ(fs::file_size(file.string() + "-wal"), 0u);
+        EXPECT_EQ(fileValues(file)["sound_on"], 1);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(file.string() + suffix)) << suffix;
+}
+
+// SQLite replays any log or hot journal it finds beside a file. One that is not the store's own
+// (another database's, one of pages of another size, another store's of the game, an older one of
+// the store itself, another database's rollback journal) is set aside, named in one line, and the
+// store reads and saves as it was.
+TEST_F(SettingsStoreTest, ALogOrJournalThatIsNotTheStoresOwnNeverTouchesIt) {
+    struct Case {
+        const char* what;
+        const char* suffix;
+        std::function<std::string()> make;
+    };
+    const Case cases[] = {
+        {"another database's log", "-wal", [&] { return otherDatabaseLog(dir / "other.db", 4096); }},
+        {"a log of pages of another size", "-wal", [&] { return otherDatabaseLog(dir / "other.db", 1024); }},
+        {"another store's log", "-wal", [&] { return logOfASave(dir / "other" / "settings.sqlite", 99); }},
+        {"an older log of the store itself", "-wal",
+         [&] {
+             const std::string older = logOfASave(file, 41);
+             SettingsStore store(file);
+             EXPECT_TRUE(saveCoins(store, 40));
+             return older;
+         }},
+        {"another database's rollback journal", "-journal",
+         [&] { return otherDatabaseJournal(dir / "other.db"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore(file);
+        writeProgress(file);
+        const std::string foreign = c.make();
+        const fs::path beside = file.string() + c.suffix;
+        writeAll(beside, foreign);
+        {
+            LogCapture log;
+            SettingsStore store(file);
+            expectProgress(store, 40);
+            expectOneLine(log, {beside.filename().string() + " beside it is not its own"});
+            EXPECT_EQ(readAll(beside.string() + ".foreign-1"), foreign) << "it is kept, aside";
+            EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+            EXPECT_TRUE(saveCoins(store, 41));
+        }
+        expectReopenedQuietly(file, 41);
+    }
+}
+
+// A file that quick_check calls damaged is set aside; every value that still reads goes to the
+// fresh store that takes its place, and one line (quick_check's report cut to one line) says so.
+TEST_F(SettingsStoreTest, AStoreSetAsideGivesEveryValueThatStillReadsToItsReplacement) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"the auto-vacuum field of the header set", 52, std::string("\0\0\0\1", 4)},
+        {"the free-list pointer of the header set", 32, std::string("\0\0\0\x9", 4)},
+        {"the reserved bytes of a page set", 20, std::string("\x8", 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore(file);
+        writeProgress(file);
+        overwrite(file, c.offset, c.bytes);
+        const std::string damaged = readAll(file);
+        {
+            LogCapture log;
+            SettingsStore store(file);
+            expectProgress(store, 40);
+            expectOneLine(log, {file.string() + " is damaged (quick_check: ", "3 values carried over"});
+            EXPECT_EQ(readAll(file.string() + ".corrupt-1"), damaged) << "the old file is kept beside";
+            EXPECT_TRUE(saveCoins(store, 41));
+        }
+        expectReopenedQuietly(file, 41);
+    }
+}
+
+// A file of a layout the store does not use, or of a newer file format, would refuse every save,
+// run after run. It is set aside like a damaged one: what still reads goes to the fresh store in
+// its place, and saves land again.
+TEST_F(SettingsStoreTest, AStoreOfALayoutOrFormatItCannotUseIsReplacedWithItsValues) {
+    const char* rows =
+        "INSERT INTO settings VALUES ('coin', 1, 40), ('trophy1_x', 1, 7), ('trophy1_open', 0, 1);";
+    auto made = [&](std::string statements) { return [&, statements] { sql(file, statements.c_str()); }; };
+    auto progressThen = [&](std::function<void()> change) {
+        return [&, change] {
+            writeProgress(file);
+            change();
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"a view where the table should be",
+         made(std::string("CREATE TABLE data(key TEXT, type INTEGER, value INTEGER);") +
+              std::string(rows).replace(12, 8, "data") + "CREATE VIEW settings AS SELECT * FROM data;"),
+         true},
+        {"a table without the primary key",
+         made(std::string("CREATE TABLE settings(key TEXT, type INTEGER, value INTEGER);") + rows), true},
+        {"an extra NOT NULL column",
+         made("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value INTEGER NOT "
+              "NULL, note TEXT NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES ('coin', 1, 40, ''), "
+              "('trophy1_x', 1, 7, ''), ('trophy1_open', 0, 1, '');"),
+         true},
+        {"a CHECK that a save breaks",
+         made(std::string("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value "
+                          "INTEGER NOT NULL CHECK (value < 50)) WITHOUT ROWID;") +
+              rows),
+         true},
+        {"a trigger that a save breaks", progressThen([&] {
+             sql(file,
+                 "CREATE TRIGGER refuse BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'no'); END");
+         }),
+         true},
+        {"a schema format number of 5",
+         progressThen([&] { overwrite(file, 44, std::string("\0\0\0\5", 4)); }), false},
+        {"a write version of 3", progressThen([&] { overwrite(file, 18, "\3"); }), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore(file);
+        c.make();
+        const std::string unusable = readAll(file);
+        {
+            LogCapture log;
+            SettingsStore store(file);
+            EXPECT_EQ(store.getInt("coin", -1), c.readable ? 40 : -1);
+            expectOneLine(log, {file.string() + " cannot be used (",
+                                std::string(c.readable ? "3" : "0") + " values carried over"});
+            EXPECT_EQ(readAll(file.string() + ".unusable-1"), unusable) << "the old file is kept beside";
+            EXPECT_TRUE(saveCoins(store, 60));
+        }
+        LogCapture log;
+        SettingsStore store(file);
+        EXPECT_FALSE(store.isInMemory());
+        EXPECT_EQ(store.getInt("coin", -1), 60);
+        EXPECT_EQ(store.getInt("trophy1_x", -1), c.readable ? 7 : -1);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+}
+
+// SQLite opens no file whose path, with "-journal" after it, is longer than its limit on names.
+// A store one byte longer runs in memory, and its line says why.
+TEST_F(SettingsStoreTest, AStorePathTooLongForSQLiteIsNamedAsSuch) {
+    const std::size_t longest =
+        static_cast<std::size_t>(sqlite3_vfs_find(nullptr)->mxPathname) - std::strlen("-journal");
+    // A store under dir whose path has `length` bytes, in folders of at most 200 bytes a name.
+    auto storeOfLength = [&](std::size_t length) {
+        const std::string name = "settings.sqlite";
+        std::string path = (dir / std::to_string(length)).string();
+        for (std::size_t left = length - name.size() - 1 - path.size(); left > 0;) {
+            std::size_t part = std::min<std::size_t>(left, 201);
+            part -= left - part == 1 ? 1 : 0;
+            path.append("/").append(part - 1, 'd');
+            left -= part;
+        }
+        return fs::path(path) / name;
+    };
+    const fs::path fits = storeOfLength(longest);
+    ASSERT_EQ(fits.string().size(), longest);
+    {
+        LogCapture log;
+        SettingsStore store(fits);
+        EXPECT_FALSE(store.isInMemory());
+        EXPECT_TRUE(saveCoins(store, 5));
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+    EXPECT_EQ(fileValues(fits)["coin"], 5);
+
+    const fs::path tooLong = storeOfLength(longest + 1);
+    LogCapture log;
+    SettingsStore store(tooLong);
+    EXPECT_TRUE(store.isInMemory());
+    store.setInt("coin", 6);
+    EXPECT_EQ(store.getInt("coin"), 6) << "the game goes on in memory";
+    expectOneLine(log, {tooLong.string() + " is " + std::to_string(longest + 1) +
+                        " bytes long, more than the " + std::to_string(longest)});
 }
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeCreatedKeepsValuesInMemoryAndSaysSoOnce) {
@@ -375,6 +719,8 @@ protected:
              [this] { disk->set(FaultyDisk::Fault::None); }, 40},
             {"a read-only data folder", [this] { disk->set(FaultyDisk::Fault::ReadOnlyFolder); },
              [this] { disk->set(FaultyDisk::Fault::None); }, 40},
+            {"a read-only store file", [this] { disk->set(FaultyDisk::Fault::ReadOnlyFile); },
+             [this] { disk->set(FaultyDisk::Fault::None); }, 40},
             {"a directory where the store is", [this] { fs::create_directory(file); },
              [this] { fs::remove(file); }, -1},
         };
@@ -383,28 +729,13 @@ protected:
     // The store as the last run left it (closed cleanly), or nothing where the obstacle is the
     // store itself; then the obstacle.
     void leaveStoreBehind(const Obstacle& obstacle) {
-        fs::remove_all(file);
-        fs::remove_all(file.string() + "-wal");
-        fs::remove_all(file.string() + "-shm");
-        if (obstacle.coins >= 0) {
-            SettingsStore store(file);
-            store.setInt("coin", 40);
-            store.setInt("trophy1_x", 7);
-            store.setBool("trophy1_open", true);
-        }
+        removeStore(file);
+        if (obstacle.coins >= 0)
+            writeProgress(file);
         obstacle.raise();
     }
 
-    // A save of the game's: true when it is done.
-    static bool saveCoins(SettingsStore& store, int coins) {
-        SettingsStore::Transaction save(store);
-        store.setInt("coin", coins);
-        return save.commit();
-    }
-
-    std::optional<FaultyDisk> disk;
-
-private:
+    // Another process takes the store's lock and keeps it, in the middle of a write.
     void holdLock() {
         ASSERT_EQ(sqlite3_open(file.c_str(), &locker_), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(locker_,
@@ -421,6 +752,9 @@ private:
         locker_ = nullptr;
     }
 
+    std::optional<FaultyDisk> disk;
+
+private:
     sqlite3* locker_ = nullptr;
 };
 
@@ -486,43 +820,151 @@ TEST_F(KeptStoreTest, AKeptStoreIsWrittenAgainByTheFirstSaveAfterItCanBeOpened) 
     }
 }
 
-// A run killed after its last save leaves that save in the write-ahead log alone. A store that
-// cannot be opened for writing then is still read with it, so the next save does not put back
-// what the killed run had replaced.
+// A run killed after a save's commit and before the save was written into the file leaves it in
+// the log alone (here a reader holds the file at that moment, so the save's checkpoint cannot run).
+// A store that cannot be opened for writing at the next start is read with that log, whatever
+// stands in the way, so the first save after it does not put back what the killed run replaced.
 TEST_F(KeptStoreTest, AKeptStoreIsReadWithTheLastSavesOfARunThatWasKilled) {
-    {
-        SettingsStore store(file);
-        store.setInt("coin", 40);
-        store.setInt("trophy1_x", 7);
-    }
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        SettingsStore store(file);
-        SettingsStore::Transaction save(store);
-        store.setInt("coin", 50);
-        store.setInt("trophy1_x", 8);
-        _exit(save.commit() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u) << "the save is in the log alone";
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        std::function<void()> lift;
+        // The file cannot be opened for writing (a full disk can: the killed run left the log's
+        // index behind, and the log goes into the file without its growing).
+        bool kept;
+    };
+    const Case cases[] = {
+        {"another process holding the lock", [this] { holdLock(); }, [this] { liftLock(); }, true},
+        {"a read-only store file", [this] { disk->set(FaultyDisk::Fault::ReadOnlyFile); },
+         [this] { disk->set(FaultyDisk::Fault::None); }, true},
+        {"a full disk", [this] { disk->set(FaultyDisk::Fault::Full); },
+         [this] { disk->set(FaultyDisk::Fault::None); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore(file);
+        writeProgress(file);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SettingsStore store(file);
+            sqlite3* reader = nullptr;
+            sqlite3_open(file.c_str(), &reader);
+            sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings", nullptr, nullptr, nullptr);
+            SettingsStore::Transaction save(store);
+            store.setInt("coin", 50);
+            store.setInt("trophy1_x", 8);
+            _exit(save.commit() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(fileValues(file)["coin"], 40) << "the save is in the log alone";
 
+        c.raise();
+        LogCapture log;
+        SettingsStore store(file);
+        EXPECT_EQ(store.isInMemory(), c.kept);
+        EXPECT_EQ(store.getInt("coin", -1), 50);
+        EXPECT_EQ(store.getInt("trophy1_x", -1), 8);
+        c.lift();
+        store.setBool("sound_on", false);
+        store.close();
+        store.open(file);
+        EXPECT_EQ(store.getInt("coin", -1), 50);
+        EXPECT_EQ(store.getInt("trophy1_x", -1), 8);
+        EXPECT_FALSE(store.getBool("sound_on", true));
+        EXPECT_EQ(log.lines().size(), c.kept ? 1u : 0u);
+    }
+}
+
+// A save that cannot land during the run (the disk has filled up) leaves the file as the last
+// save that landed left it, every key of it; the store reads the newer values, and writes them
+// with the first save that lands. A run of failing saves is one line.
+TEST_F(KeptStoreTest, ASaveThatCannotLandLeavesTheFileWholeAndHoldsItsValues) {
+    SettingsStore store(file);
+    auto saveAll = [&](int k) { return saveKeys(store, k); };
+    ASSERT_TRUE(saveAll(1));
     disk->set(FaultyDisk::Fault::Full);
     LogCapture log;
-    SettingsStore store(file);
-    ASSERT_TRUE(store.isInMemory());
-    EXPECT_EQ(store.getInt("coin", -1), 50);
-    EXPECT_EQ(store.getInt("trophy1_x", -1), 8);
-    store.setBool("sound_on", false);
+    for (int k = 2; k <= 27; ++k)
+        EXPECT_FALSE(saveAll(k));
+    auto stored = fileValues(file);
+    for (int i = 0; i < 44; ++i) {
+        EXPECT_EQ(stored[key(i)], 100 + i) << "no part of a save is written without the rest";
+        EXPECT_EQ(store.getInt(key(i)), 2700 + i) << "nor lost";
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+
     disk->set(FaultyDisk::Fault::None);
-    store.setBool("sound_on", true);
+    EXPECT_TRUE(saveAll(28));
+    EXPECT_EQ(fileValues(file)[key(43)], 2843);
+    disk->set(FaultyDisk::Fault::Full);
+    EXPECT_FALSE(saveAll(29));
+    EXPECT_EQ(log.lines().size(), 2u) << "a new run of failures after a save landed is reported again";
+}
+
+// On a small disk the log never grows past one save (it is emptied after each), so every save
+// lands. When something else fills the disk, the saves made meanwhile are held and land with the
+// first save after space is freed.
+TEST_F(KeptStoreTest, OnASmallDiskEverySaveLandsAndTheSavesOfAFullDiskLandOnceItIsFreed) {
+    SettingsStore store(file);
+    auto saveAll = [&](int k) { return saveKeys(store, k); };
+    ASSERT_TRUE(saveAll(0));
+    auto used = [&] { return disk->bytesInFolder(); };
+    // Room for the store, its index and the log of about three saves.
+    const std::uintmax_t capacity = used() + 24 * 1024;
+    disk->setCapacity(capacity);
+    int landed = 0;
+    for (int k = 1; k <= 200; ++k)
+        landed += saveAll(k) ? 1 : 0;
+    EXPECT_EQ(landed, 200);
+
+    writeAll(dir / "filler", std::string(capacity - used(), 'x'));
+    LogCapture log;
+    for (int k = 201; k <= 205; ++k)
+        EXPECT_FALSE(saveAll(k));
+    store.setBool("sound_on", false);
+    EXPECT_EQ(store.getInt(key(0)), 20500);
+    fs::remove(dir / "filler");
+    EXPECT_TRUE(saveAll(206));
+    EXPECT_EQ(log.lines().size(), 1u);
     store.close();
     store.open(file);
-    EXPECT_EQ(store.getInt("coin", -1), 50);
-    EXPECT_EQ(store.getInt("trophy1_x", -1), 8);
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(store.getInt(key(43)), 20643);
+    EXPECT_FALSE(store.getBool("sound_on", true)) << "a set made while the disk was full";
+}
+
+// Another process holding the store's lock never holds up the game: a save finds it busy and is
+// held for the next save, the opening reads the store without waiting, and SQLite is never left
+// to sleep on the lock.
+TEST_F(KeptStoreTest, ABusyStoreIsTriedAgainAtTheNextSaveAndNeverWaitedFor) {
+    writeProgress(file);
+    SettingsStore store(file);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    for (int coins = 41; coins <= 45; ++coins)
+        EXPECT_FALSE(saveCoins(store, coins));
+    expectProgress(store, 45);
+    EXPECT_EQ(disk->sleptMicroseconds(), 0) << "a save waited for the lock";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("locked"), std::string::npos) << log.lines()[0];
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_TRUE(saveCoins(store, 46));
+    store.close();
+
+    holdLock();
+    store.open(file);
+    EXPECT_TRUE(store.isInMemory());
+    expectProgress(store, 46);
+    EXPECT_FALSE(saveCoins(store, 47));
+    EXPECT_EQ(disk->sleptMicroseconds(), 0) << "the opening waited for the lock";
+    liftLock();
+    EXPECT_TRUE(saveCoins(store, 48));
 }
 
 TEST_F(SettingsStoreTest, TheSetsOfATransactionAreKeptTogetherOrNotAtAll) {
@@ -546,43 +988,4 @@ TEST_F(SettingsStoreTest, TheSetsOfATransactionAreKeptTogetherOrNotAtAll) {
     store.open(file);
     EXPECT_EQ(store.getInt("coin"), 3);
     EXPECT_EQ(store.getInt("trophy1_x"), 3);
-}
-
-// The store refuses some keys (a trigger stands in for a disk that takes some pages and not
-// others): a save that cannot be kept whole is not kept at all, and a run of failing saves is
-// one line until a save succeeds.
-TEST_F(SettingsStoreTest, ASaveThatFailsPartlyKeepsNothingAndFailingSavesAreReportedOnce) {
-    SettingsStore store(file);
-    store.setInt("coin", 5);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    const char* refuse = "CREATE TRIGGER refuse BEFORE UPDATE ON settings WHEN NEW.key LIKE 'trophy%' "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-    store.setInt("trophy1_x", 0);
-    ASSERT_EQ(sqlite3_exec(other, refuse, nullptr, nullptr, nullptr), SQLITE_OK);
-    LogCapture log;
-    for (int i = 0; i < 26; ++i) {
-        SettingsStore::Transaction save(store);
-        store.setInt("coin", 100 + i);
-        store.setInt("trophy1_x", 100 + i);
-        EXPECT_FALSE(save.commit());
-    }
-    EXPECT_EQ(store.getInt("coin"), 5) << "no part of a failed save is kept";
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("trophy1_x"), std::string::npos) << log.lines()[0];
-
-    ASSERT_EQ(sqlite3_exec(other, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
-    {
-        SettingsStore::Transaction save(store);
-        store.setInt("coin", 7);
-        EXPECT_TRUE(save.commit());
-    }
-    ASSERT_EQ(sqlite3_exec(other, refuse, nullptr, nullptr, nullptr), SQLITE_OK);
-    {
-        SettingsStore::Transaction save(store);
-        store.setInt("trophy1_x", 8);
-        EXPECT_FALSE(save.commit());
-    }
-    EXPECT_EQ(log.lines().size(), 2u) << "a new run of failures after a success is reported again";
-    sqlite3_close(other);
 }

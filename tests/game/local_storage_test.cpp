@@ -34,6 +34,22 @@ std::vector<std::string> storedKeys(const std::filesystem::path& file) {
     sqlite3_close(db);
     return keys;
 }
+
+// The value of a key in the store file, read directly; -1 when it is not there.
+long long storedValue(const std::filesystem::path& file, const char* key) {
+    long long value = -1;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
 } // namespace
 
 TEST_F(Storage, AFreshInstallReadsTheDefaults) {
@@ -102,7 +118,8 @@ TEST_F(Storage, EarningATrophyWritesAtOnceAndOnlyTheFirstTime) {
 }
 
 // The store refuses the trophy keys (a trigger stands in for a write that fails half-way
-// through a save): the save is kept whole or not at all.
+// through a save): the file keeps the previous save whole, and the store holds the new one for
+// the next save.
 TEST_F(Storage, ASaveThatCannotBeWrittenWholeLeavesThePreviousSave) {
     boot();
     ToviData::getInstance()->setCoinNum(10);
@@ -120,6 +137,8 @@ TEST_F(Storage, ASaveThatCannotBeWrittenWholeLeavesThePreviousSave) {
     ToviData::getInstance()->setCoinNum(20);
     TrophyManager::getInstance()->entries()[0].x = 300;
     ToviLocalManager::getInstance()->onWriteLocal();
-    EXPECT_EQ(engine::SettingsStore::instance().getInt("coin"), 10);
-    EXPECT_EQ(engine::SettingsStore::instance().getInt("trophy1_x"), 0);
+    EXPECT_EQ(storedValue(file, "coin"), 10);
+    EXPECT_EQ(storedValue(file, "trophy1_x"), 0);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("coin"), 20);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("trophy1_x"), 300);
 }

@@ -1,21 +1,31 @@
 // SettingsStore: typed bool and int values under text keys, kept in an SQLite file.
 //
-// Each set is its own transaction, committed before the call returns, so a process killed at
-// any moment leaves the store as it was after some complete set; the sets made while a
-// Transaction lives commit together, or not at all. A missing key reads as the caller's
-// default; so does a key holding a value of the other type (a bool read of an int), and one
-// holding an integer that does not fit an int (written by another program), which is reported
-// in one log line naming the key.
-// A file that SQLite reports damaged (not a database, corrupt) is moved aside, reported in one
-// log line and replaced by an empty store. A file that merely cannot be opened for writing now
-// (locked by another process, a full disk, a read-only folder) is kept: the values it holds are
-// read into memory as far as they can be, reported in one log line, and the game runs on them;
-// each later save tries the file again and, once it opens, writes the values there. Write
-// errors are reported once until a write succeeds again, and the game goes on.
+// A save (a set outside a transaction, or a Transaction's commit) is one SQLite transaction,
+// written before the call returns, so a process killed at any moment leaves the store as some
+// whole save left it. The file and its log are one unit between runs: each save ends with the
+// log written into the file and emptied. A log found beside the file is replayed only when it is
+// the store's own (that of a run killed within a save); any other log or journal is set aside,
+// reported in one log line, and never touches the store.
+// A missing key reads as the caller's default; so does a key holding a value of the other type
+// (a bool read of an int), and one holding an integer that does not fit an int (written by
+// another program), which is reported in one log line naming the key.
+// A file that must be set aside (damaged by SQLite's word, of a layout the store does not use, of
+// a newer file format) first gives every value that still reads to a fresh store, which takes
+// its place; the old file is kept beside it (".corrupt-N", ".unusable-N"), and one log line says
+// how many values were carried over.
+// A save that cannot be written now (another process holds the lock, the disk is full, the file
+// or its folder is read-only) loses nothing: its values stay in memory, reads return them, and
+// each later save, and the close, try the file again, never waiting for a lock. A file that
+// cannot be opened for writing at start is read whole, its log included, whatever holds the
+// lock, and the game runs on its values. Such a fault is reported in one log line until a save
+// lands again.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -25,6 +35,15 @@ namespace engine {
 
 class SettingsStore {
 public:
+    enum class Type : int { Bool = 0, Int = 1 };
+    // A value as the file keeps it: the integer whole, since another program may have left it
+    // out of an int's range.
+    struct Stored {
+        Type type = Type::Int;
+        std::int64_t value = 0;
+    };
+    using StoredValues = std::map<std::string, Stored, std::less<>>;
+
     SettingsStore() = default;
     explicit SettingsStore(std::filesystem::path file) { open(std::move(file)); }
     ~SettingsStore();
@@ -40,29 +59,30 @@ public:
 
     // Closes the current file, if any, and opens (or creates) this one.
     void open(std::filesystem::path file);
+    // Tries once more to write what only memory holds, then closes the file; the store can be
+    // opened again.
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return opened_; }
     const std::filesystem::path& file() const { return file_; }
 
-    // True while the values live in memory because the file could not be opened for writing.
-    bool isInMemory() const { return inMemory_; }
+    // True while the values live in memory because the file cannot be opened for writing now.
+    bool isInMemory() const { return opened_ && !db_; }
 
     bool getBool(std::string_view key, bool def = false);
     void setBool(std::string_view key, bool value);
     int getInt(std::string_view key, int def = 0);
     void setInt(std::string_view key, int value);
 
-    // The sets made while it lives form one transaction: commit() makes them durable together;
-    // a transaction destroyed without commit() leaves none of them. Transactions do not nest.
+    // The sets made while it lives form one save: commit() writes them together; a transaction
+    // destroyed without commit() leaves none of them. Transactions do not nest.
     class Transaction {
     public:
         explicit Transaction(SettingsStore& store);
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
-        // False when the sets could not all be kept (reported once until a save succeeds), and
-        // while the store runs in memory (said once when it was opened): then they live only
-        // until the end of the run, unless a later save reaches the file.
+        // True when the sets are in the file. False when they live only in memory for now (the
+        // fault is reported once until a save lands): later saves and the close write them.
         bool commit();
 
     private:
@@ -71,38 +91,50 @@ public:
     };
 
 private:
-    enum class Type : int { Bool = 0, Int = 1 };
-    // Why a file did not open, and whether SQLite says the file itself is damaged.
-    struct Problem {
-        std::string text;
-        bool damaged = false;
-    };
+    // What SQLite's opening of the file found.
+    enum class Verdict { Opened, Missing, Kept, Damaged, Unusable };
+    // What is on disk before SQLite is pointed at it.
+    struct Found;
 
-    bool openDatabase(const std::filesystem::path& file, int busyMilliseconds, Problem& problem);
-    bool moveAside(const std::string& problem);
-    void openInMemory(const std::string& problem);
-    void runOnStoredValues(const Problem& problem);
-    bool reopenFile();
-    bool prepare(Problem& problem);
-    void finalize();
+    bool attach();
+    Found inspect();
+    bool setAsideLog(const std::filesystem::path& log, const std::string& why, Found& found);
+    Verdict assess(const Found& found, std::string& why);
+    Verdict openFile(std::string& why);
+    int quickCheck(std::string& why);
+    std::string layoutProblem(int& rc);
+    bool putFreshStore(const Found& found, Verdict verdict, const std::string& why);
+    bool install(const StoredValues& values, const std::filesystem::path* aside, const Found& found,
+                 std::string& problem);
+    bool keep(const Found& found, const std::string& why, bool saving);
+    bool landHeld();
+    bool land(const StoredValues& changes);
+    bool save(const StoredValues& values, std::string& problem);
+    void detach(const StoredValues& unsaved, const std::string& problem);
+    void closeConnection();
+    void report(const std::string& line);
     bool read(std::string_view key, Type type, int& value);
+    bool select(std::string_view key, Stored& stored);
     void write(std::string_view key, Type type, int value);
     bool begin();
-    bool finish(bool keep);
-    void reportWrite(bool ok, const std::string& what);
+    bool finish(bool commit);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    bool opened_ = false;
+    // Saves try the file again (all but a path SQLite cannot open).
+    bool retry_ = false;
+    // While no file is open: every value of the run, those read from the file and those set
+    // since; the save that opens the file writes them all.
+    StoredValues held_;
+    // held_ has values the file lacks.
+    bool unsaved_ = false;
+    bool inTransaction_ = false;
+    StoredValues transaction_;
     bool writeFailing_ = false;
     bool readFailing_ = false;
-    bool inMemory_ = false;
-    // The file was kept (not damaged) and is tried again at each save.
-    bool retryFile_ = false;
-    bool inTransaction_ = false;
-    bool transactionFailed_ = false;
-    std::string transactionProblem_;
 };
 
 } // namespace engine
