@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "StderrCapture.h"
 #include "TestLog.h"
 #include "TestTempDir.h"
 #include <gmock/gmock.h>
@@ -107,6 +108,22 @@ TEST_F(ImageTest, AMissingOrUndecodableFileGivesAnEmptyImageAndOneErrorNamingIt)
         EXPECT_THAT(log.lines()[0], HasSubstr("image: "));
         EXPECT_THAT(log.lines()[0], HasSubstr(c.inLine));
     }
+}
+
+TEST_F(ImageTest, APngThatLibpngFindsFaultWithLeavesNoLinesOfLibpngsOwn) {
+    LogCapture log;
+    StderrCapture printed;
+    // A palette picture whose gamma is out of range decodes: the warning is not a fault.
+    const Image warned = Image::load("pictures/palette_bad_gamma.png");
+    const Image damaged = Image::load("pictures/palette_damaged.png");
+    EXPECT_EQ(printed.text(), "");
+    ASSERT_EQ(warned.width, 2);
+    EXPECT_EQ(pixel(warned, 0, 0), (std::vector<unsigned char>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(warned, 1, 1), (std::vector<unsigned char>{255, 255, 255, 255}));
+    EXPECT_TRUE(damaged.empty());
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+    EXPECT_THAT(log.lines()[0], HasSubstr("cannot decode image file"));
+    EXPECT_THAT(log.lines()[0], HasSubstr("palette_damaged.png: IDAT: invalid code lengths set"));
 }
 
 TEST_F(ImageTest, APictureOutsideThePackIsNotOpenedByName) {

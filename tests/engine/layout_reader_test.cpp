@@ -347,6 +347,19 @@ TEST_F(LayoutReaderTest, UnknownKeysGiveOneWarningAndAreOtherwiseIgnored) {
     EXPECT_NE(logged()[0].text.find("'sise'"), std::string::npos) << logged()[0].text;
 }
 
+TEST_F(LayoutReaderTest, ALineBreakInALayoutsTextIsEchoedEscapedOnItsLine) {
+    loadText(R"({"root": {"children": [{"name": "a", "pos\ntion": [1, 2]},
+        {"type": "sprite", "picture": "pics/two\r\nlines.png"}]}})");
+    ASSERT_EQ(logged().size(), 2u);
+    std::string lines;
+    for (const auto& entry : logged()) {
+        EXPECT_EQ(entry.text.find_first_of("\r\n"), std::string::npos) << entry.text;
+        lines += entry.text + "|";
+    }
+    EXPECT_NE(lines.find("'pos\\ntion'"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("pics/two\\r\\nlines.png"), std::string::npos) << lines;
+}
+
 TEST_F(LayoutReaderTest, AMissingPictureLeavesTheSpriteInPlaceWithTheLayoutsSize) {
     auto root = loadText(R"({"root": {"children": [
         {"type": "sprite", "name": "gone", "picture": "pics/none.png", "size": [30, 40], "position": [5, 6]},

@@ -242,6 +242,14 @@ TEST_F(TimelineTest, TracksOnMissingNodesAreSkippedWithOneErrorLine) {
         << logged()[0];
     frames(5);
     EXPECT_NEAR(root->getChildByName("a")->getRotation(), 10, 1e-3) << "the good track plays";
+
+    // Its screen shows again, and again: the same fault of the same file is not told again.
+    for (int i = 0; i < 2; ++i) {
+        auto again = LayoutReader::load("p.csb");
+        scene->addChild(again);
+        Timeline::load("p.csb")->playOn(again, true);
+    }
+    EXPECT_EQ(logged().size(), 1u);
 }
 
 TEST_F(TimelineTest, ATimelineWaitsWhileItsTreeIsNotInTheRunningScene) {

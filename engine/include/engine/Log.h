@@ -1,9 +1,16 @@
-// Log: one line per message on standard error, tagged with the module that speaks.
+// Log: one line per message on standard error, tagged with the module that speaks; a message
+// that holds a line break or another control character is written with it escaped.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
+
+// The text on one line: control characters (line breaks, tabs, terminal escapes, NUL) are
+// written as \n, \r, \t or \xHH. Whatever a line echoes (a file name, an option's value, a
+// layout's text) goes through it, so that a report is always one line.
+std::string oneLine(std::string_view text);
 
 enum class LogLevel { Info, Warning, Error };
 

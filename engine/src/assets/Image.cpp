@@ -1,5 +1,6 @@
-// Image: decoding through IMG_Load, then conversion to RGBA32 so every picture reaches the
-// rest of the engine in one layout; encoding by wrapping the pixels in an SDL surface.
+// Image: decoding PNG through libpng (LibpngDecoder) and JPEG through IMG_Load and a conversion
+// to RGBA32, so every picture reaches the rest of the engine in one layout; encoding by wrapping
+// the pixels in an SDL surface.
 #include "engine/Image.h"
 
 #include "engine/FileUtils.h"
@@ -8,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "assets/LibpngDecoder.h"
 #include "assets/PictureHeader.h"
 
 #include <cerrno>
@@ -167,9 +169,17 @@ Image Image::fromFile(const std::filesystem::path& absolute) {
                                " in all are loaded");
         return {};
     }
-    const char* type = header->format == detail::PictureHeader::Format::Png ? "PNG" : "JPG";
+    if (header->format == detail::PictureHeader::Format::Png) {
+        Image image;
+        if (!detail::decodeWithLibpng(*bytes, image, problem)) {
+            logErrorOnce(kTag, "cannot decode image file " + name + ": " + problem);
+            return {};
+        }
+        return image;
+    }
+    // SDL_image's JPEG loader keeps libjpeg's messages to itself.
     Surface loaded(
-        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, type));
+        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, "JPG"));
     if (!loaded) {
         logErrorOnce(kTag, "cannot decode image file " + name + ": " + IMG_GetError());
         return {};

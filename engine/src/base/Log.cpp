@@ -32,13 +32,37 @@ const char* levelName(LogLevel level) {
 }
 } // namespace
 
+std::string oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
 void log(LogLevel level, std::string_view tag, std::string_view message) {
+    const std::string line = oneLine(message);
     if (currentSink) {
-        currentSink(level, tag, message);
+        currentSink(level, tag, line);
         return;
     }
-    std::fprintf(stderr, "[%.*s] %s: %.*s\n", static_cast<int>(tag.size()), tag.data(), levelName(level),
-                 static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[%.*s] %s: %s\n", static_cast<int>(tag.size()), tag.data(), levelName(level),
+                 line.c_str());
 }
 
 bool logOnce(LogLevel level, std::string_view tag, std::string_view message) {

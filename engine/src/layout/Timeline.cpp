@@ -156,7 +156,8 @@ void Timeline::playOn(Node* root, bool loop) const {
         std::string line = source_ + ": " + problem + "; track skipped";
         if (problems > 1)
             line += " (and " + std::to_string(problems - 1) + " more)";
-        logError("layout", line);
+        // The same file's tracks fail the same way each time its screen shows: one line.
+        logErrorOnce("layout", line);
     }
 
     // Playing again restarts: the timeline actions already on these nodes go first.
