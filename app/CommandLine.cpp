@@ -4,6 +4,8 @@
 #include "NodePath.h"
 #include "ScriptParser.h"
 
+#include "engine/Log.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -34,10 +36,8 @@ std::string storeValueProblem(const std::string& value) {
     return "the value must be true, false or a whole number, got \"" + value + "\"";
 }
 
-} // namespace
-
-std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector<std::string>& args,
-                                                               const std::filesystem::path& defaultAssets) {
+std::variant<DriverOptions, CommandLineError> parseArguments(const std::vector<std::string>& args,
+                                                             const std::filesystem::path& defaultAssets) {
     DriverOptions o;
     bool seedGiven = false;
     o.assetsDir = defaultAssets;
@@ -136,6 +136,17 @@ std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector
     if (o.autoplayDir && (o.script || o.seconds))
         return CommandLineError{"--autoplay plays on its own; it takes neither --script nor --seconds"};
     return o;
+}
+
+} // namespace
+
+std::variant<DriverOptions, CommandLineError> parseCommandLine(const std::vector<std::string>& args,
+                                                               const std::filesystem::path& defaultAssets) {
+    auto parsed = parseArguments(args, defaultAssets);
+    // A refusal echoes the values it refuses, which may hold line breaks: it stays one line.
+    if (auto* error = std::get_if<CommandLineError>(&parsed))
+        error->message = engine::oneLine(error->message);
+    return parsed;
 }
 
 } // namespace tovi

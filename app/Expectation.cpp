@@ -84,6 +84,9 @@ ScriptValue ScriptValue::parse(const ScriptToken& token) {
     } else if (token.text == "null") {
         v.kind = Kind::Null;
     } else if (auto n = parseNumber(token.text)) {
+        // nan equals nothing and inf passes every ordering: such a test says nothing.
+        if (!std::isfinite(*n))
+            throw ScriptError("bad value \"" + token.text + "\": a number in an expect must be finite");
         v.kind = Kind::Number;
         v.number = *n;
     } else {

@@ -4,12 +4,12 @@
 #include "NodeDump.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace tovi {
 
@@ -59,7 +59,7 @@ ScriptStatus ScriptRunner::run(std::string_view script) {
     try {
         commands = parse(script);
     } catch (const ScriptError& e) {
-        err_ << e.what() << "\n";
+        err_ << engine::oneLine(e.what()) << "\n";
         return e.status();
     }
     for (const auto& c : commands) {
@@ -67,12 +67,12 @@ ScriptStatus ScriptRunner::run(std::string_view script) {
             execute(c);
         } catch (const ScriptError& e) {
             out_.flush();
-            err_ << "line " << c.line << ": " << e.what() << "\n";
+            err_ << "line " << c.line << ": " << engine::oneLine(e.what()) << "\n";
             return e.status();
         } catch (const std::exception& e) {
             // A fault of the host (a state line that is not JSON-shaped, ...): the run ends cleanly.
             out_.flush();
-            err_ << "line " << c.line << ": the line could not run: " << e.what() << "\n";
+            err_ << "line " << c.line << ": the line could not run: " << engine::oneLine(e.what()) << "\n";
             return ScriptStatus::Malformed;
         }
         out_.flush();
@@ -83,18 +83,17 @@ ScriptStatus ScriptRunner::run(std::string_view script) {
 ScriptStatus ScriptRunner::runFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
-        err_ << "cannot read the script " << file.string() << ": it is a folder\n";
+        err_ << "cannot read the script " << engine::oneLine(file.string()) << ": it is a folder\n";
         return ScriptStatus::Malformed;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
-        err_ << "cannot read the script " << file.string() << "\n";
+    // Read whole before its first line runs. A pipe may bring it, but no stream without end.
+    std::string problem;
+    const auto text = engine::FileUtils::readPath(file, problem, {kMaxScriptBytes, false});
+    if (!text) {
+        err_ << "cannot read the script " << engine::oneLine(file.string()) << ": " << problem << "\n";
         return ScriptStatus::Malformed;
     }
-    return run(text.str());
+    return run(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
 }
 
 void ScriptRunner::runLine(std::string_view line) {

@@ -23,6 +23,9 @@ namespace tovi {
 class ScriptRunner {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // A script is read whole before it runs; no script comes near it (the longest e2e script
+    // is 15 KB), and the commands of a larger one would take hundreds of megabytes.
+    static constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 
     // Writes the current frame as a PNG; false with `error` set when it cannot.
     using ScreenshotWriter = std::function<bool(const std::filesystem::path& file, std::string& error)>;
@@ -33,7 +36,8 @@ public:
 
     // Parses every line, then runs them in order. Stops at the first line that fails.
     ScriptStatus run(std::string_view script);
-    // The same for a file; a file that cannot be read is malformed (status 2).
+    // The same for a file; a file that cannot be read, or is larger than kMaxScriptBytes, is
+    // malformed (status 2).
     ScriptStatus runFile(const std::filesystem::path& file);
 
     // Parses the whole script; throws ScriptError with "line N: " in front of the reason.

@@ -99,4 +99,20 @@ TEST(DriverCommandLine, RefusesLinesItCannotRun) {
     }
 }
 
+TEST(DriverCommandLine, ARefusedValueIsEchoedWithItsLineBreaksEscaped) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--headless", "--size", "10\nx10"}, "got \"10\\nx10\""},
+        {{"--headless", "--store", "coin=1\r\n2"}, "got \"1\\r\\n2\""},
+        {{"--headless", "--fa\nst"}, "unknown option \"--fa\\nst\""},
+        {{"--headless", "--assets", "no\nfolder"}, "--assets no\\nfolder: no such folder"},
+    };
+    for (const auto& [args, message] : cases) {
+        auto parsed = parseCommandLine(args, "/built/assets");
+        const auto* e = std::get_if<CommandLineError>(&parsed);
+        ASSERT_NE(e, nullptr) << args.back();
+        EXPECT_NE(e->message.find(message), std::string::npos) << e->message;
+        EXPECT_EQ(e->message.find_first_of("\r\n"), std::string::npos) << e->message;
+    }
+}
+
 } // namespace

@@ -1,6 +1,12 @@
 // How a script run ends: the exit status and the reason printed with the line number.
 #include "TestHost.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 using namespace tovi;
 using namespace tovi::test;
 
@@ -103,6 +109,26 @@ const EndCase kEnds[] = {
      "screenshot x.png\n",
      ScriptStatus::Malformed,
      {"line 1:", "no renderer"}},
+    {"an expected value that is not a number",
+     "expect root:box width == nan\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "bad value \"nan\": a number in an expect must be finite"}},
+    {"an ordering against infinity",
+     "expect root:box width < inf\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "\"inf\""}},
+    {"a count against infinity",
+     "expect state.java count getSDPictures <= -inf\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "\"-inf\""}},
+    {"a list item that is not a number",
+     "expect state.java has nan\n",
+     ScriptStatus::Malformed,
+     {"line 1:", "nan"}},
+    {"control characters in an echoed word",
+     "wait 1\nfl\x0by\x1b[2J 3,4\n",
+     ScriptStatus::Malformed,
+     {"line 2:", "unknown command \"fl\\x0by\\x1b[2J\""}},
     {"a failed expect on a node",
      "expect root:box width == 40\nexpect root:box width == 99\n",
      ScriptStatus::ExpectFailed,
@@ -161,6 +187,37 @@ TEST_F(ScriptRun, StopsBeforeAnyLineRunsWhenALineIsMalformed) {
     EXPECT_EQ(run("wait 1\nlog hello\nbogus\n"), ScriptStatus::Malformed);
     EXPECT_EQ(frames(), 0u);
     EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ScriptRun, AScriptBeyondItsBoundIsOneLineAndMalformedBeforeAnyLineRuns) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tovi-script-bound-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string line = "log x\n";
+    std::string text;
+    while (text.size() <= ScriptRunner::kMaxScriptBytes)
+        text += line;
+    std::ofstream(dir / "long.txt", std::ios::binary) << text;
+    struct Case {
+        std::filesystem::path file;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {dir / "long.txt", "long.txt: larger than 4 MiB\n"},
+        // A stream without end, as a device or a pipe can be, is held to the same bound.
+        {"/dev/zero", "cannot read the script /dev/zero: larger than 4 MiB\n"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        err.str("");
+        ScriptRunner runner(host, out, err);
+        EXPECT_EQ(runner.runFile(c.file), ScriptStatus::Malformed) << c.file;
+        EXPECT_EQ(out.str(), "") << c.file;
+        const std::string printed = err.str();
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScriptRun, StopsAtTheExpectThatFails) {
