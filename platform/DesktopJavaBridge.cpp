@@ -191,9 +191,10 @@ std::optional<std::string> DesktopJavaBridge::callStaticString(std::string_view 
     std::error_code ec;
     std::filesystem::create_directories(pictures_, ec);
     std::filesystem::path file;
+    // A name that anything holds is taken, a link that leads nowhere included.
     do {
         file = pictures_ / ("tovi-care-" + std::to_string(++pictureCount_) + ".png");
-    } while (std::filesystem::exists(file, ec));
+    } while (std::filesystem::exists(std::filesystem::symlink_status(file, ec)));
     lastPicture_ = std::filesystem::absolute(file).string();
     return lastPicture_;
 }

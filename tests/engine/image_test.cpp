@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,40 @@ TEST_F(ImageTest, AWriteThatFailsOnAFullDiskIsReportedAsFailed) {
         ASSERT_EQ(log.lines().size(), 1u) << jpeg;
         EXPECT_THAT(log.lines()[0], HasSubstr("/dev/full"));
     }
+}
+
+TEST_F(ImageTest, APictureThatKeepsWhatIsThereOnlyEverMakesANewFile) {
+    const Image image(2, 2, 1, 2, 3, 255);
+    std::ofstream(dir / "taken.png") << "mine";
+    std::ofstream(dir / "target.png") << "theirs";
+    fs::create_symlink(dir / "target.png", dir / "link.png");
+    fs::create_symlink(dir / "nowhere.png", dir / "dangling.png");
+    struct Case {
+        fs::path file;
+        const char* inLine;
+    };
+    const Case cases[] = {
+        {dir / "taken.png", "the name is taken"},
+        {dir / "link.png", "the name is taken"},
+        {dir / "dangling.png", "the name is taken"},
+        {fs::path((dir / "a.png").string() + std::string("\0.jpg", 5)), "holds a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(image.savePng(c.file, Image::Existing::Keep)) << c.file;
+        ASSERT_EQ(log.lines().size(), 1u) << c.file;
+        EXPECT_THAT(log.lines()[0], HasSubstr(c.inLine));
+    }
+    const auto text = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text(dir / "taken.png"), "mine");
+    EXPECT_EQ(text(dir / "target.png"), "theirs");
+    EXPECT_FALSE(fs::exists(dir / "nowhere.png"));
+    EXPECT_FALSE(fs::exists(dir / "a.png"));
+    ASSERT_TRUE(image.savePng(dir / "new.png", Image::Existing::Keep));
+    EXPECT_EQ(Image::fromFile(dir / "new.png").pixels, image.pixels);
 }
 
 TEST_F(ImageTest, SavingAnEmptyImageOrIntoAMissingFolderFailsWithOneErrorNamingTheFile) {

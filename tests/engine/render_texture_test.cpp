@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,33 @@ TEST_F(RenderTextureTest, TheWriterIsToldAfterTheFrameWhetherTheFileWasWritten) 
     Director::instance().step(1.0 / 60.0);
     EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{
                         {"shot.png", true}, {"shot.png", false}, {"shot.jpg", true}}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTextureTest, ACanvasIsWrittenOnlyIntoANewFileAndNeverByANameWithANul) {
+    auto canvas = RenderTexture::create(8, 8);
+    canvas->clear({1, 2, 3, 255});
+    const auto dir = makeTestTempDir("tovi-canvas-new");
+    std::ofstream(dir / "taken.png") << "the player's own";
+    std::filesystem::create_symlink(dir / "elsewhere.png", dir / "dangling.png");
+    // The extension says JPEG; the name up to the NUL says PNG.
+    const std::string withNul = (dir / "shot.png").string() + std::string("\0.jpg", 5);
+    captured.clear();
+    EXPECT_FALSE(canvas->saveToFile(withNul));
+    ASSERT_EQ(logged().size(), 1u);
+    EXPECT_NE(logged()[0].find("holds a NUL byte"), std::string::npos) << logged()[0];
+    std::vector<std::pair<std::string, bool>> told;
+    for (const char* name : {"taken.png", "dangling.png", "fresh.png"})
+        ASSERT_TRUE(canvas->saveToFile((dir / name).string(),
+                                       [&told, name](bool written) { told.emplace_back(name, written); }));
+    Director::instance().step(1.0 / 60.0);
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{
+                        {"taken.png", false}, {"dangling.png", false}, {"fresh.png", true}}));
+    std::ifstream taken(dir / "taken.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(taken), std::istreambuf_iterator<char>()),
+              "the player's own");
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.png")) << "written through the link";
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
     std::filesystem::remove_all(dir);
 }
 

@@ -23,6 +23,8 @@
 #include <engine/Sprite.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using Strings = std::vector<std::string>;
 
@@ -203,6 +205,24 @@ TEST_F(PrintScreenPanel, AFailedWriteAsksForNoActionAndTheNextPressWritesAgain) 
     EXPECT_EQ(javaCalls(), (Strings{"getSDPictures", "savePrintScreen"}));
     EXPECT_EQ(picturesOnDisk().size(), 1u);
     EXPECT_TRUE(ToviPrintScreenManager::getInstance()->getSaved());
+}
+
+TEST_F(PrintScreenPanel, APictureNeverGoesThroughALinkOrOverAFileOfThePicturesFolder) {
+    const std::filesystem::path pictures = options.picturesDir;
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_symlink(dataDir / "elsewhere.png", pictures / "tovi-care-1.png");
+    std::ofstream(pictures / "tovi-care-2.png") << "the player's own";
+    bootWithPanelOpen();
+    pressSave();
+    press("photo");
+    advance(0.5);
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "elsewhere.png")) << "written through the link";
+    std::ifstream own(pictures / "tovi-care-2.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), std::istreambuf_iterator<char>()),
+              "the player's own");
+    EXPECT_EQ(state()["pictures"], (nlohmann::ordered_json{"tovi-care-3.png"}));
+    EXPECT_EQ(engine::Image::fromFile(pictures / "tovi-care-3.png").width,
+              static_cast<int>(engine::Director::instance().getWinSize().width));
 }
 
 TEST_F(PrintScreenPanel, AnEmptyPathWritesNothingCallsNothingAndTheNextPressAsksAgain) {

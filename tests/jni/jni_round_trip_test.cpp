@@ -12,12 +12,17 @@
 #include "state/ToviSoundManager.h"
 
 #include <engine/AudioEngine.h>
+#include <engine/Director.h>
+#include <engine/RenderTexture.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +146,23 @@ TEST_F(JNIRoundTrip, GetSDPicturesAnswersThePathJavaHoldsAsUTF8ThroughJNI) {
         EXPECT_EQ(*path, c.expected);
         EXPECT_EQ(javaCalls(), Calls{"getSDPictures"});
     }
+}
+
+TEST_F(JNIRoundTrip, APathFromJavaThatHoldsANulIsKeptWholeAndTheCanvasRefusesIt) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tovi-jni-nul-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "tovi-care-1.png").string();
+    jvmtest::callWithString(kHelper, "setPicturesPath", toUtf16(png.c_str()) + u'\0' + u".jpg");
+    const std::optional<std::string> path = callJavaString("getSDPictures");
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, png + std::string("\0.jpg", 5)) << "JNI keeps what follows the NUL";
+    auto canvas = engine::RenderTexture::create(4, 4);
+    EXPECT_FALSE(canvas->saveToFile(*path));
+    engine::Director::instance().step(1.0 / 60);
+    EXPECT_FALSE(std::filesystem::exists(png)) << "JPEG data under a .png name";
+    std::filesystem::remove_all(dir);
+    javaCalls();
 }
 
 TEST_F(JNIRoundTrip, AMissingClassOrMethodOrSignatureIsSkippedThroughJNIWithNoExceptionPending) {

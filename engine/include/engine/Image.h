@@ -30,11 +30,18 @@ struct Image {
     // The same fault of the same file is reported once.
     static Image fromFile(const std::filesystem::path& absolute);
 
+    // What a save does where something is at the path already.
+    enum class Existing {
+        Replace, // the file there is replaced (through a symbolic link, if the path is one)
+        Keep,    // nothing is written: the picture only ever makes a new file, never through a link
+    };
+
     // Write the picture (JPEG drops alpha). False, after one error line naming the file, when
-    // the image is empty or the file cannot be written whole (a full disk included); a file
-    // cut short is removed.
-    bool savePng(const std::filesystem::path& file) const;
-    bool saveJpeg(const std::filesystem::path& file, int quality = 90) const;
+    // the image is empty, the name holds a NUL byte, something is kept at the path, or the file
+    // cannot be written whole (a full disk included); a file cut short is removed.
+    bool savePng(const std::filesystem::path& file, Existing existing = Existing::Replace) const;
+    bool saveJpeg(const std::filesystem::path& file, int quality = 90,
+                  Existing existing = Existing::Replace) const;
 };
 
 } // namespace engine

@@ -51,11 +51,12 @@ public:
     int pixelWidth() const { return texture_->image().width; }
     int pixelHeight() const { return texture_->image().height; }
 
-    // Writes the pixels (alpha included for PNG) to an absolute path after the current frame
-    // has been drawn; the file type comes from the extension (.png, .jpg, .jpeg, any case).
-    // False at once, with one error line, for another extension; true once the write is queued
-    // (a failed write reports its own error line when it happens). `onWritten`, when given, is
-    // called after the write with whether the file was written.
+    // Writes the pixels (alpha included for PNG) to a new file at an absolute path after the
+    // current frame has been drawn; the file type comes from the extension (.png, .jpg, .jpeg,
+    // any case). Nothing is written over a file or through a link already at the path. False at
+    // once, with one error line, for another extension or a name that holds a NUL byte; true
+    // once the write is queued (a failed write reports its own error line when it happens).
+    // `onWritten`, when given, is called after the write with whether the file was written.
     bool saveToFile(const std::string& absolutePath, std::function<void(bool written)> onWritten = {});
 
     std::string describeTexture() const override { return texture_->name(); }

@@ -13,12 +13,14 @@
 #include "assets/PictureHeader.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -74,30 +76,48 @@ SDL_RWops* memoryWriter(std::vector<unsigned char>& into) {
 }
 
 // Writes the bytes and checks every step, the close included: a full disk often shows only
-// there. A file that could not be written whole is removed, so no cut picture is left.
+// there. A file that could not be written whole is removed, so no cut picture is left. Kept,
+// the path must be free: a file there stays as it is, and a link there (even one that leads
+// nowhere) is not followed.
 bool writeWhole(const std::filesystem::path& file, const std::vector<unsigned char>& bytes,
-                std::string& problem) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        problem = std::strerror(errno);
+                Image::Existing existing, std::string& problem) {
+    const bool keep = existing == Image::Existing::Keep;
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (keep ? O_EXCL | O_NOFOLLOW : O_TRUNC), 0644);
+    if (fd < 0) {
+        problem =
+            keep && errno == EEXIST ? "the name is taken (a file or a link is there)" : std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
-    if (!ok)
-        problem = std::strerror(errno);
-    if (std::fclose(out) != 0 && ok) {
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+        else
+            problem = n < 0 ? std::strerror(errno) : "nothing could be written";
+    }
+    if (::close(fd) != 0 && ok) {
         problem = std::strerror(errno);
         ok = false;
     }
     if (!ok) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec))
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)))
             std::filesystem::remove(file, ec);
     }
     return ok;
 }
 
 bool checkSavable(const Image& image, const std::filesystem::path& file) {
+    // A NUL would end the name early: "a.png\0.jpg" is a JPEG written as a.png.
+    if (file.native().find('\0') != std::string::npos) {
+        logError(kTag, "cannot write " + file.string() + ": the name holds a NUL byte");
+        return false;
+    }
     if (!image.empty() && image.pixels.size() == static_cast<size_t>(image.width) * image.height * 4)
         return true;
     logError(kTag, "cannot write " + file.string() + ": the image is empty");
@@ -107,7 +127,8 @@ bool checkSavable(const Image& image, const std::filesystem::path& file) {
 using Encoder = std::function<int(SDL_Surface*, SDL_RWops*)>;
 
 // Encodes into memory, then writes the file: the encoders do not report a write that failed.
-bool save(const Image& image, const std::filesystem::path& file, const char* format, const Encoder& encode) {
+bool save(const Image& image, const std::filesystem::path& file, Image::Existing existing, const char* format,
+          const Encoder& encode) {
     if (!checkSavable(image, file))
         return false;
     Surface surface = wrap(image);
@@ -119,7 +140,7 @@ bool save(const Image& image, const std::filesystem::path& file, const char* for
         return false;
     }
     std::string problem;
-    if (!writeWhole(file, encoded, problem)) {
+    if (!writeWhole(file, encoded, existing, problem)) {
         logError(kTag, std::string("cannot write ") + format + " file " + file.string() + ": " + problem);
         return false;
     }
@@ -202,13 +223,13 @@ Image Image::fromFile(const std::filesystem::path& absolute) {
     return image;
 }
 
-bool Image::savePng(const std::filesystem::path& file) const {
-    return save(*this, file, "PNG",
+bool Image::savePng(const std::filesystem::path& file, Existing existing) const {
+    return save(*this, file, existing, "PNG",
                 [](SDL_Surface* surface, SDL_RWops* out) { return IMG_SavePNG_RW(surface, out, 0); });
 }
 
-bool Image::saveJpeg(const std::filesystem::path& file, int quality) const {
-    return save(*this, file, "JPEG", [quality](SDL_Surface* surface, SDL_RWops* out) {
+bool Image::saveJpeg(const std::filesystem::path& file, int quality, Existing existing) const {
+    return save(*this, file, existing, "JPEG", [quality](SDL_Surface* surface, SDL_RWops* out) {
         return IMG_SaveJPG_RW(surface, out, 0, quality);
     });
 }

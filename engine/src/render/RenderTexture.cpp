@@ -69,6 +69,11 @@ void RenderTexture::clear(Color4B c) {
 }
 
 bool RenderTexture::saveToFile(const std::string& absolutePath, std::function<void(bool written)> onWritten) {
+    // The extension is read from the whole name, the file would be opened by it up to a NUL.
+    if (absolutePath.find('\0') != std::string::npos) {
+        logError(kTag, "cannot write the canvas to " + absolutePath + ": the name holds a NUL byte");
+        return false;
+    }
     std::string ext = std::filesystem::path(absolutePath).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
     const bool png = ext == ".png";
@@ -80,7 +85,8 @@ bool RenderTexture::saveToFile(const std::string& absolutePath, std::function<vo
     RefPtr<RenderTexture> self(this);
     Director::instance().runAfterFrame([self, absolutePath, png, onWritten = std::move(onWritten)] {
         const Image& pixels = self->image();
-        const bool written = png ? pixels.savePng(absolutePath) : pixels.saveJpeg(absolutePath);
+        const bool written = png ? pixels.savePng(absolutePath, Image::Existing::Keep)
+                                 : pixels.saveJpeg(absolutePath, 90, Image::Existing::Keep);
         if (onWritten)
             onWritten(written);
     });
