@@ -8,7 +8,6 @@
 #include "engine/Ref.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine {
 
@@ -18,8 +17,9 @@ class Node;
 // last bit for every x: both are one and the same real number, rounded once. 0 for every other d.
 double exactReciprocal(double d);
 
+// Seconds that do not count: a step within this of an action's or a timer's end reaches it, so
+// that float sums of frame lengths do not cost a frame.
 inline constexpr double kTimeEpsilon = 1e-6;
-inline constexpr unsigned kRepeatUnlimited = std::numeric_limits<unsigned>::max();
 
 class Action : public Ref {
 public:
@@ -27,6 +27,7 @@ public:
     // by advance() (Actions.h) without a virtual call, every other one through step().
     enum class Kind : unsigned char { Other, Interval, Sequence, RepeatForever };
 
+    // Which of the kinds above the action is; fixed when it is made.
     Kind kind() const { return kind_; }
 
     // Binds the action to its target and resets its progress; called when it starts.
@@ -44,6 +45,7 @@ public:
 
     // Set by the action manager when the action is stopped; a stopped action never steps again.
     bool isStopped() const { return stopped_; }
+    // Marks the action stopped (and, in a list or repeat, the actions it runs).
     virtual void markStopped() { stopped_ = true; }
 
 protected:
@@ -63,6 +65,7 @@ private:
 // A subclass that steps otherwise (overrides step) says so with Kind::Other.
 class IntervalAction : public Action {
 public:
+    // An action of `duration` seconds (below 0 counts as 0: it ends at its first step).
     explicit IntervalAction(double duration, Kind kind = Kind::Interval)
         : Action(kind), duration_(duration < 0 ? 0 : duration), reciprocal_(exactReciprocal(duration_)) {}
     void startWithTarget(Node* target) override;
@@ -103,6 +106,7 @@ private:
 class InstantAction : public Action {
 public:
     double step(double dt) override;
+    // Acts on the target; called once, at the action's first step.
     virtual void execute() = 0;
 };
 

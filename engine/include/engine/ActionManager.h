@@ -42,10 +42,10 @@ public:
     void resumeTarget(const Node* target);
     // True while `target` is paused; false for a target the manager does not know.
     bool isTargetPaused(const Node* target) const;
-    // Steps every running action of every unpaused target by `dt` seconds, in the order the
-    // targets first got an action; actions added during the pass first step in the next one.
     // How many targets the manager keeps entries for, forgotten ones not yet dropped included.
     size_t targetEntries() const { return order_.size(); }
+    // Steps every running action of every unpaused target by `dt` seconds, in the order the
+    // targets first got an action; actions added during the pass first step in the next one.
     void update(double dt);
     // Stops and forgets every action of every target.
     void clear();
