@@ -11,6 +11,8 @@
 
 namespace engine {
 
+// The base of every reference-counted object. It starts with no reference: the first RefPtr
+// (make() gives one) takes it, and the last one to go destroys it.
 class Ref {
 public:
     Ref() { ++live_; }
@@ -22,12 +24,14 @@ public:
     // a game torn down leaves as many as there were before it started.
     static std::size_t liveCount() { return live_; }
 
+    // Takes a reference; each must be given back with release().
     void retain() { ++refCount_; }
     // Destroys the object when the last reference goes.
     void release() {
         if (--refCount_ <= 0)
             destroy();
     }
+    // The references held now.
     int referenceCount() const { return refCount_; }
 
     // Shared liveness flag used by weak handles; made on first request.
@@ -40,8 +44,11 @@ private:
     int refCount_ = 0; // last, so that a derived class's first fields share its cache line
 };
 
+// An owning pointer: it holds one reference of its object while it points at it.
 template <class T> class RefPtr {
 public:
+    // Null; or holding `p` (taking a reference when p is not null); copies take one more and a
+    // move hands its reference over, leaving the source null.
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* p) : p_(p) {
@@ -51,15 +58,18 @@ public:
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U> RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    // Gives its reference back.
     ~RefPtr() {
         if (p_)
             p_->release();
     }
+    // Points at what `o` points at; the reference it held before is given back.
     RefPtr& operator=(RefPtr o) noexcept {
         std::swap(p_, o.p_);
         return *this;
     }
 
+    // The object, or null; the pointer is valid while this RefPtr holds it.
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
@@ -75,8 +85,10 @@ template <class T, class... Args> RefPtr<T> make(Args&&... args) {
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }
 
+// A pointer that holds no reference and reads as null once its object has been destroyed.
 template <class T> class WeakRef {
 public:
+    // Null, or watching `p`; assigning a pointer watches that one instead.
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
     WeakRef(T* p) { reset(p); }
@@ -85,6 +97,7 @@ public:
         return *this;
     }
 
+    // Watches `p` (null: nothing) from now on.
     void reset(T* p = nullptr) {
         p_ = p;
         alive_ = p ? static_cast<const Ref*>(p)->aliveFlag() : nullptr;
