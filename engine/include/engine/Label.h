@@ -17,10 +17,13 @@ namespace engine {
 
 class Label : public Node {
 public:
+    // The bounds above: the bytes of text drawn, the largest font size, the pixels of a picture.
     static constexpr size_t kMaxTextBytes = 4096;
     static constexpr float kMaxFontSize = 512.0f;
     static constexpr long kMaxPixels = 4096L * 4096L;
 
+    // A label of `text` in that font (the default one when none is named) at `fontSize` points,
+    // drawn at once; create() gives it held.
     Label(std::string text, std::string fontPath, float fontSize);
     static RefPtr<Label> create(std::string text, float fontSize);
     static RefPtr<Label> create(std::string text, std::string fontPath, float fontSize);
@@ -31,10 +34,13 @@ public:
     static void setDefaultFontPath(std::string path);
 
     const std::string& getString() const { return text_; }
+    // Draws the new text (the same text again costs nothing); the content size follows.
     void setString(std::string text);
     float getFontSize() const { return fontSize_; }
+    // Draws the text at the new size (brought into 1..kMaxFontSize); the content size follows.
     void setFontSize(float size);
     const std::string& getFontPath() const { return fontPath_; }
+    // The node's colour, which tints the text.
     void setTextColor(const Color3B& c) { setColor(c); }
     // True when the font could not be opened (the label draws nothing).
     bool isFontMissing() const { return fontMissing_; }

@@ -21,15 +21,18 @@
 
 namespace engine {
 
+// A button of a Menu: it is selected while a finger is on it and activated when it lifts there.
 class MenuItem : public Node {
 public:
     // Called with the item itself when the item is activated.
     using Callback = std::function<void(Node*)>;
 
+    // An enabled, unselected item that calls `callback` (none: activating it does nothing).
     explicit MenuItem(Callback callback = {});
     std::string className() const override { return "MenuItem"; }
 
     bool isEnabled() const { return enabled_; }
+    // A disabled item is skipped by its menu's touches and is unselected at once.
     virtual void setEnabled(bool enabled);
     bool isSelected() const { return selected_; }
     // The finger is on the item / has left it.
@@ -50,6 +53,8 @@ private:
 // of the normal picture; anchor (0.5, 0.5). Missing files give the texture cache's error line.
 class MenuItemImage : public MenuItem {
 public:
+    // An item of those pictures (an empty name: none) calling `callback`; create() gives it
+    // held, without a disabled picture when it is not named.
     MenuItemImage(std::string_view normal, std::string_view selected, std::string_view disabled,
                   Callback callback);
     static RefPtr<MenuItemImage> create(std::string_view normal, std::string_view selected,
@@ -62,6 +67,7 @@ public:
     void setNormalImage(std::string_view fileName);
     void setSelectedImage(std::string_view fileName);
     void setDisabledImage(std::string_view fileName);
+    // The file names of the pictures as given ("" for none).
     const std::string& normalImage() const { return normal_.name; }
     const std::string& selectedImage() const { return selected_.name; }
     const std::string& disabledImage() const { return disabled_.name; }
@@ -84,6 +90,8 @@ private:
 
 class Menu : public Node {
 public:
+    // An enabled menu over the whole window (see the top of the file); the destructor removes
+    // its listener. create() gives it held, with `items` (null ones skipped) as its children.
     Menu();
     ~Menu() override;
     static RefPtr<Menu> create();

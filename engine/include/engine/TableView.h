@@ -26,6 +26,7 @@ class TableViewCell : public Node {
 public:
     static constexpr size_t kInvalidIndex = std::numeric_limits<size_t>::max();
 
+    // An empty cell with anchor (0, 0) and no index; create() gives it held.
     TableViewCell();
     static RefPtr<TableViewCell> create() { return make<TableViewCell>(); }
     std::string className() const override { return "TableViewCell"; }
@@ -33,6 +34,7 @@ public:
     // The index the cell shows, or kInvalidIndex while it waits in the reuse queue.
     size_t getIdx() const { return idx_; }
     void setIdx(size_t idx) { idx_ = idx; }
+    // Forgets the index (the cell goes to the reuse queue).
     void reset() { idx_ = kInvalidIndex; }
 
 private:
@@ -48,6 +50,7 @@ public:
     // A cell for `idx`: a reused one (table.dequeueCell()) or a new one. The table holds a
     // reference to it from then on, so a freshly made cell may be returned directly.
     virtual RefPtr<TableViewCell> tableCellAtIndex(TableView& table, size_t idx) = 0;
+    // How many cells the list has.
     virtual size_t numberOfCellsInTableView(TableView& table) = 0;
 };
 
@@ -65,7 +68,9 @@ public:
 
 class TableView : public Node {
 public:
+    // The axis the list scrolls along.
     enum class Direction { Horizontal, Vertical };
+    // Where a vertical list starts: cell 0 at the top, or at the bottom.
     enum class VerticalFillOrder { TopDown, BottomUp };
 
     // How far (world units) a finger must move from where it came down before the gesture
@@ -73,18 +78,22 @@ public:
     static constexpr float kTouchMoveThreshold = 7.0f;
     // Length of the bounce back inside the limits after a drag, and of an animated set.
     static constexpr float kBounceDuration = 0.25f;
+    // The tag of the action that animates the offset (see isScrolling()).
     static constexpr int kScrollActionTag = 0x5c011;
 
     // `dataSource` is not owned (it is usually the table's owner; see setDataSource). The content
     // size of the table is the view size; it is the rectangle that shows and takes touches.
+    // The table is vertical, filled bottom up, and not loaded yet.
     static RefPtr<TableView> create(TableViewDataSource* dataSource, Size viewSize);
     TableView(TableViewDataSource* dataSource, Size viewSize);
     ~TableView() override;
     std::string className() const override { return "TableView"; }
 
     // ---- configuration (changing the direction or the fill order reloads from the start)
+    // The axis of scrolling; a loaded table lays its cells out again from the start.
     void setDirection(Direction d);
     Direction getDirection() const { return direction_; }
+    // Where a vertical list starts; a loaded table lays its cells out again from the start.
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return fillOrder_; }
     // Non-owning; null for none. A delegate or data source that is also a Ref (a node) is
@@ -95,6 +104,7 @@ public:
     void setDataSource(TableViewDataSource* dataSource) { dataSource_.reset(dataSource); }
     TableViewDataSource* getDataSource() const { return dataSource_.get(); }
     Size getViewSize() const { return getContentSize(); }
+    // The rectangle that shows and takes touches; a loaded table reloads for it.
     void setViewSize(Size s);
 
     // ---- content
@@ -110,6 +120,7 @@ public:
     RefPtr<TableViewCell> dequeueCell();
     // The cells in use, in index order.
     const std::vector<RefPtr<TableViewCell>>& usedCells() const { return used_; }
+    // The count the data source gave at the last load.
     size_t numberOfCells() const { return count_; }
     // The node that holds the cells; its position is the content offset.
     Node* getContainer() const { return container_.get(); }
@@ -129,6 +140,7 @@ public:
     Vec2 maxContainerOffset() const;
     // Stops a running animation of the offset where it is.
     void stopScrolling();
+    // True while an animation of the offset runs.
     bool isScrolling() const;
 
     // ---- touches (forwarded by the owner)
@@ -147,7 +159,9 @@ public:
     TableViewCell* getTouchedCell() const { return touchedCell_.get(); }
     // Makes the current touch no tap (its owner has taken the gesture for itself).
     void clearTouchedCell() { touchedCell_.reset(); }
+    // True once the current touch has moved past kTouchMoveThreshold (it is a scroll).
     bool isTouchMoved() const { return touchMoved_; }
+    // True from an accepted began to its end or cancel.
     bool isDragging() const { return tracking_; }
 
     void onEnter() override;
