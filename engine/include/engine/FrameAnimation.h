@@ -16,12 +16,15 @@ namespace engine {
 
 class FrameAnimation : public IntervalAction {
 public:
+    // An animation of `frames` (file names), `delayPerFrame` seconds each (below 0 counts as 0),
+    // `loops` times over; create() gives it held, once over unless told otherwise.
     FrameAnimation(std::vector<std::string> frames, double delayPerFrame, unsigned loops);
     static RefPtr<FrameAnimation> create(std::vector<std::string> frames, double delayPerFrame,
                                          unsigned loops = 1) {
         return make<FrameAnimation>(std::move(frames), delayPerFrame, loops);
     }
 
+    // As made.
     const std::vector<std::string>& frames() const { return frames_; }
     double delayPerFrame() const { return delay_; }
     unsigned loops() const { return loops_; }

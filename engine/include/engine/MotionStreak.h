@@ -28,13 +28,16 @@ public:
     // drawn in flat colour.
     static RefPtr<MotionStreak> create(float fadeTime, float minSegment, float strokeWidth, Color3B color,
                                        std::string_view textureFile);
+    // The same with a texture made in code (null: flat colour).
     static RefPtr<MotionStreak> createWithTexture(float fadeTime, float minSegment, float strokeWidth,
                                                   Color3B color, Texture* texture);
+    // A streak with no point yet, tinted `color`; a negative minimum segment counts as 0.
     MotionStreak(float fadeTime, float minSegment, float strokeWidth, Color3B color, RefPtr<Texture> texture,
                  std::string textureFile);
     ~MotionStreak() override;
     std::string className() const override { return "MotionStreak"; }
 
+    // As made.
     float getFadeTime() const { return fadeTime_; }
     float getMinSegment() const { return minSegment_; }
     float getStrokeWidth() const { return strokeWidth_; }

@@ -24,6 +24,7 @@ class Texture;
 class ParticleSystem : public Node {
 public:
     using PositionType = ParticlePositionType;
+    // The seed every system starts with, so that two alike systems emit alike.
     static constexpr uint32_t kDefaultSeed = 0x9e3779b9u;
 
     // A system from a particle file. A missing or malformed file gives one error line naming
@@ -32,6 +33,8 @@ public:
     static RefPtr<ParticleSystem> create(std::string_view fileName);
     // A system from a definition made in code; `name` is what getFileName() reports.
     static RefPtr<ParticleSystem> createWithDef(const ParticleDef& def, std::string name = {});
+    // A system of `def` (at most kMaxParticles particles) drawing `texture` (null: flat
+    // squares), seeded with kDefaultSeed; it emits from the start unless it has no particles.
     ParticleSystem(const ParticleDef& def, std::string fileName, RefPtr<Texture> texture);
     ~ParticleSystem() override;
     std::string className() const override { return "ParticleSystem"; }
@@ -40,11 +43,13 @@ public:
     bool isActive() const { return active_; }
     // Neither emitting nor showing a particle any more.
     bool isFinished() const { return !active_ && particles_.empty(); }
+    // The particles alive now, and the most there can be.
     size_t getParticleCount() const { return particles_.size(); }
     int getTotalParticles() const { return def_.maxParticles; }
     ParticlePositionType getPositionType() const { return def_.positionType; }
     void setPositionType(ParticlePositionType type) { def_.positionType = type; }
     float getDuration() const { return def_.duration; }
+    // Particles a second (ParticleDef::effectiveEmissionRate()).
     float getEmissionRate() const { return def_.effectiveEmissionRate(); }
     BlendMode getBlendMode() const { return def_.blend; }
     Texture* getTexture() const { return texture_.get(); }

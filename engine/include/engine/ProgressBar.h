@@ -16,15 +16,18 @@ namespace engine {
 
 class ProgressBar : public Node {
 public:
+    // A bar without a picture, at 0 %, anchor (0.5, 0.5).
     ProgressBar();
     // A bar showing that picture at 0 %. A missing file gives the texture cache's error line
     // and a bar that draws nothing. An empty name makes a bar without a picture.
     static RefPtr<ProgressBar> create(std::string_view fileName = {});
     std::string className() const override { return "ProgressBar"; }
+    // True when `node` is a ProgressBar (false for null).
     static bool isProgressBar(const Node* node) { return dynamic_cast<const ProgressBar*>(node) != nullptr; }
 
     // Sets the picture (and the content size from it); false when the file cannot be loaded.
     bool loadTexture(std::string_view fileName);
+    // Shows `texture` (null: nothing); the content size becomes its size, the file name its name.
     void setTexture(Texture* texture);
     Texture* getTexture() const { return texture_.get(); }
     const std::string& getFileName() const { return fileName_; }

@@ -20,10 +20,12 @@ class Node;
 
 class Timeline : public Ref {
 public:
+    // The frame rate the keys are counted in.
     static constexpr double kFramesPerSecond = 60.0;
     // Every action a timeline runs carries this tag.
     static constexpr int kActionTag = 0x7117;
 
+    // The property a track animates.
     enum class Property { Position, Scale, Rotation, Opacity, Visible, Picture };
 
     // One key: `value` holds the position (x, y), the scale (x, y), the rotation or the
@@ -50,10 +52,13 @@ public:
     // The timeline of a layout file; same as LayoutReader::loadTimeline.
     static RefPtr<Timeline> load(std::string_view name);
 
+    // The length as the file gives it, in frames and in seconds.
     double durationFrames() const { return durationFrames_; }
     double durationSeconds() const { return durationFrames_ / kFramesPerSecond; }
     const std::vector<Track>& tracks() const { return tracks_; }
+    // True when there is no track: playing it changes nothing.
     bool isEmpty() const { return tracks_.empty(); }
+    // The name of the file it came from ("" for one made in code without one).
     const std::string& source() const { return source_; }
 
     // Plays the timeline on a tree built from its file, from frame 0 (frame 0's values are
