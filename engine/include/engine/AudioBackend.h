@@ -6,6 +6,7 @@
 
 namespace engine {
 
+// Called on the game thread only. Names and paths are the game's (or FileUtils' full paths).
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -19,11 +20,14 @@ public:
     virtual unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
     // Stops that effect if it still plays; stale or unknown ids are ignored.
     virtual void stopEffect(unsigned id) = 0;
+    // Stops every effect that plays.
     virtual void stopAllEffects() = 0;
+    // Readies an effect so that its first play starts at once; nothing plays.
     virtual void preloadEffect(const std::string& path) = 0;
 
     // Starts a music track, replacing the one that plays.
     virtual void playMusic(const std::string& path, bool loop) = 0;
+    // Holds the track where it is / lets a held track go on; without one, nothing happens.
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     // releaseData frees the decoded track too; otherwise playing it again reuses it.

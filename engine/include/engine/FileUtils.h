@@ -18,6 +18,7 @@ namespace engine {
 
 class FileUtils {
 public:
+    // The process's one FileUtils, made on first use with no default or search path.
     static FileUtils& instance();
 
     // The asset root, searched before every search path. Relative search paths hang from it.
@@ -26,6 +27,7 @@ public:
 
     // Appends a search path; a relative one ("sound") is taken relative to the default path.
     void addSearchPath(std::string path);
+    // Forgets every search path (the default path stays); names are looked up afresh.
     void clearSearchPaths();
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
@@ -35,11 +37,13 @@ public:
     // link leads out of them, is never found. Reports nothing: callers name the missing file in
     // their own error line. What is found but is not a regular file, readPath refuses.
     std::string fullPathForFilename(std::string_view name) const;
+    // True when fullPathForFilename(name) finds it.
     bool isFileExist(std::string_view name) const;
 
     // No asset comes near it; a file beyond it is not read (one error line).
     static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
+    // What a read accepts.
     struct ReadBounds {
         size_t maxBytes = kMaxFileBytes;
         // Anything else (a FIFO, a device) is refused without being read; a reader that takes
@@ -48,7 +52,7 @@ public:
     };
 
     // The bytes of the file at that path; none, with `problem` set, when it cannot be read, is
-    // not a regular file, or is larger than the bound.
+    // not a regular file, or is larger than the bound (without bounds: the default ones).
     static std::optional<std::vector<unsigned char>> readPath(const std::filesystem::path& file,
                                                               std::string& problem, ReadBounds bounds);
     static std::optional<std::vector<unsigned char>> readPath(const std::filesystem::path& file,
@@ -61,13 +65,14 @@ public:
     // (opening or reading one can wait for good), a socket or a device. "" when it is a regular
     // file, a folder (which an opener refuses at once) or nothing yet.
     static std::string whyNotOwnFile(const std::filesystem::path& file);
-    // The whole file, found through the search paths; empty when it is missing or unreadable
-    // (a file found but not read is one error line).
+    // The whole file (as bytes or as text), found through the search paths; empty when it is
+    // missing or unreadable (a file found but not read is one error line).
     std::optional<std::vector<unsigned char>> readFile(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;
 
     // Where the game may write (the settings store, screenshots). Created when asked for;
-    // defaults to $XDG_DATA_HOME/tovi-care, else ~/.local/share/tovi-care.
+    // defaults to $XDG_DATA_HOME/tovi-care, else ~/.local/share/tovi-care; setWritablePath()
+    // chooses another.
     std::filesystem::path writablePath() const;
     void setWritablePath(std::filesystem::path path);
 

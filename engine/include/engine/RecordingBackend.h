@@ -38,13 +38,16 @@ public:
     void stopMusic(bool releaseData) override;
     bool isMusicPlaying() const override { return musicStarted_ && !musicPaused_; }
 
+    // Every call since it was made (or last cleared), in order.
     const std::vector<AudioCall>& calls() const { return calls_; }
     // Forgets the calls so far; the playing state stays.
     void clear() { calls_.clear(); }
 
+    // True while that effect is a looping one not stopped since (a one-shot is over at once).
     bool isEffectPlaying(unsigned id) const;
     // The names of the looping effects that still play, in the order they started.
     std::vector<std::string> playingEffects() const;
+    // True while a started track is held by pauseMusic().
     bool isMusicPaused() const { return musicStarted_ && musicPaused_; }
     // The track started last and not stopped since; "" when there is none.
     const std::string& musicName() const { return musicName_; }

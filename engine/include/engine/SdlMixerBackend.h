@@ -19,6 +19,7 @@ namespace engine {
 // the mix is limited so that it never clips.
 class SdlMixerBackend : public AudioBackend {
 public:
+    // Opens nothing yet; the destructor stops every sound and closes the device if it opened one.
     SdlMixerBackend();
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;

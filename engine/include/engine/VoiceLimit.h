@@ -15,6 +15,7 @@ public:
     // A voice is an index from 0; `playing` tells whether a voice is still sounding.
     using Playing = std::function<bool(int voice)>;
 
+    // At most `copies` voices a sound (at least 1).
     explicit VoiceLimit(int copies);
 
     // The voice to stop before `sound` starts once more, or -1 when fewer than the limit of its
@@ -24,6 +25,7 @@ public:
     void started(int voice, const void* sound);
     // `voice` plays nothing any more.
     void stopped(int voice);
+    // No voice plays anything any more.
     void stoppedAll();
 
 private:
