@@ -14,6 +14,7 @@
 
 namespace engine {
 
+// Every call reads its file afresh and gives new nodes, which the caller owns.
 class LayoutReader {
 public:
     // The size of a layout that does not give one, and of the node that stands in for a

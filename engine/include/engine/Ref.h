@@ -15,6 +15,7 @@ namespace engine {
 // (make() gives one) takes it, and the last one to go destroys it.
 class Ref {
 public:
+    // Counted in liveCount() from here to the destructor, which also tells weak handles it is gone.
     Ref() { ++live_; }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;

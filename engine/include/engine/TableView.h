@@ -24,6 +24,7 @@ class TableView;
 // place in the container) and tells it its index; what it shows is the data source's.
 class TableViewCell : public Node {
 public:
+    // The index of a cell that shows none.
     static constexpr size_t kInvalidIndex = std::numeric_limits<size_t>::max();
 
     // An empty cell with anchor (0, 0) and no index; create() gives it held.
