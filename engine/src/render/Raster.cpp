@@ -174,15 +174,15 @@ using D4 = hn::CappedTag<uint32_t, 4>; // four of them
 
 // Each byte of the words times its factor / 255, rounded as scale() and scale4() round. The
 // factors lie in 16-bit lanes, two to a word: `even` those of bytes 0 and 2 (blue, red), `odd`
-// those of bytes 1 and 3 (green, alpha).
+// those of bytes 1 and 3 (green, alpha). The rounding (t + (t >> 8)) >> 8 of t = x + 128 is
+// (t * 257) >> 16, one multiply-high: for t = 256 q + r both are q + (r + q) / 256 rounded
+// down, since r / 256 < 1 cannot carry the whole number r + q past a multiple of 256.
 template <class D, class V16> HWY_INLINE hn::Vec<D> scaleBytes(D d, hn::Vec<D> w, V16 even, V16 odd) {
     const hn::Repartition<uint16_t, D> d16;
-    const auto low = hn::Set(d16, 0x00FF), half = hn::Set(d16, 128);
+    const auto low = hn::Set(d16, 0x00FF), half = hn::Set(d16, 128), k257 = hn::Set(d16, 257);
     const auto w16 = hn::BitCast(d16, w);
-    auto e = (w16 & low) * even + half;
-    auto o = hn::ShiftRight<8>(w16) * odd + half;
-    e = hn::ShiftRight<8>(e + hn::ShiftRight<8>(e));
-    o = hn::ShiftRight<8>(o + hn::ShiftRight<8>(o));
+    const auto e = hn::MulHigh((w16 & low) * even + half, k257);
+    const auto o = hn::MulHigh(hn::ShiftRight<8>(w16) * odd + half, k257);
     return hn::BitCast(d, e | hn::ShiftLeft<8>(o));
 }
 
@@ -313,6 +313,9 @@ struct RowSamples {
     }
 };
 
+// Rows of pictures up to this wide are blended in one pass however many runs they have.
+constexpr int kOnePassWidth = 64;
+
 // The samples of a polygon's rows. Those of an upright rectangle all start at the same place:
 // found once, with the first pixel of every texel column where rows have several runs.
 class SampleCache {
@@ -327,7 +330,9 @@ public:
 private:
     void find(int64_t u, int64_t du, const RasterTexture& tex, int n) {
         samples_ = RowSamples(u, du, tex.width, n);
-        if (upright_ && du > 0 && tex.runs && tex.runs->runs.size() > static_cast<size_t>(tex.height))
+        // Rows short enough to go in one pass are not cut into runs.
+        if (upright_ && du > 0 && n > kOnePassWidth && tex.runs &&
+            tex.runs->runs.size() > static_cast<size_t>(tex.height))
             samples_.tabulate(table_);
     }
 
@@ -491,36 +496,65 @@ HWY_INLINE hn::Vec<D> nearSamples(D d, const uint32_t* trow, int width, int64_t 
                           hn::TableLookupLanes(low, lanes));
 }
 
-// Calls put(i, texels) for pixels [i, b) of an upright row (samples inside the picture, 0 < du
-// <= nearStep of a vector), a vector at a time; returns where the whole vectors stopped.
-template <class Put>
-HWY_INLINE int forEachNear(int i, int b, const uint32_t* trow, const RowSamples& at, Put&& put) {
-    const D32 dn;
-    const hn::RebindToSigned<D32> di;
+// Calls put(k, texels) for pixels [i, b) of an upright row (samples inside the picture, 0 < du
+// <= nearStep of a vector, at least a vector of pixels), a vector at a time. With Overlap, the
+// last vector is the row's last pixels, part of them put again (for copies: a blend would
+// read pixels the store before it has not yet written back). Returns where it stopped, or i
+// when the samples step too far for the picture's width.
+template <bool Overlap, class D, class Put>
+HWY_INLINE int forEachNear(D dn, int i, int b, const uint32_t* trow, const RowSamples& at, Put&& put) {
+    const hn::RebindToSigned<D> di;
     const int n = static_cast<int>(hn::Lanes(dn));
+    auto go = [&](auto&& texelsAt) {
+        for (; i + n <= b; i += n)
+            put(i, texelsAt(i));
+        if (Overlap && i < b) {
+            put(b - n, texelsAt(b - n));
+            return b;
+        }
+        return i;
+    };
+    if (at.du == 65536) { // a texel a pixel: the texels side by side
+        const uint32_t* t = trow + (at.u >> 16);
+        return go([&](int k) { return hn::LoadU(dn, t + k); });
+    }
     const auto steps = hn::Iota(di, 0) * hn::Set(di, static_cast<int32_t>(at.du));
-    int64_t u = at.u + at.du * i;
-    if (at.du == 65536) // a texel a pixel: the texels side by side
-        for (; i + n <= b; i += n, u += n * at.du)
-            put(i, hn::LoadU(dn, trow + (u >> 16)));
-    else if (at.du <= 65536 && at.width >= n)
-        for (; i + n <= b; i += n, u += n * at.du)
-            put(i, nearSamples<1>(dn, trow, at.width, u, steps));
-    else if (at.width >= 2 * n)
-        for (; i + n <= b; i += n, u += n * at.du)
-            put(i, nearSamples<2>(dn, trow, at.width, u, steps));
+    if (at.du <= 65536 && at.width >= n)
+        return go([&](int k) { return nearSamples<1>(dn, trow, at.width, at.u + at.du * k, steps); });
+    if (at.width >= 2 * n)
+        return go([&](int k) { return nearSamples<2>(dn, trow, at.width, at.u + at.du * k, steps); });
     return i;
 }
 
-// Whether a vector at a time pays for pixels [i, b) of an upright row, and its samples allow it.
-inline bool nearRow(int i, int b, const RowSamples& at) {
-    const int n = static_cast<int>(hn::Lanes(D32()));
+// Whether vectors of d pay for pixels [i, b) of an upright row, and its samples allow them.
+template <class D> inline bool nearRow(D d, int i, int b, const RowSamples& at) {
+    const int n = static_cast<int>(hn::Lanes(d));
     return b - i >= n && at.du > 0 && at.du <= nearStep(n);
 }
+
+// Eight pixels: half a vector on AVX-512, a whole one on AVX2, four on 128-bit targets.
+using D8 = hn::CappedTag<uint32_t, 8>;
 
 // Pixels [i0, i1) of a span over one row of the picture, tinted and blended.
 template <BlendMode B, Tinting T>
 void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at, const Tint& tint) {
+    if constexpr (kFourAtATime<T>) {
+        // A texel a pixel, all inside the picture (a picture drawn at its size): its texels
+        // side by side, a vector at a time.
+        if (at.du == 65536 && at.in0 <= i0 && i1 <= at.in1) {
+            const uint32_t* t = trow + (at.u >> 16);
+            const D32 dn;
+            const int n = static_cast<int>(hn::Lanes(dn));
+            int i = i0;
+            for (; i + n <= i1; i += n)
+                putN<B, T>(dn, d + i, hn::LoadU(dn, t + i), tint);
+            for (; i + 4 <= i1; i += 4)
+                putN<B, T>(D4(), d + i, hn::LoadU(D4(), t + i), tint);
+            for (; i < i1; ++i)
+                tint.put1<B, T>(d + i, t[i], i);
+            return;
+        }
+    }
     // The few pixels of a picture's soft edge, as a row meets it, one by one.
     if (i1 - i0 < 4) {
         for (int i = i0; i < i1; ++i)
@@ -535,9 +569,16 @@ void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSa
     int i = a;
     int64_t u = at.u + at.du * a;
     if constexpr (kFourAtATime<T>) {
-        if (nearRow(i, b, at)) {
-            i = forEachNear(i, b, trow, at, [d, &tint](int k, hn::Vec<D32> texels) {
+        // Whole vectors, then (on AVX-512) eight pixels at a time.
+        if (nearRow(D32(), i, b, at)) {
+            i = forEachNear<false>(D32(), i, b, trow, at, [d, &tint](int k, hn::Vec<D32> texels) {
                 putN<B, T>(D32(), d + k, texels, tint);
+            });
+            u = at.u + at.du * i;
+        }
+        if (hn::Lanes(D8()) < hn::Lanes(D32()) && nearRow(D8(), i, b, at)) {
+            i = forEachNear<false>(D8(), i, b, trow, at, [d, &tint](int k, hn::Vec<D8> texels) {
+                putN<B, T>(D8(), d + k, texels, tint);
             });
             u = at.u + at.du * i;
         }
@@ -559,6 +600,25 @@ void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSa
         tint.put1<B, T>(d + i, trow[u >> 16], i);
 }
 
+// Copies n words: a short row a vector at a time, in line; a long one by the library's copy.
+inline void copyWords(uint32_t* d, const uint32_t* s, int n) {
+#if HWY_TARGET != HWY_SCALAR
+    if (n <= kOnePassWidth) {
+        const D32 dn;
+        const int lanes = static_cast<int>(hn::Lanes(dn));
+        int i = 0;
+        for (; i + lanes <= n; i += lanes)
+            hn::StoreU(hn::LoadU(dn, s + i), dn, d + i);
+        for (; i + 4 <= n; i += 4)
+            hn::StoreU(hn::LoadU(D4(), s + i), D4(), d + i);
+        for (; i < n; ++i)
+            d[i] = s[i];
+        return;
+    }
+#endif
+    std::copy(s, s + n, d);
+}
+
 // Pixels [i0, i1) take their texels as they are (opaque texels that nothing tints).
 inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at) {
     const auto [a, b] = at.inside(i0, i1);
@@ -567,15 +627,14 @@ inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const
     for (int i = b; i < i1; ++i)
         d[i] = trow[at.texel(i)];
     if (at.du == 65536) {
-        const uint32_t* t = trow + (at.u >> 16);
-        std::copy(t + a, t + b, d + a);
+        copyWords(d + a, trow + (at.u >> 16) + a, b - a);
         return;
     }
     int i = a;
 #if HWY_TARGET != HWY_SCALAR
-    if (nearRow(i, b, at))
-        i = forEachNear(i, b, trow, at,
-                        [d](int k, hn::Vec<D32> texels) { hn::StoreU(texels, D32(), d + k); });
+    if (nearRow(D32(), i, b, at))
+        i = forEachNear<true>(D32(), i, b, trow, at,
+                              [d](int k, hn::Vec<D32> texels) { hn::StoreU(texels, D32(), d + k); });
 #endif
     int64_t u = at.u + at.du * i;
     // Four samples a round, each from the round's start: no chain of additions between them.
@@ -609,13 +668,11 @@ void fillRuns(uint32_t* d, int from, int to, const uint32_t* trow, const RowSamp
 // sample that rounding puts a hair outside it on the edge texel.
 struct FixedSpan {
     int64_t u, v, du, dv;
-    explicit FixedSpan(const SpanInput& in) {
-        constexpr double kOne = 65536.0;
-        const double lim = 1 << 30;
-        u = static_cast<int64_t>(std::clamp(in.u * kOne, -lim, lim));
-        v = static_cast<int64_t>(std::clamp(in.v * kOne, -lim, lim));
-        du = static_cast<int64_t>(std::clamp(in.du * kOne, -lim, lim));
-        dv = static_cast<int64_t>(std::clamp(in.dv * kOne, -lim, lim));
+    explicit FixedSpan(const SpanInput& in)
+        : u(fixed(in.u)), v(fixed(in.v)), du(fixed(in.du)), dv(fixed(in.dv)) {}
+    static int64_t fixed(double t) {
+        constexpr double kOne = 65536.0, kLimit = 1 << 30;
+        return static_cast<int64_t>(std::clamp(t * kOne, -kLimit, kLimit));
     }
     // The picture row the whole span samples, or -1 when it does not run along one.
     int uprightRow(int height) const {
@@ -624,6 +681,32 @@ struct FixedSpan {
     }
 };
 
+// Pixels [from, to) of a span that runs along picture row ty (an upright picture), which starts
+// at d.
+template <BlendMode B, Tinting T>
+inline void fillAlongRow(uint32_t* d, int from, int to, const RasterTexture& tex, int ty,
+                         const RowSamples& at, const Tint& tint) {
+    const uint32_t* trow = tex.texels + static_cast<size_t>(ty) * tex.width;
+    const uint32_t* start = tex.runs ? tex.runs->rowStart.data() + ty : nullptr;
+    if (start && at.du > 0 && start[1] == start[0] + 1) {
+        // One run: the whole row clear, opaque or neither.
+        const RowRuns::Kind kind = tex.runs->runs[start[0]].kind;
+        if (kind == RowRuns::Opaque && B == BlendMode::Alpha && T == Tinting::None)
+            copySamples(d, from, to, trow, at);
+        else if (kind != RowRuns::Clear)
+            blendSamples<B, T>(d, from, to, trow, at, tint);
+        return;
+    }
+    // A short row of several runs (a small picture's soft edge, clear corners) is blended in one
+    // pass: the vectors skip clear texels and store opaque ones as they are, and cutting the row
+    // into runs cost more than that.
+    if (!start || at.du <= 0 || (kFourAtATime<T> && to - from <= kOnePassWidth))
+        blendSamples<B, T>(d, from, to, trow, at, tint);
+    else
+        fillRuns<B, T>(d, from, to, trow, at, tex.runs->runs.data() + start[0],
+                       tex.runs->runs.data() + start[1], tint);
+}
+
 // Pixels [from, to) of one row's span of n pixels of a polygon, which starts at `row`.
 template <BlendMode B, Tinting T>
 void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, const FixedSpan& f,
@@ -631,18 +714,8 @@ void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, 
     const int tw = tex.width, th = tex.height;
     const int64_t fu = f.u, fv = f.v, dfu = f.du, dfv = f.dv;
     uint32_t* d = row;
-    const int ty0 = f.uprightRow(th);
-    if (ty0 >= 0) {
-        // The row runs along one row of the picture (an upright picture).
-        const uint32_t* trow = tex.texels + static_cast<size_t>(ty0) * tw;
-        const RowSamples& at = cache.at(fu, dfu, tex, n);
-        if (tex.runs && dfu > 0) {
-            const auto& runs = tex.runs->runs;
-            const uint32_t* start = tex.runs->rowStart.data() + ty0;
-            fillRuns<B, T>(d, from, to, trow, at, runs.data() + start[0], runs.data() + start[1], tint);
-        } else {
-            blendSamples<B, T>(d, from, to, trow, at, tint);
-        }
+    if (const int ty0 = f.uprightRow(th); ty0 >= 0) {
+        fillAlongRow<B, T>(d, from, to, tex, ty0, cache.at(fu, dfu, tex, n), tint);
         return;
     }
     // u and v are linear along the row, so the pixels that sample inside the picture lie
@@ -829,6 +902,11 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
         int y = -2, x0 = 0, x1 = 0, ty = -1;
         int64_t u = 0, du = 0;
     } last;
+    // On an upright rectangle whose picture is not sheared on it, every row has the same span
+    // and the same samples along it: only the picture row changes from row to row.
+    const bool sameSamples = poly.upright && poly.pu.dy == 0;
+    FixedSpan f(in);
+    const RowSamples* samples = nullptr; // of the rows along one picture row, while they stay
     poly.forEachRow(target, in, [&](int y, int x0, int x1, const SpanInput& span) {
         uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
         // Rows of a frame lie a page apart and seldom stay in the cache: the ones a few rows
@@ -837,19 +915,28 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
             for (int x = x0; x < std::min(x1, x0 + kFetchedAhead); x += 16)
                 __builtin_prefetch(row + kRowsAhead * target.pitch + x, 1);
         const int n = x1 - x0;
-        const FixedSpan f(span);
+        if (sameSamples && samples)
+            f.v = FixedSpan::fixed(span.v);
+        else
+            f = FixedSpan(span);
         const int ty = f.uprightRow(tex.height);
+        if (ty >= 0 && (!sameSamples || !samples))
+            samples = &cache.at(f.u, f.du, tex, n);
         const bool copies = B == BlendMode::Alpha && T == Tinting::None && ty >= 0 && isOpaqueRow(tex, ty);
         const bool asAbove = copies && last.y == y - 1 && last.ty == ty && last.x0 == x0 && last.x1 == x1 &&
                              last.u == f.u && last.du == f.du && (!hidden || hidden->sameCovers(y - 1, y));
         auto fill = [&](int a, int b) {
             if (asAbove)
-                std::copy(row - target.pitch + a, row - target.pitch + b, row + a);
+                copyWords(row + a, row - target.pitch + a, b - a);
+            else if (ty >= 0)
+                fillAlongRow<B, T>(row + x0, a - x0, b - x0, tex, ty, *samples, tint);
             else
                 fillSpan<B, T>(row + x0, a - x0, b - x0, n, tex, f, cache, tint);
         };
         if (hidden && hidden->covers(y, index))
             hidden->visible(y, x0, x1, index, fill);
+        else if (!asAbove && ty >= 0)
+            fillAlongRow<B, T>(row + x0, 0, n, tex, ty, *samples, tint);
         else
             fill(x0, x1);
         if (copies)
@@ -933,6 +1020,16 @@ constexpr int kWideCover = 32;
 // where the background, the counters and the large panels are what hides much).
 constexpr double kCoveringShare = 0.25;
 
+// The area of the box around the positions of `count` vertices (count > 0).
+double boxArea(const Vertex* v, size_t count) {
+    double x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min<double>(x0, v[i].position.x), x1 = std::max<double>(x1, v[i].position.x);
+        y0 = std::min<double>(y0, v[i].position.y), y1 = std::max<double>(y1, v[i].position.y);
+    }
+    return (x1 - x0) * (y1 - y0);
+}
+
 // The texture as the fill samples it: flat white when there is none.
 RasterTexture sampled(const RasterTexture& texture) {
     if (!texture.texels || texture.width <= 0 || texture.height <= 0)
@@ -962,10 +1059,14 @@ void AddCoverImpl(Occlusion& occlusion, const RasterTarget& target, const Raster
     const bool opaque = tex.texels == &kWhite || (tex.runs && tex.runs->opaque);
     if (!opaque && !tex.runs)
         return;
+    const double least = kCoveringShare * target.width * target.height;
+    // No polygon is larger than the box around all of them (most draws are small pictures).
+    if (count == 0 || !(boxArea(vertices, count) >= least))
+        return;
     forEachPolygon(vertices, count, [&](const Vertex* const* corners, int n) {
         Polygon poly;
         if (tintingOf(corners) != Tinting::None || !poly.setUp(target, tex, corners, n) || !poly.upright ||
-            std::fabs(poly.s.area) < kCoveringShare * target.width * target.height)
+            std::fabs(poly.s.area) < least)
             return;
         // The texel steps along a row are the same on every row: a picture turned on the
         // rectangle (by a quarter, say) or mirrored has no row that samples one picture row

@@ -115,6 +115,7 @@ struct SdlRenderer::Impl {
     std::vector<detail::RasterTexture> texels;
     size_t filled = 0;
     detail::Occlusion occlusion;
+    std::vector<uint8_t> drawnRows; // the frame's rows that some waiting draw reaches
 
     // The frame the screen holds, when it is known: a frame that draws the same is neither
     // filled nor shown again.
@@ -170,17 +171,28 @@ struct SdlRenderer::Impl {
         occlusion.finish();
         if (clearPending) {
             clearPending = false;
+            findDrawnRows(target.height, draws, vertices);
             const Color4B c = frame.clearColor();
             const Uint32 colour = SDL_MapRGB(screen->format, c.r, c.g, c.b);
-            // Rows that nothing covers are cleared by blocks, the others piece by piece.
+            // Rows that nothing covers are cleared by blocks, the others piece by piece. Blocks
+            // that no draw reaches are filled by SDL, whose stores stream past the caches; the
+            // rows draws blend onto are filled with plain stores, which leave them in the caches
+            // for those blends.
             for (int y = 0; y < target.height;) {
                 int end = y;
-                while (end < target.height && !occlusion.covers(end, -1))
+                while (end < target.height && !occlusion.covers(end, -1) && drawnRows[end] == drawnRows[y])
                     ++end;
-                if (end > y) {
+                if (end > y && !drawnRows[y]) {
                     SDL_Rect block{0, y, target.width, end - y};
                     SDL_FillRect(screen, &block, colour);
                     y = end;
+                    continue;
+                }
+                if (end > y) {
+                    for (; y < end; ++y) {
+                        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
+                        std::fill(row, row + target.width, colour);
+                    }
                     continue;
                 }
                 uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
@@ -219,6 +231,29 @@ struct SdlRenderer::Impl {
         filled = 0;
         inFrame = false;
         return same;
+    }
+
+    // Marks the rows the waiting draws' vertices reach (a row more either side, for rounding).
+    void findDrawnRows(int height, const std::vector<detail::FrameRecord::Draw>& draws,
+                       const Vertex* vertices) {
+        drawnRows.assign(static_cast<size_t>(height), 0);
+        for (size_t k = filled; k < draws.size(); ++k) {
+            const detail::FrameRecord::Draw& d = draws[k];
+            if (d.count == 0)
+                continue;
+            float low = vertices[d.first].position.y, high = low;
+            for (size_t i = d.first; i < d.first + d.count; ++i) {
+                low = std::min(low, vertices[i].position.y);
+                high = std::max(high, vertices[i].position.y);
+            }
+            // Rows count down from the top; y counts up from the bottom.
+            const float top = std::clamp(height - high - 1, 0.0f, static_cast<float>(height));
+            const float bottom = std::clamp(height - low + 1, 0.0f, static_cast<float>(height));
+            if (!(top < bottom))
+                continue;
+            std::fill(drawnRows.begin() + static_cast<long>(top),
+                      drawnRows.begin() + static_cast<long>(bottom), 1);
+        }
     }
 };
 
