@@ -162,6 +162,9 @@ bool drawFrames(const engine::Image& picture, Times& all, std::vector<Times>& ti
     for (int i = 0; i < peer::kWarmUpFrames + peer::kMeasuredFrames; ++i) {
         director.step(peer::kFrame);
         auto start = std::chrono::steady_clock::now();
+        // Every frame is filled, as the peers fill theirs, also one that draws what the one
+        // before drew (standing still).
+        ours->redrawNextFrame();
         ours->beginFrame();
         scene->visit(*ours, engine::AffineTransform::identity(), 1.0f);
         ours->endFrame();
