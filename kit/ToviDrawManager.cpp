@@ -6,7 +6,9 @@
 #include <engine/Texture.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 using namespace engine;
 
@@ -103,21 +105,62 @@ void ToviDrawManager::onClearDrawImage(const std::string& file) {
         }
 }
 
+namespace {
+
+// Far beyond any canvas and within int range: node-space points of a sprite drawn at a tiny
+// scale can be huge, and casting a float beyond int range is undefined.
+constexpr float kFar = 1 << 30;
+
+int toInt(float v) {
+    if (!(v > -kFar))
+        return -static_cast<int>(kFar);
+    return v < kFar ? static_cast<int>(v) : static_cast<int>(kFar);
+}
+
+// The whole steps, |trunc(d)|, of a move of d along one axis (none for a move that is no number).
+long stepsOf(float d) {
+    const float steps = std::fabs(d);
+    if (steps < kFar)
+        return static_cast<long>(steps);
+    return steps >= kFar ? static_cast<long>(kFar) : 0;
+}
+
+// The steps i in [0, count] whose strip, centred at start + i (or start - i when `back`) on the
+// stepping axis and `half` pixels wide to each side, can touch the pixels [low, high] of that
+// axis: the strips beyond them would paint nothing. The bound is widened by more than the
+// float rounding of the strips' centres, so that no strip that paints is left out.
+std::pair<long, long> stepsOver(double start, bool back, double half, double low, double high, long count) {
+    // The centres that can reach the canvas lie within its size of 0, so the steps that lead
+    // there are about |start|: their rounding is a few parts in ten million of that.
+    const double margin = half + 2 + (2 * std::fabs(start) + high - low) * 1e-6;
+    const double from = back ? start - high - margin : low - margin - start;
+    const double to = back ? start - low + margin : high + margin - start;
+    const double first = std::max(0.0, std::ceil(from)),
+                 last = std::min(static_cast<double>(count), std::floor(to));
+    if (!(first <= last))
+        return {1, 0};
+    return {static_cast<long>(first), static_cast<long>(last)};
+}
+
+} // namespace
+
 void ToviDrawManager::decodePointVector(Vec2 p) {
     const float r = static_cast<float>(getRadius());
-    stamps_.push_back(DrawRect{static_cast<int>(p.x - r), static_cast<int>(p.x + r),
-                               static_cast<int>(p.y - r), static_cast<int>(p.y + r), static_cast<int>(p.x),
-                               static_cast<int>(p.y), true});
+    stamps_.push_back(DrawRect{toInt(p.x - r), toInt(p.x + r), toInt(p.y - r), toInt(p.y + r), toInt(p.x),
+                               toInt(p.y), true});
 }
 
 void ToviDrawManager::decodeLineVector(Vec2 p, bool stepInY) {
     const float r = static_cast<float>(getRadius());
     // The copy rule paints with wider strips: it has no soft edge to hide the gaps.
-    const float k = getDrawType() == DRAW_COPY ? 5.0f : 0.0f;
+    const float k = stripHalfWidth();
     const float halfW = stepInY ? r : k, halfH = stepInY ? k : r;
-    stamps_.push_back(DrawRect{static_cast<int>(p.x - halfW), static_cast<int>(p.x + halfW),
-                               static_cast<int>(p.y - halfH), static_cast<int>(p.y + halfH),
-                               static_cast<int>(p.x), static_cast<int>(p.y), false});
+    stamps_.push_back(DrawRect{toInt(p.x - halfW), toInt(p.x + halfW), toInt(p.y - halfH), toInt(p.y + halfH),
+                               toInt(p.x), toInt(p.y), false});
+}
+
+float ToviDrawManager::stripHalfWidth() const {
+    return getDrawType() == DRAW_COPY ? 5.0f : 0.0f;
 }
 
 void ToviDrawManager::onDecodeDrawImage(Vec2 from, Vec2 to) {
@@ -125,15 +168,24 @@ void ToviDrawManager::onDecodeDrawImage(Vec2 from, Vec2 to) {
     if (!getIsAuto())
         return;
     const float dx = to.x - from.x, dy = to.y - from.y;
-    const int ax = std::abs(static_cast<int>(dx)), ay = std::abs(static_cast<int>(dy));
+    const long ax = stepsOf(dx), ay = stepsOf(dy);
     const float slope = dy / dx;
+    // Only the strips that can reach the canvas are made: a move is bounded by the canvas's
+    // size, whatever its length in node space (at a tiny sprite scale, millions of points).
+    const Image* canvas = getInitImage();
+    const auto reach = [&](double start, bool back, long count, double high) {
+        return canvas ? stepsOver(start, back, stripHalfWidth(), 0, high, count)
+                      : std::pair<long, long>{0, count};
+    };
     if (ay < ax) {
-        for (int i = 0; i <= ax; ++i) {
+        const auto [first, last] = reach(from.x, dx < 0, ax, canvas ? canvas->width : 0);
+        for (long i = first; i <= last; ++i) {
             const float s = dx > 0 ? static_cast<float>(i) : -static_cast<float>(i);
             decodeLineVector(Vec2{from.x + s, from.y + s * slope}, false);
         }
     } else {
-        for (int i = 0; i <= ay; ++i) {
+        const auto [first, last] = reach(from.y, dy < 0, ay, canvas ? canvas->height : 0);
+        for (long i = first; i <= last; ++i) {
             const float s = dy > 0 ? static_cast<float>(i) : -static_cast<float>(i);
             // The first strip always passes through `from`, also when to equals from.
             const float sx = s == 0.0f ? 0.0f : s / slope;

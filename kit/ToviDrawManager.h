@@ -37,6 +37,8 @@ public:
 private:
     // Notes the bounds of the step's stamps as possibly changed.
     void noteStamps();
+    // How far a strip of the path reaches to each side across the move.
+    float stripHalfWidth() const;
     // Gives the sprite the canvas as its texture: the one made last time, updated where the
     // canvas changed since, or a fresh one.
     void showCanvas(engine::Sprite& sprite);

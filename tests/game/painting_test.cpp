@@ -287,6 +287,63 @@ TEST_F(Painting, APointEqualToTheLastStampsOnceAndOneStripThroughIt) {
     EXPECT_EQ(painter.getDrawRects().size(), 3u);
 }
 
+TEST_F(Painting, AMoveFarBeyondTheCanvasMakesOnlyTheStripsThatCanReachIt) {
+    Image canvas(200, 100);
+    struct Case {
+        DRAWTYPE type;
+        Vec2 from, to;
+        bool stepInY;
+        int low, high; // the canvas's pixels along the stepping axis
+    };
+    // A 300-point finger move over a sprite drawn at scale 1e-4: three million points of its
+    // node space, most of them far from the canvas.
+    const Case cases[] = {
+        {DRAW_COPY, {-1.5e6f, 50}, {1.5e6f, 50.5f}, false, 0, 199},
+        {DRAW_COVER, {100.5f, 2e6f}, {100.5f, -1e6f}, true, 1, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stepInY);
+        ToviDrawManager painter;
+        painter.setInitImage(&canvas);
+        painter.setRadius(15);
+        painter.setIsAuto(true);
+        painter.setDrawType(c.type);
+        painter.onDecodeDrawImage(c.from, c.to);
+        const auto& stamps = painter.getDrawRects();
+        ASSERT_LE(stamps.size(), 1u + static_cast<size_t>(c.high - c.low + 1) + 2 * 16);
+        // The path across the canvas is still filled: each of its pixels along the move has its strip.
+        std::vector<bool> reached(static_cast<size_t>(c.high + 1));
+        for (const DrawRect& s : stamps) {
+            if (s.round)
+                continue;
+            const int from = std::max(c.stepInY ? s.bottom : s.left, c.low);
+            const int to = std::min(c.stepInY ? s.top : s.right, c.high);
+            for (int v = from; v <= to; ++v)
+                reached[static_cast<size_t>(v)] = true;
+        }
+        EXPECT_EQ(std::count(reached.begin() + c.low, reached.end(), false), 0);
+    }
+}
+
+TEST_F(Painting, AStampFarOutsideTheCanvasStaysOnItsSide) {
+    Image canvas(200, 100);
+    ToviDrawManager painter;
+    painter.setInitImage(&canvas);
+    painter.setRadius(15);
+    painter.setDrawType(DRAW_COVER);
+    painter.setIsAuto(true);
+    painter.onDecodeDrawImage({50, 50}, {3e9f, -3e9f});
+    const auto& stamps = painter.getDrawRects();
+    ASSERT_FALSE(stamps.empty());
+    const DrawRect& far = stamps.front();
+    EXPECT_TRUE(far.round);
+    EXPECT_GT(far.left, 200) << "right of the canvas, not left of it";
+    EXPECT_LT(far.top, 0) << "below the canvas, not above it";
+    EXPECT_LE(far.left, far.right);
+    EXPECT_LE(far.bottom, far.top);
+    EXPECT_LE(stamps.size(), 1u + 100 + 2 * 16);
+}
+
 // ---- the texture throttle
 
 TEST_F(Painting, TheTextureIsRebuiltOnTheThirdChangingStepAndNotBefore) {
