@@ -148,8 +148,10 @@ TEST_F(TableViewTest, TheDataSourceIsNotAskedBeforeTheTableLoadsOrEnters) {
 TEST_F(TableViewTest, CellsThatScrollOutAreReusedForTheIndicesComingIn) {
     ListSource source(std::vector<float>(10, 100.0f));
     auto table = makeTable(source);
+    // The first cells are held, so that no new cell can take the address of a freed one.
+    const auto held = table->usedCells();
     std::set<TableViewCell*> first;
-    for (auto& c : table->usedCells())
+    for (auto& c : held)
         first.insert(c.get());
     table->setContentOffset(table->minContainerOffset() + Vec2{0, 500});
     EXPECT_EQ(inUse(*table), (std::set<size_t>{5, 6, 7}));

@@ -45,8 +45,11 @@ public:
         call.vertices.assign(vertices, vertices + count);
         if (texture) {
             auto [it, added] = index_.try_emplace(texture, static_cast<int>(stream_.pictures.size()));
-            if (added)
+            if (added) {
                 stream_.pictures.push_back(texture->image());
+                // Held, so that no later texture can take its address and its picture's index.
+                held_.emplace_back(texture);
+            }
             call.picture = it->second;
         }
         stream_.calls.push_back(std::move(call));
@@ -56,6 +59,7 @@ private:
     engine::SdlRenderer& inner_;
     frames::DrawStream& stream_;
     std::map<engine::Texture*, int> index_;
+    std::vector<engine::RefPtr<engine::Texture>> held_;
 };
 
 } // namespace

@@ -192,9 +192,17 @@ TEST_F(DaDiShu, AMoleLeftAloneSinksAfterOnePointSixSecondsAndCostsNothing) {
 
 TEST_F(DaDiShu, SpawnGapsShrinkToNoLessThanEightTenthsAndNoMoreThanTenPiecesAreUp) {
     DaDiShuView* game = start(*this);
+    // Every piece seen is held, so that no new piece can take the address of a freed one.
+    std::vector<engine::RefPtr<DiShuView>> held;
     std::set<const DiShuView*> seen;
+    const auto isNew = [&](const engine::RefPtr<DiShuView>& piece) {
+        if (!seen.insert(piece.get()).second)
+            return false;
+        held.push_back(piece);
+        return true;
+    };
     for (const auto& piece : game->getDiShuList())
-        seen.insert(piece.get());
+        isNew(piece);
     double now = 0, lastSpawn = -1, shortest = 10;
     for (int frame = 0; frame < 55 * 60; ++frame) {
         advance(1.0 / 60);
@@ -202,7 +210,7 @@ TEST_F(DaDiShu, SpawnGapsShrinkToNoLessThanEightTenthsAndNoMoreThanTenPiecesAreU
         ASSERT_LE(game->getDiShuList().size(), 10u);
         bool spawned = false;
         for (const auto& piece : game->getDiShuList())
-            spawned |= seen.insert(piece.get()).second;
+            spawned |= isNew(piece);
         if (!spawned)
             continue;
         if (lastSpawn >= 0)
