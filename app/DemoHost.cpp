@@ -236,9 +236,8 @@ void DemoHost::enterForeground() {
     background_ = false;
 }
 
-bool DemoHost::autoplay(const std::filesystem::path& dir, Services& services) {
-    services.advance(0.1);
-    return services.screenshot(dir / "DemoView.png");
+std::string DemoHost::autoplayScript() const {
+    return "wait 0.1\nscreenshot DemoView.png\n";
 }
 
 } // namespace tovi

@@ -38,7 +38,7 @@ public:
     bool javaCallback(std::string_view name) override;
     void enterBackground() override;
     void enterForeground() override;
-    bool autoplay(const std::filesystem::path& dir, Services& services) override;
+    std::string autoplayScript() const override;
 
 private:
     void buildView();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ struct DriverOptions {
     std::filesystem::path assetsDir;
     // Empty: the per-user data directory (FileUtils' default).
     std::filesystem::path dataDir;
+    // The data directory is emptied before the game starts (the autoplay's own folder).
+    bool freshData = false;
     // `--store KEY=VALUE` in the order given; the host writes them into its settings store
     // before the game reads it. Booleans are "true"/"false", everything else an integer.
     std::vector<std::pair<std::string, std::string>> storeSeeds;
@@ -44,8 +47,15 @@ struct DriverOptions {
     std::vector<std::string> javaMissing;
     // "getSDPictures" answers an empty path.
     bool javaEmptyPath = false;
+    // Headless too, the stand-in shows what it shows in the window (its notices and its reward
+    // video, which take touches while they show); the video's reports come from the script.
+    bool javaShows = false;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> autoplayDir;
+    // `--from-line N`: the script (or the autoplay) starts at line N; `restart` goes on so.
+    std::optional<int> fromLine;
+    // `--record FILE`: the session's input is written there as a script.
+    std::optional<std::filesystem::path> record;
     // `--monkey N --seed S`: N random events from a generator seeded with S.
     std::optional<long> monkeyEvents;
     uint64_t monkeySeed = 1;
@@ -92,20 +102,17 @@ public:
     // The player chose to quit (the window closes after the frame that asked).
     virtual bool quitRequested() const { return false; }
 
-    // Plays through on its own and writes a screenshot of every screen into dir, using the
-    // driver's services. False (after one line on stderr) when it cannot.
-    struct Services {
-        virtual ~Services() = default;
-        // Runs round(seconds × 60) frames.
-        virtual void advance(double seconds) = 0;
-        // Writes the last frame as a PNG; false (reported) when it cannot.
-        virtual bool screenshot(const std::filesystem::path& file) = 0;
-    };
-    virtual bool autoplay(const std::filesystem::path& dir, Services& services) {
-        (void)dir;
-        (void)services;
-        return false;
-    }
+    // The script that `--autoplay` plays (the script language); empty when the host has none.
+    virtual std::string autoplayScript() const { return {}; }
+
+    // The stored values the game started from, as `--store KEY=VALUE` would write them (what a
+    // recording needs to start the same game again). Called after launch().
+    virtual std::vector<std::pair<std::string, std::string>> storedValues() { return {}; }
+
+    // Reports that the Java side makes by itself (in the window the stand-in plays reward
+    // videos) are handed to `deliver` with the callback's name, which passes them on to
+    // javaCallback() between frames; without it the host calls javaCallback() itself.
+    virtual void setJavaReports(std::function<void(std::string name)> deliver) { (void)deliver; }
 };
 
 // The host the program runs. Defined once (DemoHostFactory.cpp until the game brings its own).

@@ -1,17 +1,21 @@
 // HeadlessDriver: the engine set up for a run with no display, and the three kinds of run.
 #include "HeadlessDriver.h"
 
+#include "CommandLine.h"
+#include "InputRecorder.h"
 #include "Monkey.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GlesRenderer.h"
+#include "engine/Log.h"
 #include "engine/RecordingBackend.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SettingsStore.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tovi {
 
@@ -26,27 +30,6 @@ void setUpEngine(const DriverOptions& options) {
     // The store opens again on first use, under the writable path just set.
     engine::SettingsStore::resetInstance();
 }
-
-namespace {
-
-class HeadlessServices : public GameHost::Services {
-public:
-    HeadlessServices(ScriptRunner& runner, engine::Renderer* renderer)
-        : runner_(runner), renderer_(renderer) {}
-    void advance(double seconds) override {
-        runner_.frames(std::lround(seconds / ScriptRunner::kFrameSeconds));
-    }
-    bool screenshot(const std::filesystem::path& file) override {
-        engine::Director::instance().drawPendingFrame();
-        return renderer_ && renderer_->saveScreenshot(file.string());
-    }
-
-private:
-    ScriptRunner& runner_;
-    engine::Renderer* renderer_;
-};
-
-} // namespace
 
 namespace {
 
@@ -89,25 +72,82 @@ HeadlessSession::~HeadlessSession() {
     engine::AudioEngine::instance().setBackend(nullptr);
 }
 
-bool HeadlessSession::autoplay(const std::filesystem::path& dir) {
-    HeadlessServices services(runner_, renderer_.get());
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return host_->autoplay(dir, services);
+namespace {
+
+// The script of a --script or --autoplay run, parsed; throws ScriptError when it cannot be had.
+std::vector<ScriptCommand> loadScript(const DriverOptions& options, const GameHost& host) {
+    if (options.script)
+        return ScriptRunner::parse(ScriptRunner::readFile(*options.script));
+    const std::string text = host.autoplayScript();
+    if (text.empty())
+        throw ScriptError("this program has no autoplay");
+    return ScriptRunner::parse(text);
 }
 
+int runScript(const DriverOptions& options, std::unique_ptr<GameHost> host, std::ostream& out,
+              std::ostream& err, const Restart& restart) {
+    std::vector<ScriptCommand> commands;
+    try {
+        commands = loadScript(options, *host);
+    } catch (const ScriptError& e) {
+        err << engine::oneLine(e.what()) << "\n";
+        return static_cast<int>(e.status());
+    }
+    // The script's own starting options over the command line's (checked when parsed).
+    DriverOptions run = options;
+    applyStartingOptions(ScriptRunner::startingOptions(commands), run);
+    std::error_code ec;
+    if (run.freshData)
+        std::filesystem::remove_all(run.dataDir, ec);
+    if (run.autoplayDir)
+        std::filesystem::create_directories(*run.autoplayDir, ec);
+
+    ScriptStatus status = ScriptStatus::Ok;
+    int restartLine = 0;
+    {
+        HeadlessSession session(run, std::move(host), out, err);
+        ScriptRunner& runner = session.runner();
+        runner.setOptionsApplied(true);
+        if (run.autoplayDir)
+            runner.setScreenshotFolder(*run.autoplayDir);
+        std::optional<InputRecorder> recorder;
+        if (run.record) {
+            recorder.emplace(*run.record, err);
+            recorder->start(run, run.javaShows, session.host().storedValues());
+            runner.input().setRecorder(&*recorder);
+        }
+        status = runner.runCommands(commands, run.fromLine.value_or(1));
+        restartLine = runner.restartLine();
+        if (recorder) {
+            runner.input().setRecorder(nullptr);
+            recorder->finish();
+        }
+    }
+    out.flush();
+    if (status != ScriptStatus::Restart)
+        return static_cast<int>(status);
+    if (run.record) {
+        err << "line " << restartLine - 1 << ": a recording cannot go on across a restart\n";
+        return static_cast<int>(ScriptStatus::Malformed);
+    }
+    if (!restart) {
+        err << "line " << restartLine - 1 << ": restart needs tovi-care --headless\n";
+        return static_cast<int>(ScriptStatus::Malformed);
+    }
+    // The store's files are closed as at the end of a run before the next run opens them.
+    engine::SettingsStore::resetInstance();
+    return restart(restartLine);
+}
+
+} // namespace
+
 int runHeadless(const DriverOptions& options, std::unique_ptr<GameHost> host, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const Restart& restart) {
+    if (options.script || options.autoplayDir)
+        return runScript(options, std::move(host), out, err, restart);
     HeadlessSession session(options, std::move(host), out, err);
     int status = 0;
-    if (options.autoplayDir) {
-        if (!session.autoplay(*options.autoplayDir)) {
-            err << "autoplay into " << options.autoplayDir->string() << " did not complete\n";
-            status = 2;
-        }
-    } else if (options.script) {
-        status = static_cast<int>(session.runner().runFile(*options.script));
-    } else if (options.monkeyEvents) {
+    if (options.monkeyEvents) {
         Monkey monkey(session.host(), session.runner(), options.monkeySeed);
         try {
             monkey.run(*options.monkeyEvents, out, err);

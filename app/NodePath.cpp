@@ -57,8 +57,8 @@ NodePath::Segment parseSegment(std::string_view seg, std::string_view whole) {
         if (open == std::string_view::npos)
             throw bad("segment \"" + std::string(seg) + "\" has ] without [");
         const auto index = parseInteger(seg.substr(open + 1, seg.size() - open - 2));
-        if (!index || *index < 0)
-            throw bad("segment \"" + std::string(seg) + "\" needs an index from 0");
+        if (!index)
+            throw bad("segment \"" + std::string(seg) + "\" needs a whole number as index");
         out.name = std::string(seg.substr(0, open));
         if (out.name.empty())
             throw bad("segment \"" + std::string(seg) + "\" needs a name or *");
@@ -125,16 +125,17 @@ Node* childStep(Node* node, const NodePath::Segment& s) {
             if (c->getName() == s.name && c->getTag() == s.number)
                 return c.get();
         return nullptr;
-    case Kind::NameAtIndex: {
-        int seen = 0;
+    case Kind::NameAtIndex:
+    case Kind::AnyAtIndex: {
+        // The matching children in drawing order; a negative index counts from the last.
+        std::vector<Node*> matching;
         for (const auto& c : node->getChildren())
-            if (c->getName() == s.name && seen++ == s.number)
-                return c.get();
-        return nullptr;
+            if (s.kind == Kind::AnyAtIndex || c->getName() == s.name)
+                matching.push_back(c.get());
+        const long count = static_cast<long>(matching.size());
+        const long index = s.number < 0 ? count + s.number : s.number;
+        return index >= 0 && index < count ? matching[static_cast<size_t>(index)] : nullptr;
     }
-    case Kind::AnyAtIndex:
-        return static_cast<size_t>(s.number) < node->getChildrenCount() ? node->getChildren()[s.number].get()
-                                                                        : nullptr;
     }
     return nullptr;
 }
@@ -297,14 +298,25 @@ ScriptPoint ScriptPoint::parse(std::string_view text) {
             if (!d)
                 throw bad("shift \"" + std::string(part) + "\" should be +DX,DY");
             shift.amount = *d;
+        } else if (constexpr std::string_view kToward = "~toward(@";
+                   part.substr(0, kToward.size()) == kToward && part.back() == ')') {
+            const std::string_view inside = part.substr(kToward.size(), part.size() - kToward.size() - 1);
+            const auto comma = inside.rfind(',');
+            const auto f =
+                comma == std::string_view::npos ? std::nullopt : parseNumber(inside.substr(comma + 1));
+            if (!f || !std::isfinite(*f))
+                throw bad("shift \"" + std::string(part) + "\" should be ~toward(@PATH,F)");
+            shift.kind = Shift::Kind::Toward;
+            shift.toward = NodePath::parse(inside.substr(0, comma));
+            shift.amount = {static_cast<float>(*f), 0.0f};
         } else {
             constexpr std::string_view kDrop = "~drop(";
             if (part.substr(0, kDrop.size()) != kDrop || part.back() != ')')
-                throw bad("shift \"" + std::string(part) + "\" should be ~drop(FX,FY)");
+                throw bad("shift \"" + std::string(part) + "\" should be ~drop(FX,FY) or ~toward(@PATH,F)");
             auto f = parsePair(part.substr(kDrop.size(), part.size() - kDrop.size() - 1));
             if (!f)
                 throw bad("shift \"" + std::string(part) + "\" should be ~drop(FX,FY)");
-            shift.byDropView = true;
+            shift.kind = Shift::Kind::ByDropView;
             shift.amount = *f;
         }
         point.shifts_.push_back(shift);
@@ -316,8 +328,12 @@ ScriptPoint ScriptPoint::parse(std::string_view text) {
 Vec2 ScriptPoint::resolve(GameHost& host) const {
     Vec2 p = node_ ? worldBoxCentre(*node_->resolve(host)) : base_;
     for (const auto& shift : shifts_) {
-        if (!shift.byDropView) {
+        if (shift.kind == Shift::Kind::Points) {
             p += shift.amount;
+            continue;
+        }
+        if (shift.kind == Shift::Kind::Toward) {
+            p += (worldBoxCentre(*shift.toward->resolve(host)) - p) * shift.amount.x;
             continue;
         }
         Node* effect = host.resolveRoot("effect");

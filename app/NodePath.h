@@ -4,9 +4,10 @@
 // ClassName (the UI node of the first view of that class in the running scene, depth-first
 // in drawing order) or %ClassName (that view itself). A segment is `name`, `name#T` (first
 // child of that name with tag T), `name[i]` (i-th child of that name) or `*[i]` (i-th child);
-// `**` before a segment looks for it at any depth (`DressListView:quyu/**/yachiyanse_ui3`).
+// `**` before a segment looks for it at any depth (`DressListView:quyu/**/yachiyanse_ui3`); a
+// negative index counts from the last (`qiao[-1]`).
 // A point is `X,Y` or `@PATH` (centre of the node's world bounding box), followed by any number
-// of shifts `+DX,DY` and `~drop(FX,FY)`.
+// of shifts `+DX,DY`, `~drop(FX,FY)` and `~toward(@PATH,F)` (F of the way to that node's centre).
 #pragma once
 
 #include "engine/Math.h"
@@ -64,8 +65,12 @@ engine::Vec2 worldBoxCentre(const engine::Node& node);
 class ScriptPoint {
 public:
     struct Shift {
-        bool byDropView = false;
-        engine::Vec2 amount; // window points, or fractions of the drag copy's scaled size
+        enum class Kind { Points, ByDropView, Toward };
+        Kind kind = Kind::Points;
+        // Window points, fractions of the drag copy's scaled size, or (x) the fraction of the
+        // way to the centre of `toward`.
+        engine::Vec2 amount;
+        std::optional<NodePath> toward;
     };
 
     // Throws ScriptError (malformed) when the text is not a point.

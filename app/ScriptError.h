@@ -8,8 +8,9 @@
 
 namespace tovi {
 
-// Exit status of a script run.
-enum class ScriptStatus : int { Ok = 0, ExpectFailed = 1, Malformed = 2 };
+// Exit status of a script run. Restart is none: a `restart` line ended the run, and the script
+// goes on in a new run of the program.
+enum class ScriptStatus : int { Ok = 0, ExpectFailed = 1, Malformed = 2, Restart = 3 };
 
 class ScriptError : public std::runtime_error {
 public:

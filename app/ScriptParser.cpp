@@ -1,6 +1,7 @@
 // ScriptParser: the grammar of each command.
 #include "ScriptParser.h"
 
+#include "CommandLine.h"
 #include "NodeDump.h"
 #include "ScriptError.h"
 #include "ScriptToken.h"
@@ -55,6 +56,44 @@ std::optional<engine::TouchPhase> touchPhase(std::string_view name) {
     return std::nullopt;
 }
 
+// The test of `expect` and `if`: `PATH FIELD TEST` or `state.FIELD TEST`, from word `first` on.
+void parseTest(const std::vector<ScriptToken>& w, size_t first, ScriptCommand& c) {
+    if (w.size() <= first)
+        throw ScriptError("expected PATH FIELD OP VALUE or state.FIELD OP VALUE");
+    const std::string& target = w[first].text;
+    size_t rest = first + 1;
+    if (target.rfind("state.", 0) == 0 && target.find(':') == std::string::npos) {
+        c.statePath = StatePath::parse(std::string_view(target).substr(6));
+    } else {
+        c.path = NodePath::parse(target);
+        if (w.size() <= rest)
+            throw ScriptError("expected a field after the path");
+        c.field = w[rest].text;
+        if (!isNodeField(c.field))
+            throw ScriptError("unknown field \"" + c.field + "\" (a dump field, children or exists)");
+        ++rest;
+    }
+    c.expectation = Expectation::parse(std::span<const ScriptToken>(w).subspan(rest));
+}
+
+long long frameNumber(const ScriptToken& t, int least) {
+    return whole(t, "frame number", least, std::numeric_limits<int>::max());
+}
+
+// `at N EVENT`: the event line is what follows the frame number.
+void parseAt(std::string_view body, const std::vector<ScriptToken>& w, int lineNumber, ScriptCommand& c) {
+    if (w.size() < 3)
+        throw ScriptError("expected at FRAME EVENT");
+    c.frame = frameNumber(w[1], 1);
+    std::string_view rest = trim(body.substr(2));
+    rest = trim(rest.substr(rest.find_first_of(" \t")));
+    std::optional<ScriptCommand> event = parseScriptLine(rest, lineNumber);
+    if (!event || !event->isEvent())
+        throw ScriptError("at FRAME takes an event: down, move, up, cancel, key back, background, "
+                          "foreground or java");
+    c.body.push_back(std::move(*event));
+}
+
 } // namespace
 
 std::optional<ScriptCommand> parseScriptLine(std::string_view line, int lineNumber) {
@@ -67,10 +106,12 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, int lineNumb
     const auto space = body.find_first_of(" \t");
     const std::string_view name = body.substr(0, space);
 
-    // `log` keeps the rest of the line as it is written.
-    if (name == "log") {
-        c.kind = Kind::Log;
+    // `log` and `step` keep the rest of the line as it is written.
+    if (name == "log" || name == "step") {
+        c.kind = name == "log" ? Kind::Log : Kind::Step;
         c.text = space == std::string_view::npos ? "" : std::string(trim(body.substr(space)));
+        if (c.kind == Kind::Step && c.text.empty())
+            throw ScriptError("expected step NAME");
         return c;
     }
 
@@ -127,23 +168,32 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, int lineNumb
         c.kind = Kind::Screenshot;
         c.text = w[1].text;
     } else if (name == "expect") {
-        if (w.size() < 2)
-            throw ScriptError("expected expect PATH FIELD OP VALUE or expect state.FIELD OP VALUE");
         c.kind = Kind::Expect;
-        const std::string& target = w[1].text;
-        size_t rest = 2;
-        if (target.rfind("state.", 0) == 0 && target.find(':') == std::string::npos) {
-            c.statePath = StatePath::parse(std::string_view(target).substr(6));
-        } else {
-            c.path = NodePath::parse(target);
-            if (w.size() < 3)
-                throw ScriptError("expected a field after the path");
-            c.field = w[2].text;
-            if (!isNodeField(c.field))
-                throw ScriptError("unknown field \"" + c.field + "\" (a dump field, children or exists)");
-            rest = 3;
-        }
-        c.expectation = Expectation::parse(std::span<const ScriptToken>(w).subspan(rest));
+        parseTest(w, 1, c);
+    } else if (name == "if") {
+        c.kind = Kind::If;
+        parseTest(w, 1, c);
+    } else if (name == "repeat") {
+        arity(w, 1, 1, "repeat N");
+        c.kind = Kind::Repeat;
+        c.steps = whole(w[1], "repeat count", 1, ScriptCommand::kMaxSteps);
+    } else if (name == "end" || name == "restart") {
+        arity(w, 0, 0, "no arguments");
+        c.kind = name == "end" ? Kind::End : Kind::Restart;
+    } else if (name == "at") {
+        c.kind = Kind::At;
+        parseAt(body, w, lineNumber, c);
+    } else if (name == "frame") {
+        arity(w, 1, 1, "frame N");
+        c.kind = Kind::Frame;
+        c.frame = frameNumber(w[1], 0);
+    } else if (name == "options") {
+        c.kind = Kind::Options;
+        for (size_t i = 1; i < w.size(); ++i)
+            c.words.push_back(w[i].text);
+        DriverOptions check;
+        if (auto problem = applyStartingOptions(c.words, check))
+            throw ScriptError(*problem);
     } else {
         throw ScriptError("unknown command \"" + std::string(name) + "\"");
     }

@@ -1,5 +1,6 @@
 // ScriptParser: one line of the script language into a ScriptCommand. Blank lines and lines
-// starting with # are no command. docs/script-language.md is the reference of every form.
+// starting with # are no command. The blocks (`if` and `repeat` up to their `end`) are put
+// together by ScriptRunner::parse. docs/script-language.md is the reference of every form.
 #pragma once
 
 #include "Expectation.h"
@@ -31,6 +32,14 @@ struct ScriptCommand {
         Expect,     // path + field, or statePath; expectation
         Screenshot, // text: the file
         Log,        // text
+        If,         // path + field, or statePath; expectation; body: the lines up to `end`
+        Repeat,     // steps: the count; body: the lines up to `end`
+        End,        // closes the innermost block (only while parsing)
+        Step,       // text: the name of the part of the play that the next lines do
+        At,         // frame; body: the one event (Touch, KeyBack, Background, Foreground, Java)
+        Frame,      // frame
+        Options,    // words: the starting options, as on the command line
+        Restart,    //
     };
 
     static constexpr int kDefaultDragSteps = 20;
@@ -52,6 +61,18 @@ struct ScriptCommand {
     std::string field;
     std::optional<StatePath> statePath;
     std::optional<Expectation> expectation;
+    // At: the frame the event arrives in; Frame: the frame to run up to (counted from launch).
+    long long frame = 0;
+    std::vector<ScriptCommand> body;
+    std::vector<std::string> words;
+
+    // The commands that send one event to the game (and run a frame after it, outside `at`).
+    bool isEvent() const {
+        return kind == Kind::Touch || kind == Kind::KeyBack || kind == Kind::Background ||
+               kind == Kind::Foreground || kind == Kind::Java;
+    }
+    // The commands whose lines up to `end` form their body.
+    bool opensBlock() const { return kind == Kind::If || kind == Kind::Repeat; }
 };
 
 // The command of that line, or none for a blank line or a comment. Throws ScriptError

@@ -1,20 +1,11 @@
 // ToviGameHost: the game behind the driver.
 #include "ToviGameHost.h"
 
-#include "economy/BuyConfimView.h"
-#include "economy/BuyFailView.h"
-#include "economy/BuyView.h"
 #include "game/GameTeardown.h"
 #include "game/GameWiring.h"
-#include "minigames/SelectGameView.h"
-#include "minigames/dishu/DaDiShuView.h"
-#include "minigames/jieshuiguo/JieShuiGuoView.h"
-#include "minigames/rongpingzi/RongPingZiView.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/WallClock.h"
 #include "rewards/CollectionManager.h"
-#include "rewards/CollectionView.h"
-#include "rewards/PrintScreenView.h"
 #include "rewards/ToviPrintScreenManager.h"
 #include "rewards/TrophyManager.h"
 #include "shell/MapManager.h"
@@ -28,6 +19,7 @@
 #include "shell/ToviScreenManager.h"
 #include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
+#include "state/ToviLocalManager.h"
 #include "state/ToviSDKManager.h"
 #include "state/ToviSoundManager.h"
 
@@ -35,8 +27,6 @@
 #include <engine/Director.h>
 #include <engine/RecordingBackend.h>
 #include <engine/SettingsStore.h>
-
-#include <iostream>
 
 using engine::Node;
 using nlohmann::ordered_json;
@@ -61,15 +51,21 @@ void ToviGameHost::configure(const DriverOptions& options) {
         java->setMissing(method);
     java->setEmptyPath(options.javaEmptyPath);
     // In the window the stand-in plays reward videos by itself and shows what the Java side
-    // shows a player; headless only `java` reports videos and nothing shows.
-    if (!options.headless) {
-        java->playRewardVideos({ToviSDKManager::onRewardVideoSuccess, ToviSDKManager::onRewardVideoClose});
+    // shows a player; headless only `java` reports videos, and nothing shows unless asked
+    // (--java-shows, as a recorded window session replays: the video shows, the script reports).
+    if (!options.headless)
+        java->playRewardVideos(
+            {[this] { reportJava("onRewardVideoSuccess"); }, [this] { reportJava("onRewardVideoClose"); }});
+    else if (options.javaShows)
+        java->playRewardVideos({});
+    if (!options.headless || options.javaShows)
         java->showNotices([this] { quitRequested_ = true; });
-    }
     java_ = java.get();
     setJavaBridge(std::move(java));
-    // Headless, the bottle game's held time is counted in the driver's frames, not in real time.
-    WallClock::setSource(options.headless ? WallClock::Source(WallClock::engineClock) : WallClock::Source());
+    // Headless, the bottle game's held time is counted in the driver's frames, not in real
+    // time; a recorded window session counts it so too, so that its replay throws alike.
+    WallClock::setSource(options.headless || options.record ? WallClock::Source(WallClock::engineClock)
+                                                            : WallClock::Source());
 
     engine::SettingsStore& store = engine::SettingsStore::instance();
     for (const auto& [key, value] : options.storeSeeds) {
@@ -250,93 +246,43 @@ void ToviGameHost::walkHome() {
     ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
 }
 
-namespace {
+std::string ToviGameHost::autoplayScript() const {
+    return kToviAutoplayScript;
+}
 
-// The screens autoplay visits, in order, each written as "NN-name.png".
-class AutoplayShots {
-public:
-    AutoplayShots(const std::filesystem::path& dir, GameHost::Services& services)
-        : dir_(dir), services_(services) {}
-
-    void take(const std::string& name, double settle) {
-        services_.advance(settle);
-        ++count_;
-        std::string file(count_ < 10 ? "0" : "");
-        file.append(std::to_string(count_)).append("-").append(name).append(".png");
-        services_.screenshot(dir_ / file);
+std::vector<std::pair<std::string, std::string>> ToviGameHost::storedValues() {
+    // What the game read at launch, which is what a new start must find to play the same.
+    std::vector<std::pair<std::string, std::string>> values;
+    auto put = [&values](std::string key, auto value) {
+        if constexpr (std::is_same_v<decltype(value), bool>)
+            values.emplace_back(std::move(key), value ? "true" : "false");
+        else
+            values.emplace_back(std::move(key), std::to_string(value));
+    };
+    ToviData* data = ToviData::getInstance();
+    put("coin", data->getCoinNum());
+    put("rewardVideoStepNum", data->getRewardVideoStepNum());
+    for (const MapInfo& m : MapManager::getInstance()->entries())
+        put(ToviLocalManager::key("map", m.id, "_open"), m.open);
+    for (const CollectInfo& c : CollectionManager::getInstance()->entries())
+        put(ToviLocalManager::key("collection", c.id, "_open"), c.open);
+    for (const TrophyInfo& t : TrophyManager::getInstance()->entries()) {
+        put(ToviLocalManager::key("trophy", t.id, "_x"), t.x);
+        put(ToviLocalManager::key("trophy", t.id, "_y"), t.y);
+        put(ToviLocalManager::key("trophy", t.id, "_open"), t.open);
     }
-    void advance(double seconds) { services_.advance(seconds); }
-
-private:
-    std::filesystem::path dir_;
-    GameHost::Services& services_;
-    int count_ = 0;
-};
-
-void changeSceneCelebrated(CURRENTSCENE scene) {
-    // Trophies earned on the way would take the change over: each counts as celebrated.
-    TrophyManager::getInstance()->setNewOpenTrophy(0);
-    ToviScreenManager::getInstance()->changeScene(scene, true);
+    return values;
 }
 
-template <class Dialog> void shootDialog(AutoplayShots& shots, const std::string& name) {
-    ToviUiLayer::getInstance()->addChild(Dialog::create());
-    shots.take(name, 1.0);
-    ToviUiLayer::getInstance()->removeAllChildren();
-    shots.advance(0.1);
+void ToviGameHost::setJavaReports(std::function<void(std::string name)> deliver) {
+    javaReports_ = std::move(deliver);
 }
 
-// A mini-game running, paused, and over.
-template <class Game> void shootMiniGame(AutoplayShots& shots, const std::string& name) {
-    ToviMiniGameLayer* layer = ToviMiniGameLayer::getInstance();
-    auto game = Game::create();
-    layer->addMiniGame(game);
-    shots.take(name, 1.5);
-    game->onPause(nullptr);
-    shots.take(name + "-paused", 0.5);
-    layer->removeMiniGame(game);
-    game = Game::create();
-    layer->addMiniGame(game);
-    shots.advance(1.0);
-    game->onGameOver();
-    shots.take(name + "-over", 0.5);
-    layer->removeMiniGame(game);
-    shots.advance(0.1);
-}
-
-} // namespace
-
-bool ToviGameHost::autoplay(const std::filesystem::path& dir, Services& services) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    AutoplayShots shots(dir, services);
-    // The logo, then every screen that has a view, each once it has settled.
-    shots.take("LOGO_SCENE", 1.3);
-    for (CURRENTSCENE scene : {HOME_SCENE, MAP_SCENE, FEED_SCENE, DENTAL_SCENE, TREATMENT_SCENE, DRESS_SCENE,
-                               SHOW_SCENE, TROPHY_SCENE}) {
-        changeSceneCelebrated(scene);
-        services.advance(2.5);
-        if (ToviMainLayer::getInstance()->getUINode())
-            shots.take(sceneName(scene), 0);
-    }
-    // Over a care screen: the open button bar, then the dialogs and the mini-games.
-    changeSceneCelebrated(FEED_SCENE);
-    shots.advance(2.5);
-    ToviButtonLayer::getInstance()->onSetOn(nullptr);
-    shots.take("button-bar-open", 0.6);
-    ToviButtonLayer::getInstance()->onSetOff(nullptr);
-    shots.advance(0.6);
-    shootDialog<SelectGameView>(shots, "game-chooser");
-    shootDialog<CollectionView>(shots, "card-album");
-    shootDialog<PrintScreenView>(shots, "screenshot-panel");
-    shootDialog<BuyView>(shots, "buy");
-    shootDialog<BuyConfimView>(shots, "buy-confirmation");
-    shootDialog<BuyFailView>(shots, "not-enough-coins");
-    shootMiniGame<DaDiShuView>(shots, "whack-a-mole");
-    shootMiniGame<JieShuiGuoView>(shots, "catch-the-fruit");
-    shootMiniGame<RongPingZiView>(shots, "bottle-game");
-    std::cout << "autoplay: screenshots in " << dir.string() << "\n";
-    return true;
+void ToviGameHost::reportJava(const std::string& name) {
+    if (javaReports_)
+        javaReports_(name);
+    else
+        javaCallback(name);
 }
 
 std::unique_ptr<GameHost> makeGameHost() {

@@ -30,13 +30,22 @@ public:
     void enterForeground() override;
     void walkHome() override;
     bool quitRequested() const override { return quitRequested_; }
-    bool autoplay(const std::filesystem::path& dir, Services& services) override;
+    std::string autoplayScript() const override;
+    std::vector<std::pair<std::string, std::string>> storedValues() override;
+    void setJavaReports(std::function<void(std::string name)> deliver) override;
 
 private:
+    // A report the Java side made by itself: to the driver when it takes them, else to the game.
+    void reportJava(const std::string& name);
+
     std::unique_ptr<ToviApp> app_;
     DesktopJavaBridge* java_ = nullptr;
     size_t audioCallsSeen_ = 0;
     bool quitRequested_ = false;
+    std::function<void(std::string name)> javaReports_;
 };
+
+// The autoplay: app/autoplay.txt, built into the program.
+extern const char* const kToviAutoplayScript;
 
 } // namespace tovi

@@ -2,6 +2,7 @@
 #include "WindowDriver.h"
 
 #include "HeadlessDriver.h"
+#include "InputRecorder.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <optional>
 
 namespace tovi {
 
@@ -42,14 +45,10 @@ void WindowEvents::setBackground(bool background) {
     if (background == background_)
         return;
     background_ = background;
-    auto& director = engine::Director::instance();
-    if (background) {
-        director.stopAnimation();
-        host_.enterBackground();
-    } else {
-        host_.enterForeground();
-        director.startAnimation();
-    }
+    if (background)
+        input_.background();
+    else
+        input_.foreground();
 }
 
 engine::Vec2 WindowEvents::toFrame(float x, float y) const {
@@ -63,7 +62,6 @@ engine::Vec2 WindowEvents::toFrame(float x, float y) const {
 }
 
 bool WindowEvents::handle(const SDL_Event& e) {
-    auto& director = engine::Director::instance();
     switch (e.type) {
     case SDL_QUIT:
         return false;
@@ -73,13 +71,13 @@ bool WindowEvents::handle(const SDL_Event& e) {
         if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
             break;
         mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-        director.queueTouch(mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, 0,
-                            toFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        input_.touch(mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, 0,
+                     toFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-            director.queueTouch(TouchPhase::Moved, 0,
-                                toFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            input_.touch(TouchPhase::Moved, 0,
+                         toFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -91,18 +89,18 @@ bool WindowEvents::handle(const SDL_Event& e) {
         const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                           : TouchPhase::Moved;
-        director.queueTouch(phase, id, at);
+        input_.touch(phase, id, at);
         if (e.type == SDL_FINGERUP)
             fingers_.erase(e.tfinger.fingerId);
         break;
     }
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-            director.queueKey(engine::KeyCode::Back, false);
+            input_.backKey();
         break;
     case SDL_WINDOWEVENT:
         // Uncovered, resized, shown again: the next frame is presented even if it is the same.
-        if (engine::Renderer* renderer = director.getRenderer())
+        if (engine::Renderer* renderer = engine::Director::instance().getRenderer())
             renderer->redrawNextFrame();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             windowWidth_ = e.window.data1;
@@ -249,7 +247,22 @@ int runWindow(const DriverOptions& options, std::unique_ptr<GameHost> host) {
             host->configure(options);
             host->launch();
             WindowEvents events(options.width, options.height, *host);
+            // The Java side's own reports reach the game between frames, as input does.
+            host->setJavaReports([&events](std::string name) {
+                engine::Director::instance().runAfterFrame([&events, name] { events.input().java(name); });
+            });
+            std::optional<InputRecorder> recorder;
+            if (options.record) {
+                recorder.emplace(*options.record, std::cerr);
+                recorder->start(options, true, host->storedValues());
+                events.input().setRecorder(&*recorder);
+            }
             window.loop(events, *host);
+            if (recorder) {
+                events.input().setRecorder(nullptr);
+                recorder->finish();
+            }
+            host->setJavaReports({});
         } else {
             status = 1;
         }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "GameHost.h"
+#include "GameInput.h"
 
 #include "engine/Math.h"
 
@@ -25,11 +26,13 @@ class WindowEvents {
 public:
     WindowEvents(int windowWidth, int windowHeight, GameHost& host)
         : frameWidth_(windowWidth), frameHeight_(windowHeight), windowWidth_(windowWidth),
-          windowHeight_(windowHeight), host_(host) {}
+          windowHeight_(windowHeight), input_(host) {}
 
     // Handles one event; false once the window is to close.
     bool handle(const SDL_Event& event);
     bool inBackground() const { return background_; }
+    // What the events become goes to the game through this (a recorder may be set on it).
+    GameInput& input() { return input_; }
 
 private:
     int fingerId(std::int64_t finger);
@@ -41,7 +44,7 @@ private:
     int frameHeight_;
     int windowWidth_;
     int windowHeight_;
-    GameHost& host_;
+    GameInput input_;
     std::map<std::int64_t, int> fingers_; // SDL finger → touch id (from 1; 0 is the mouse)
     bool mouseDown_ = false;
     bool background_ = false;

@@ -61,6 +61,25 @@ TEST(DriverCommandLine, SetsWhatEachOptionSays) {
     EXPECT_FALSE(options("--headless").renderer);
     EXPECT_EQ(options("--renderer software").renderer, RendererKind::Software);
     EXPECT_EQ(options("--headless --renderer gles").renderer, RendererKind::Gles);
+    const DriverOptions replay =
+        options("--headless --script r.txt --java-shows --from-line 40 --record again.txt");
+    EXPECT_TRUE(replay.javaShows);
+    EXPECT_EQ(replay.fromLine, 40);
+    EXPECT_EQ(replay.record, std::filesystem::path("again.txt"));
+    EXPECT_EQ(options("--record window.txt").record, std::filesystem::path("window.txt"));
+}
+
+TEST(DriverCommandLine, TheAutoplayKeepsItsGameAndPicturesBesideItsScreenshots) {
+    const DriverOptions fresh = options("--headless --autoplay shots");
+    EXPECT_EQ(fresh.dataDir, std::filesystem::path("shots/data"));
+    EXPECT_EQ(fresh.picturesDir, std::filesystem::path("shots/pictures"));
+    EXPECT_TRUE(fresh.freshData);
+    // The run after a restart finds the same game; a folder given is the player's to keep.
+    EXPECT_FALSE(options("--headless --autoplay shots --from-line 9").freshData);
+    const DriverOptions given = options("--headless --autoplay shots --data d --pictures p");
+    EXPECT_EQ(given.dataDir, std::filesystem::path("d"));
+    EXPECT_EQ(given.picturesDir, std::filesystem::path("p"));
+    EXPECT_FALSE(given.freshData);
 }
 
 TEST(DriverCommandLine, RefusesLinesItCannotRun) {
@@ -89,6 +108,11 @@ TEST(DriverCommandLine, RefusesLinesItCannotRun) {
         {"--seconds 3", "--seconds needs --headless"},
         {"--headless --script s.txt --seconds 3", "not both"},
         {"--headless --autoplay d --script s.txt", "--autoplay plays on its own"},
+        {"--script s.txt --from-line 3", "--script needs --headless"},
+        {"--from-line 3", "--from-line needs --headless"},
+        {"--headless --from-line 3", "give --script or --autoplay"},
+        {"--headless --script s.txt --from-line 0", "--from-line needs a line number from 1"},
+        {"--headless --record r.txt", "--record keeps a window session, or a headless one with --script"},
     };
     for (const auto& [line, message] : cases) {
         auto parsed = parse(line);

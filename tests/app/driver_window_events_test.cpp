@@ -1,11 +1,16 @@
 // The window's events as the game sees them: touches in y-up window coordinates, touch ids,
 // the back key, background and foreground, quitting.
+#include "InputRecorder.h"
 #include "TestHost.h"
 #include "WindowDriver.h"
 
 #include "engine/Renderer.h"
 
 #include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace tovi;
 using namespace tovi::test;
@@ -191,6 +196,65 @@ TEST_F(DriverWindowEvents, ClosingTheWindowQuits) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(events.handle(quit));
+}
+
+// What the window's events become is written down with the frame each arrives in, in the lines
+// the script language replays.
+TEST_F(DriverWindowEvents, ARecorderWritesEachEventWithTheFrameItArrivesIn) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "window-recording.txt";
+    std::ostringstream problems;
+    {
+        InputRecorder recorder(file, problems);
+        WindowEvents events(800, 600, host);
+        events.input().setRecorder(&recorder);
+        DriverOptions options;
+        options.width = 800;
+        options.height = 600;
+        recorder.start(options, true, {{"coin", "5"}});
+        engine::Director::instance().step(1.0 / 60);
+        for (const SDL_Event& e :
+             {mouse(SDL_MOUSEBUTTONDOWN, 10, 100), finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f)})
+            events.handle(e);
+        engine::Director::instance().step(1.0 / 60);
+        engine::Director::instance().step(1.0 / 60);
+        for (const SDL_Event& e : {mouse(SDL_MOUSEBUTTONUP, 11, 100), key(SDL_KEYUP, SDLK_ESCAPE),
+                                   window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)})
+            events.handle(e);
+        EXPECT_TRUE(events.input().java("onRewardVideoSuccess"));
+        EXPECT_FALSE(events.input().java("onNothing"));
+        engine::Director::instance().step(1.0 / 60);
+        events.input().setRecorder(nullptr);
+        recorder.finish();
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "# A session of tovi-care, recorded; tovi-care --headless --script FILE replays it.\n"
+              "options --size 800x600 --java-shows\n"
+              "options --store coin=5\n"
+              "at 2 down 10,500\n"
+              "at 2 down 200,300 1\n"
+              "at 4 up 11,500\n"
+              "at 4 key back\n"
+              "at 4 background\n"
+              "at 4 foreground\n"
+              "at 4 java onRewardVideoSuccess\n"
+              "frame 4\n");
+    EXPECT_EQ(problems.str(), "");
+    EXPECT_EQ(ScriptRunner::parse(text.str()).size(), 10u);
+}
+
+TEST_F(DriverWindowEvents, ARecordingThatCannotBeWrittenIsReportedOnceAndTheSessionGoesOn) {
+    std::ostringstream problems;
+    InputRecorder recorder("/no/such/folder/recording.txt", problems);
+    WindowEvents events(800, 600, host);
+    events.input().setRecorder(&recorder);
+    events.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 100));
+    recorder.finish();
+    engine::Director::instance().step(1.0 / 60);
+    EXPECT_EQ(problems.str(), "cannot write the recording /no/such/folder/recording.txt\n");
+    EXPECT_EQ(seen, (std::vector<Seen>{{TouchPhase::Began, 0, 10, 500}}));
 }
 
 } // namespace

@@ -69,7 +69,11 @@ TEST_F(ScriptPaths, NameTheNodeTheirSegmentsLeadTo) {
         {"scene:layer/**/ok", "first/ui/ok"},
         {"root:**/ok", nullptr},
         {"root:a#3", nullptr},
+        {"root:a[-1]", "a2"},
+        {"root:a[-2]", "a1"},
+        {"root:*[-1]", "a2"},
         {"root:a[2]", nullptr},
+        {"root:a[-3]", nullptr},
         {"root:*[5]", nullptr},
         {"root:c", nullptr},
         {"root:b/c/d", nullptr},
@@ -93,7 +97,7 @@ TEST_F(ScriptPaths, ThatDoNotResolveSayWhereTheyStopped) {
 }
 
 TEST_F(ScriptPaths, ThatAreMalformedAreRefused) {
-    for (const char* text : {"root", ":a", "root:a/", "root:a#", "root:a#x", "root:a[", "root:a[-1]",
+    for (const char* text : {"root", ":a", "root:a/", "root:a#", "root:a#x", "root:a[", "root:a[x]",
                              "root:[1]", "root:#3", "root:a//b", "root:**", "root:a/**", "root:**/**/a"})
         EXPECT_THROW(NodePath::parse(text), ScriptError) << text;
 }
@@ -124,6 +128,9 @@ TEST_F(ScriptPaths, PointsLieAtTheCentreOfTheWorldBoxShifted) {
         {"@root:parent/corner", {10 + 2 * 110, 20 + 2 * 30}},
         {"@root:parent/box~drop(0.5,-0.5)", {210 + 0.5f * 60 * 2, 120 - 0.5f * 40 * 0.5f}},
         {"0,0~drop(1,1)+1,1", {121, 21}},
+        // A quarter of the way from the box's centre to the corner's, then shifted.
+        {"@root:parent/box~toward(@root:parent/corner,0.25)+1,0", {210 + 0.25f * 20 + 1, 120 - 0.25f * 40}},
+        {"0,0~toward(@root:parent/box,1)", {210, 120}},
     };
     for (const auto& [text, expected] : cases) {
         const Vec2 p = ScriptPoint::parse(text).resolve(host);
@@ -134,7 +141,8 @@ TEST_F(ScriptPaths, PointsLieAtTheCentreOfTheWorldBoxShifted) {
 
 TEST_F(ScriptPaths, PointsThatAreMalformedAreRefused) {
     for (const char* text : {"", "3", "3,", ",3", "a,b", "3;4", "@", "@root", "1,1+2", "1,1+a,b", "1,1~drop",
-                             "1,1~drop(1)", "1,1~up(1,1)"})
+                             "1,1~drop(1)", "1,1~up(1,1)", "1,1~toward(@root:a)", "1,1~toward(root:a,1)",
+                             "1,1~toward(@root:a,x)", "1,1~toward(@root:a,nan)"})
         EXPECT_THROW(ScriptPoint::parse(text), ScriptError) << "\"" << text << "\"";
 }
 

@@ -127,4 +127,59 @@ TEST_F(ScriptTiming, TheBackgroundStopsTheFrameLoopAroundTheHostsCalls) {
     EXPECT_EQ(arrivals, (std::vector<Arrival>{{TouchPhase::Began, 5, 5, 1}, {TouchPhase::Ended, 5, 5, 1}}));
 }
 
+TEST_F(ScriptTiming, AnIfRunsItsLinesOnlyWhenItsTestHoldsAndWhatIsNotThereDoesNotHold) {
+    auto* root = add(scene, "root");
+    add(root, "box", 0, {40, 20});
+    host.roots["root"] = root;
+    host.stateFields["coins"] = 3;
+    ASSERT_EQ(run("if root:box width == 40\ntap 1,1\nif state.coins > 5\ntap 2,2\nend\nend\n"
+                  "if root:missing width == 40\ntap 3,3\nend\n"
+                  "if state.nothing == 1\ntap 4,4\nend\n"
+                  "if root:missing exists == 0\ntap 5,5\nend\n"),
+              ScriptStatus::Ok)
+        << err.str();
+    EXPECT_EQ(arrivals, (std::vector<Arrival>{{TouchPhase::Began, 1, 1, 1},
+                                              {TouchPhase::Ended, 1, 1, 2},
+                                              {TouchPhase::Began, 5, 5, 3},
+                                              {TouchPhase::Ended, 5, 5, 4}}));
+}
+
+TEST_F(ScriptTiming, ARepeatRunsItsLinesThatManyTimesAndAnIfInsideIsAskedEachTime) {
+    // The box goes once the first tap has run: the if inside asks again on every round.
+    auto* root = add(scene, "root");
+    add(root, "box", 0, {40, 20});
+    host.roots["root"] = root;
+    onDown = [root] { root->removeAllChildren(); };
+    ASSERT_EQ(run("repeat 3\nif root:box exists == 1\ntap 7,7\nend\nrepeat 2\nwait 0.05\nend\nend\n"),
+              ScriptStatus::Ok)
+        << err.str();
+    EXPECT_EQ(arrivals, (std::vector<Arrival>{{TouchPhase::Began, 7, 7, 1}, {TouchPhase::Ended, 7, 7, 2}}));
+    EXPECT_EQ(frames(), 2u + 3 * 2 * 3);
+}
+
+TEST_F(ScriptTiming, AtSendsItsEventIntoThatFrameWithoutRunningOne) {
+    ASSERT_EQ(run("at 3 down 1,1\nat 3 move 2,2 \nat 5 up 2,2\nat 5 java onRewardVideoSuccess\n"),
+              ScriptStatus::Ok)
+        << err.str();
+    // The java report came between frames 4 and 5; frame 5 itself has not run.
+    EXPECT_EQ(frames(), 4u);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"onRewardVideoSuccess"}));
+    ASSERT_EQ(run("frame 7\n"), ScriptStatus::Ok) << err.str();
+    EXPECT_EQ(frames(), 7u);
+    EXPECT_EQ(arrivals,
+              (std::vector<Arrival>{
+                  {TouchPhase::Began, 1, 1, 3}, {TouchPhase::Moved, 2, 2, 3}, {TouchPhase::Ended, 2, 2, 5}}));
+}
+
+TEST_F(ScriptTiming, ARestartEndsTheRunAndSaysWhereTheNextOneStarts) {
+    ScriptRunner runner(host, out, err);
+    ASSERT_EQ(runner.run("wait 0.05\nrestart\nwait 1\n"), ScriptStatus::Restart) << err.str();
+    EXPECT_EQ(runner.restartLine(), 3);
+    EXPECT_EQ(frames(), 3u);
+    // The next run goes on from there, leaving out what came before.
+    const auto commands = ScriptRunner::parse("wait 0.05\nrestart\nwait 0.1\n");
+    ASSERT_EQ(runner.runCommands(commands, 3), ScriptStatus::Ok) << err.str();
+    EXPECT_EQ(frames(), 3u + 6);
+}
+
 } // namespace
