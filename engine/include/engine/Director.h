@@ -19,15 +19,21 @@ class Renderer;
 
 class Director {
 public:
+    // The process's one director, made on first use and never destroyed (nodes held by statics
+    // reach it until the very end).
     static Director& instance();
-    // Tears the running scene, actions, timers, listeners and queues down (tests, restarts).
+    // Tears the running scene, actions, timers, listeners and queues down (tests, restarts) and
+    // puts back the first settings: window 1024 x 680, frames of 1/60 s, time 0, no renderer.
     static void reset();
 
+    // The window size the game lays itself out for.
     Size getWinSize() const { return winSize_; }
     void setWinSize(Size s) { winSize_ = s; }
+    // The length of a frame of advance(), in seconds.
     double getAnimationInterval() const { return interval_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
 
+    // Makes `scene` the running one (held): the scene shown before leaves, this one enters.
     void runWithScene(Scene* scene);
     Scene* getRunningScene() const { return scene_.get(); }
 
@@ -35,9 +41,11 @@ public:
     void step(double dt);
     // Runs round(seconds / interval) frames of the frame interval.
     void advance(double seconds);
+    // Stops / starts the frame loop: while it is stopped, step() does nothing at all.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
+    // The seconds and the frames stepped since the start (or the last reset()).
     double getTotalTime() const { return totalTime_; }
     unsigned long long getFrameCount() const { return frames_; }
 
@@ -45,19 +53,22 @@ public:
     void queueTouch(TouchPhase phase, int id, Vec2 location);
     void queueKey(KeyCode code, bool pressed);
 
-    // Releases cached data that no node uses any more.
+    // Releases cached data that no node uses any more (the pictures of the texture cache).
     void purgeCachedData();
-    void addPurgeHandler(std::function<void()> handler);
 
+    // Not owned; null draws nothing. It must outlive its use here (reset() forgets it).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     // With lazy drawing (runs that nobody watches), a step leaves its frame undrawn until
     // someone asks for the picture with drawPendingFrame(); the picture is the same, since
     // drawing changes no state.
     void setLazyDrawing(bool lazy) { lazyDrawing_ = lazy; }
+    // Draws the frame that lazy drawing left undrawn; nothing when there is none.
     void drawPendingFrame();
+    // Runs `task` once, at the end of the next frame (after its drawing, unless that is lazy).
     void runAfterFrame(std::function<void()> task);
 
+    // The director's timers, actions and listeners, which the nodes use.
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actions_; }
     EventDispatcher& getEventDispatcher() { return events_; }
@@ -79,7 +90,6 @@ private:
     Renderer* renderer_ = nullptr;
     bool lazyDrawing_ = false;
     bool framePending_ = false;
-    std::vector<std::function<void()>> purgeHandlers_;
     std::vector<std::function<void()>> afterFrame_;
     struct QueuedInput {
         bool isKey;

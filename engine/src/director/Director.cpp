@@ -107,12 +107,6 @@ void Director::purgeCachedData() {
     // The texture cache keeps every picture ever loaded until it is purged; without this a
     // long session holds the decoded pictures of every screen it has shown.
     TextureCache::instance().purgeUnused();
-    for (auto& handler : purgeHandlers_)
-        handler();
-}
-
-void Director::addPurgeHandler(std::function<void()> handler) {
-    purgeHandlers_.push_back(std::move(handler));
 }
 
 void Director::runAfterFrame(std::function<void()> task) {
