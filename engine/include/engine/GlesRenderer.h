@@ -44,8 +44,10 @@ public:
     // presents it (a window's buffers hold nothing readable after a present).
     Image readPixels() const override;
 
+    // The frame's size in pixels.
     int width() const;
     int height() const;
+    // The colour beginFrame() clears to (opaque black unless set).
     void setClearColor(Color4B c) { clear_ = c; }
     Color4B getClearColor() const { return clear_; }
     // What the context says it is: the GL ES version and the renderer's name.
@@ -53,6 +55,7 @@ public:
     // Texels of pictures sent to GL since the renderer was made.
     unsigned long long uploadedTexels() const;
 
+    // The backend's state, behind the header so that SDL stays out of it.
     struct Impl;
 
 private:

@@ -7,15 +7,18 @@
 
 namespace engine {
 
+// A plain value: copying it copies the pixels.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels; // RGBA, 4 bytes a pixel, rows top to bottom
 
+    // An empty image (0 x 0), or a width × height one filled with one colour (transparent black
+    // by default).
     Image() = default;
-    // A width × height image filled with one colour (transparent black by default).
     Image(int w, int h, unsigned char r = 0, unsigned char g = 0, unsigned char b = 0, unsigned char a = 0);
 
+    // True when it holds no pixel.
     bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
 
     // The largest picture the loader decodes: a side, and the pixels in all (64 MiB of RGBA).

@@ -22,6 +22,7 @@ namespace engine {
 
 class RenderTexture : public Node {
 public:
+    // See create(), which gives it held.
     RenderTexture(int width, int height);
     // A transparent RGBA canvas of width × height pixels. A size below 1 gives one error line
     // and a canvas of no pixels that draws nothing.
@@ -44,10 +45,12 @@ public:
     // Fills every pixel with one colour (transparent black by default), without a renderer.
     void clear(Color4B color = {0, 0, 0, 0});
 
+    // The child sprite that shows the picture, and the picture's texture.
     Sprite* getSprite() const { return sprite_.get(); }
     Texture* getTexture() const { return texture_.get(); }
     // The canvas pixels, RGBA, top row first.
     const Image& image() const { return texture_->image(); }
+    // The canvas size in pixels.
     int pixelWidth() const { return texture_->image().width; }
     int pixelHeight() const { return texture_->image().height; }
 

@@ -14,17 +14,22 @@ namespace engine {
 
 class Texture;
 
+// How a draw composes onto what is there: straight-alpha "over", or added light.
 enum class BlendMode { Alpha, Additive };
 
+// One corner of a triangle: where it lies in world space, its tint and opacity, and the point of
+// the texture it shows (u and v from 0 to 1, v = 0 the top of the picture).
 struct Vertex {
     Vec2 position;
     Color4B color;
     Vec2 uv;
 };
 
+// Called on the game thread, one frame at a time: beginFrame(), draws, endFrame().
 class Renderer {
 public:
     virtual ~Renderer() = default;
+    // Starts a frame on a cleared picture.
     virtual void beginFrame() = 0;
     // Finishes the frame and presents it, unless it is the one presented last.
     virtual void endFrame() = 0;

@@ -43,13 +43,16 @@ public:
     bool beginCanvas(Texture* canvas) override;
     void endCanvas() override;
 
+    // The frame's size in pixels.
     int width() const;
     int height() const;
+    // The colour beginFrame() clears to (opaque black unless set).
     void setClearColor(Color4B c) { clear_ = c; }
     Color4B getClearColor() const { return clear_; }
 
     Image readPixels() const override;
 
+    // The backend's state, behind the header so that SDL stays out of it.
     struct Impl;
 
 private:

@@ -18,8 +18,11 @@ namespace engine {
 
 class Texture : public Ref {
 public:
+    // Frees a renderer's handle.
     using ReleaseHandle = void (*)(void*);
 
+    // A texture of no pixels, or of `image`, at a new generation; the destructor releases the
+    // renderer's handle.
     Texture();
     explicit Texture(Image image);
     ~Texture() override;
@@ -27,6 +30,7 @@ public:
     // A texture made in code; named "<image>" until told otherwise.
     static RefPtr<Texture> fromImage(Image image);
 
+    // The pixels; valid until the next change of the image.
     const Image& image() const { return image_; }
     // Replaces the pixels; renderers see the new generation and upload again.
     void setImage(Image image);
@@ -34,19 +38,22 @@ public:
     // pixel is (x, y) (rows counted from the top, clipped to the image) into the image, and
     // starts a new generation. An image of another size replaces the whole image.
     void copyRect(const Image& from, int x, int y, int width, int height);
+    // Changes with every change of the pixels (see the top of the file).
     unsigned generation() const { return generation_; }
-    // The pixels that changed since `generation` (an earlier generation of this texture), as a
-    // rectangle whose top-left pixel is (x, y), rows counted from the top: empty when nothing
-    // changed, nothing when the texture no longer knows (the whole image may have changed).
+    // A rectangle of pixels, its top-left pixel at (x, y), rows counted from the top.
     struct PixelRect {
         int x = 0, y = 0, width = 0, height = 0;
     };
+    // The pixels that changed since `generation` (an earlier generation of this texture): empty
+    // when nothing changed, nothing when the texture no longer knows (the whole image may have
+    // changed).
     std::optional<PixelRect> changedSince(unsigned generation) const;
     // Width and height in pixels.
     Size size() const { return {static_cast<float>(image_.width), static_cast<float>(image_.height)}; }
 
     // The file name the game used, or "<image>" / "<canvas>" for a texture made in code.
     const std::string& name() const { return name_; }
+    // The name that tools and sprites report for it.
     void setName(std::string name) { name_ = std::move(name); }
 
     // The renderer's own data for this texture (null until it sets some).

@@ -13,6 +13,7 @@ namespace engine {
 
 class TextureCache {
 public:
+    // The process's one cache, made on first use, empty.
     static TextureCache& instance();
 
     // The texture of that file, loaded on first use and kept. A missing or bad file gives one
@@ -24,6 +25,7 @@ public:
     void purgeUnused();
     // Drops every texture and forgets the files that failed, so they are tried again.
     void clear();
+    // How many textures the cache holds.
     size_t size() const { return textures_.size(); }
 
 private:
