@@ -35,6 +35,7 @@ namespace engine {
 
 class SettingsStore {
 public:
+    // The type a value is kept with; a read of the other type gets the default.
     enum class Type : int { Bool = 0, Int = 1 };
     // A value as the file keeps it: the integer whole, since another program may have left it
     // out of an int's range.
@@ -42,8 +43,10 @@ public:
         Type type = Type::Int;
         std::int64_t value = 0;
     };
+    // Values by key.
     using StoredValues = std::map<std::string, Stored, std::less<>>;
 
+    // A store with no file yet, or one on `file` (opened as open() does); the destructor closes.
     SettingsStore() = default;
     explicit SettingsStore(std::filesystem::path file) { open(std::move(file)); }
     ~SettingsStore();
@@ -62,21 +65,29 @@ public:
     // Tries once more to write what only memory holds, then closes the file; the store can be
     // opened again.
     void close();
+    // True from open() to close(), also while the values live in memory only.
     bool isOpen() const { return opened_; }
+    // The file given to open().
     const std::filesystem::path& file() const { return file_; }
 
     // True while the values live in memory because the file cannot be opened for writing now.
     bool isInMemory() const { return opened_ && !db_; }
 
+    // The value under `key`, or `def` when there is none of that type (see the top of the file);
+    // inside a transaction its own sets are read first.
     bool getBool(std::string_view key, bool def = false);
-    void setBool(std::string_view key, bool value);
     int getInt(std::string_view key, int def = 0);
+    // Saves the value under `key`, replacing what was there; inside a transaction it waits for
+    // the commit.
+    void setBool(std::string_view key, bool value);
     void setInt(std::string_view key, int value);
 
     // The sets made while it lives form one save: commit() writes them together; a transaction
     // destroyed without commit() leaves none of them. Transactions do not nest.
     class Transaction {
     public:
+        // Starts the save on `store`, which must outlive it; the destructor drops what was not
+        // committed.
         explicit Transaction(SettingsStore& store);
         ~Transaction();
         Transaction(const Transaction&) = delete;
