@@ -162,6 +162,9 @@ public:
             engine::logError(kTag, "the window draws with the software renderer instead of OpenGL ES");
             close();
         }
+        // The software frame goes to the window as it is (on X11 a shared-memory image of the
+        // parts that changed), not through a GL texture that SDL would fill anew every frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (make(0))
             renderer_ = engine::SdlRenderer::createForWindow(window_);
         return renderer_ != nullptr;
@@ -175,7 +178,8 @@ public:
     void loop(WindowEvents& events, const GameHost& host) {
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        double owed = 0.0;
+        // The first frame is owed at once: the window shows the game without waiting a frame.
+        double owed = kFrame;
         auto catchUp = [&] {
             const Uint64 now = SDL_GetPerformanceCounter();
             owed += static_cast<double>(now - last) / ticksPerSecond;

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <sstream>
@@ -472,6 +473,59 @@ TEST_F(RenderTest, AWindowShowsTheSamePixelsAsTheHeadlessRenderer) {
         EXPECT_TRUE(headless.pixels == onScreen.pixels);
         // Something was drawn: the comparison is not of two black frames.
         EXPECT_FALSE(matches(headless, Expected(kW, kH, kBlack), 0));
+        Director::instance().setRenderer(nullptr);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A window is given only the parts of a frame where its draws changed: after pictures move,
+// appear and go, what it holds is still the whole frame.
+TEST_F(RenderTest, AWindowGivenOnlyWhatChangedHoldsTheWholeFrame) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, kW, kH, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto onWindow = SdlRenderer::createForWindow(window);
+        ASSERT_TRUE(onWindow);
+        Director::instance().setRenderer(onWindow.get());
+        auto background = Sprite::createWithImage(solid(kW, kH, kBlue));
+        background->setAnchorPoint({0, 0});
+        scene->addChild(background);
+        auto moving = Sprite::createWithImage(halves(20, 12, kRed, kGreen));
+        moving->setPosition(30, 30);
+        scene->addChild(moving);
+        auto fading = Sprite::createWithImage(solid(10, 10, kWhite));
+        fading->setPosition(120, 60);
+        scene->addChild(fading);
+        auto shown = [&] {
+            SDL_Surface* surface = SDL_GetWindowSurface(window);
+            Image onScreen(kW, kH);
+            EXPECT_EQ(SDL_ConvertPixels(kW, kH, surface->format->format, surface->pixels, surface->pitch,
+                                        SDL_PIXELFORMAT_RGBA32, onScreen.pixels.data(), kW * 4),
+                      0);
+            for (size_t i = 3; i < onScreen.pixels.size(); i += 4)
+                onScreen.pixels[i] = 255;
+            return onScreen;
+        };
+        const std::function<void()> changes[] = {
+            [&] { moving->setPosition(90, 20); },
+            [&] { fading->setOpacity(90); },
+            [&] { moving->setRotation(30); },
+            [&] { fading->removeFromParent(); },
+        };
+        auto step = [&] {
+            Director::instance().step(1.0 / 60.0);
+            return onWindow->readPixels();
+        };
+        step();
+        for (const auto& change : changes) {
+            change();
+            const Image drawn = step();
+            EXPECT_EQ(drawn.pixels, shown().pixels);
+        }
+        EXPECT_EQ(onWindow->drawnFrames(), 5u);
         Director::instance().setRenderer(nullptr);
     }
     SDL_DestroyWindow(window);

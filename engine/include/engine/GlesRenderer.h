@@ -1,14 +1,16 @@
 // GlesRenderer: the engine's renderer on OpenGL ES 2, drawing what the software renderer
 // draws (straight-alpha and additive blends, every tint, nearest sampling at pixel centres),
 // to within rounding and the pixels that edges and texel boundaries split.
-// Two targets: a desktop or phone window (an SDL2 GL ES context; a window resized since shows
-// the frame scaled to fit, centred between black bars) and headless (EGL's surfaceless
-// platform: no display, the frame is a framebuffer of its own; Mesa draws it on the CPU).
+// The frame is a framebuffer of its own, of the size the renderer was made for. Two targets: a
+// desktop or phone window (an SDL2 GL ES context: presenting copies the frame into the window,
+// a window resized since shows it scaled to fit, centred between black bars) and headless
+// (EGL's surfaceless platform: no display; Mesa draws on the processor).
 // Pictures are uploaded from their texture's image once, premultiplied, and again only when
 // the generation changes (only the rectangle that changed, where the texture knows it).
 // A frame's draws are sent when the frame ends, consecutive draws of one texture and blend as
-// one; a frame the same as the one before is neither sent nor presented. Canvases are
-// framebuffers on their texture; ending one reads it back into the texture's image.
+// one; a frame the same as the one before is neither sent nor presented, and one that differs
+// in a few places is drawn again only there. Canvases are framebuffers on their texture;
+// ending one reads it back into the texture's image.
 // Depends on: Renderer, Image, Texture; GL, EGL and SDL stay inside render/gles.
 #pragma once
 
@@ -40,8 +42,6 @@ public:
     void drawTriangles(Texture* texture, const Vertex* vertices, size_t count, BlendMode blend) override;
     bool beginCanvas(Texture* canvas) override;
     void endCanvas() override;
-    // Headless: the last frame. On a window: the frame as drawn so far, until endFrame()
-    // presents it (a window's buffers hold nothing readable after a present).
     Image readPixels() const override;
 
     // The frame's size in pixels.

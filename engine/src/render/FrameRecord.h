@@ -13,6 +13,7 @@
 #include "engine/Texture.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace engine::detail {
@@ -38,6 +39,20 @@ public:
 
     // Whether this frame draws exactly what `earlier` drew.
     bool sameAs(const FrameRecord& earlier) const;
+    // Where this frame can differ from `earlier` in a `width` × `height` frame: whole pixels
+    // (x, y from the lower-left corner, as the vertices) covering the old and the new places
+    // of every draw that changed, merged into at most kMaxBoxes boxes. Nothing when the frames
+    // differ in the clear or in the order of their draws, or when the boxes would cover most
+    // of the frame: then all of it may differ.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static constexpr size_t kMaxBoxes = 4;
+    std::optional<std::vector<Box>> changedBoxes(const FrameRecord& earlier, int width, int height) const;
+    // The pixels of a `width` × `height` frame the vertices can touch (empty for none).
+    static Box boxOf(const Vertex* vertices, size_t count, int width, int height);
+    // Whether draw `draw` can touch pixels of `box`.
+    bool touches(size_t draw, const Box& box, int width, int height) const;
     // Becomes the record to compare the next frame with: takes `frame`'s draws and lets go of
     // their textures.
     void keepForComparing(FrameRecord& frame);

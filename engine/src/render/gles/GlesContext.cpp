@@ -59,7 +59,18 @@ private:
 
 class WindowContext : public GlesContext {
 public:
-    WindowContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+    WindowContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
+        // SDL makes the window's surface through EGL (prepareWindow): its buffer is asked to
+        // be kept across swaps, which EGL grants where the configuration allows it.
+        const EGLDisplay display = eglGetCurrentDisplay();
+        const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        keeps_ = display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+                 eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
+        EGLint behaviour = 0;
+        keeps_ = keeps_ && eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+                 behaviour == EGL_BUFFER_PRESERVED;
+        eglGetError(); // a refusal is an answer, not a fault
+    }
     ~WindowContext() override { SDL_GL_DeleteContext(context_); }
     bool makeCurrent() override {
         if (SDL_GL_GetCurrentContext() == context_)
@@ -74,10 +85,12 @@ public:
         SDL_GL_GetDrawableSize(window_, &width, &height);
         return true;
     }
+    bool keepsDrawing() const override { return keeps_; }
 
 private:
     SDL_Window* window_;
     SDL_GLContext context_;
+    bool keeps_ = false;
 };
 
 } // namespace

@@ -17,6 +17,10 @@ public:
     virtual void present() = 0;
     // The window's drawable size in pixels; false when there is no window.
     virtual bool drawableSize(int& width, int& height) const = 0;
+    // Whether the window's buffer keeps what was drawn into it across presents (EGL's
+    // preserved swap, asked for when the context is made): then a frame can be drawn over the
+    // one before where it changed, in the window itself.
+    virtual bool keepsDrawing() const { return false; }
 
     // A context with no surface (EGL_MESA_platform_surfaceless); null, with one error line,
     // when EGL cannot make one.

@@ -3,8 +3,9 @@
 // one vertex buffer upload, then one glDrawArrays for each run of consecutive draws that share
 // a texture and a blend. Before a texture that waiting draws may sample is uploaded again, or
 // a canvas is drawn into, the draws that wait are sent. A frame that draws what the one before
-// drew is not sent: the headless frame still holds it, and a window shows it still (unless it
-// was resized or asked to show it again, when the frame is sent anew).
+// drew is not sent: the frame's framebuffer still holds it, and a window shows it still (a
+// window resized is shown the frame again). A frame whose draws differ from the last one's in
+// a few of them is drawn again only in the boxes where those lie, old places and new.
 // Depends on: GlesContext, GlesProgram, GlesTextures, FrameRecord, Raster (unpremultiply).
 #include "engine/GlesRenderer.h"
 
@@ -17,7 +18,7 @@
 #include "render/gles/GlesProgram.h"
 #include "render/gles/GlesTextures.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,8 @@ struct GlesRenderer::Impl {
     // Headless: the frame is this framebuffer's texture. A window draws into its own.
     GLuint frameTexture = 0;
     GLuint frameBuffer = 0;
+    bool blits = false;  // GL ES 3: frames go to the window by glBlitFramebuffer
+    bool direct = false; // the window keeps what is drawn in it: frames are drawn there
     bool errorReported = false;
 
     // The frame: its record, how many of its draws were sent, whether its clear waits.
@@ -93,6 +96,7 @@ struct GlesRenderer::Impl {
         }
         width = w;
         height = h;
+        blits = glString(GL_VERSION).rfind("OpenGL ES 3", 0) == 0;
         glGenBuffers(1, &vertexBuffer);
         glEnable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
@@ -102,7 +106,7 @@ struct GlesRenderer::Impl {
         return true;
     }
 
-    bool makeHeadlessFrame() {
+    bool makeFrame() {
         glGenTextures(1, &frameTexture);
         glBindTexture(GL_TEXTURE_2D, frameTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -126,14 +130,11 @@ struct GlesRenderer::Impl {
         logError(kTag, "GL ES reported error 0x" + std::to_string(e) + " while drawing");
     }
 
-    // Where the frame lies in the window's drawable (GL's y up), and the drawable's size.
+    // Where the frame shows in the window's drawable (GL's y up), and the drawable's size.
     struct Viewport {
         int x, y, w, h, drawableW, drawableH;
     };
-    Viewport screenViewport() const {
-        int dw = 0, dh = 0;
-        if (!context->drawableSize(dw, dh))
-            return {0, 0, width, height, width, height};
+    Viewport windowViewport(int dw, int dh) const {
         if (dw == width && dh == height)
             return {0, 0, width, height, dw, dh};
         const Rect fit = fitFrameInWindow({static_cast<float>(width), static_cast<float>(height)},
@@ -145,17 +146,51 @@ struct GlesRenderer::Impl {
         return {x, dh - y - h, w, h, dw, dh};
     }
 
-    // Sends draws [from, end) of `record`, vertices first, then a call for each run of one
-    // texture and one blend.
-    void sendDraws(const detail::FrameRecord& record, size_t from, const detail::GlesProgram& program) {
-        const auto& draws = record.draws();
-        if (from >= draws.size())
+    // Where the frame is drawn: its own framebuffer whole, or the window where it shows.
+    Viewport frameViewport() const {
+        int dw = width, dh = height;
+        if (!direct || !context->drawableSize(dw, dh))
+            return {0, 0, width, height, width, height};
+        return windowViewport(dw, dh);
+    }
+
+    // Shows the frame in the window: a copy of the frame, scaled to fit. GL ES 3 copies it
+    // with a blit (Mesa copies the memory when nothing is scaled); GL ES 2 draws its texture.
+    void present(int dw, int dh) {
+        const Viewport v = windowViewport(dw, dh);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_BLEND);
+        if (v.w != dw || v.h != dh) {
+            glViewport(0, 0, dw, dh);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (blits) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+            glBlitFramebuffer(0, 0, width, height, v.x, v.y, v.x + v.w, v.y + v.h, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            context->present();
             return;
-        const size_t base = draws[from].first;
-        const size_t vertexCount = record.vertices().size() - base;
+        }
+        glViewport(v.x, v.y, v.w, v.h);
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
+        const Color4B white{};
+        // The frame's texel rows run from its bottom row up, as it was drawn.
+        const Vertex quad[6] = {{{0, 0}, white, {0, 0}}, {{w, 0}, white, {1, 0}}, {{w, h}, white, {1, 1}},
+                                {{0, 0}, white, {0, 0}}, {{w, h}, white, {1, 1}}, {{0, h}, white, {0, 1}}};
+        glUseProgram(toCanvas.id()); // texels as they are
+        toCanvas.setView(2.0f / w, 2.0f / h, -1.0f, -1.0f);
+        sendVertices(quad, 6, toCanvas);
+        glBindTexture(GL_TEXTURE_2D, frameTexture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        context->present();
+    }
+
+    void sendVertices(const Vertex* vertices, size_t count, const detail::GlesProgram& program) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)),
-                     record.vertices().data() + base, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices,
+                     GL_STREAM_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
         glEnableVertexAttribArray(static_cast<GLuint>(program.positionAttribute()));
         glEnableVertexAttribArray(static_cast<GLuint>(program.colorAttribute()));
@@ -166,13 +201,46 @@ struct GlesRenderer::Impl {
                               stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glVertexAttribPointer(static_cast<GLuint>(program.uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    }
+
+    // Sends draws [from, end) of `record`, vertices first, then a call for each run of one
+    // texture and one blend.
+    void sendDraws(const detail::FrameRecord& record, size_t from, const detail::GlesProgram& program) {
+        const auto& draws = record.draws();
+        if (from >= draws.size())
+            return;
+        const size_t base = draws[from].first;
+        sendVertices(record.vertices().data() + base, record.vertices().size() - base, program);
+        drawRuns(record, from, base);
+    }
+
+    // The calls for draws [from, end) of `record`, whose vertices from `base` on were sent.
+    // With `within`, only the draws that can touch it.
+    void drawRuns(const detail::FrameRecord& record, size_t from, size_t base,
+                  const detail::FrameRecord::Box* within = nullptr) {
+        const auto& draws = record.draws();
+        auto wanted = [&](size_t i) { return !within || record.touches(i, *within, width, height); };
         for (size_t i = from; i < draws.size();) {
+            if (!wanted(i)) {
+                ++i;
+                continue;
+            }
             const detail::FrameRecord::Draw& d = draws[i];
             size_t count = d.count, next = i + 1;
-            while (next < draws.size() && draws[next].identity == d.identity && draws[next].blend == d.blend)
+            while (next < draws.size() && draws[next].identity == d.identity &&
+                   draws[next].blend == d.blend && wanted(next))
                 count += draws[next++].count;
             const detail::GlesTextures::Upload* u = d.texture ? textures.find(*d.texture) : nullptr;
             glBindTexture(GL_TEXTURE_2D, u ? u->texture : textures.white());
+            // Opaque texels at full opacity replace what lies under them: blending would
+            // read the target for nothing.
+            const Vertex* v = record.vertices().data() + d.first;
+            const bool replaces = d.blend == BlendMode::Alpha && (!u || u->opaque) &&
+                                  std::all_of(v, v + count, [](const Vertex& x) { return x.color.a == 255; });
+            if (replaces)
+                glDisable(GL_BLEND);
+            else
+                glEnable(GL_BLEND);
             if (d.blend == BlendMode::Additive)
                 glBlendFunc(GL_ONE, GL_ONE);
             else
@@ -182,28 +250,41 @@ struct GlesRenderer::Impl {
         }
     }
 
-    // Sends the frame's clear and its draws that wait to the screen.
-    void sendFrame() {
+    // Sends the frame's clear and its draws that wait into the frame. With `boxes`, the frame
+    // holds the one before, and only the boxes are drawn again.
+    void sendFrame(const std::vector<detail::FrameRecord::Box>* boxes = nullptr) {
         if (!clearPending && sent == frame.draws().size())
             return;
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        const Viewport v = screenViewport();
-        if (clearPending) {
-            clearPending = false;
-            if (v.w != v.drawableW || v.h != v.drawableH) {
-                glViewport(0, 0, v.drawableW, v.drawableH);
-                glClearColor(0, 0, 0, 1);
-                glClear(GL_COLOR_BUFFER_BIT);
-            }
-            const Color4B c = frame.clearColor();
-            glViewport(v.x, v.y, v.w, v.h);
-            glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+        const Viewport v = frameViewport();
+        if (clearPending && (v.w != v.drawableW || v.h != v.drawableH)) {
+            glViewport(0, 0, v.drawableW, v.drawableH);
+            glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glViewport(v.x, v.y, v.w, v.h);
         glUseProgram(toScreen.id());
         toScreen.setView(2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height), -1.0f, -1.0f);
-        sendDraws(frame, sent, toScreen);
+        const Color4B c = frame.clearColor();
+        glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+        if (boxes) {
+            const auto& draws = frame.draws();
+            if (!draws.empty())
+                sendVertices(frame.vertices().data(), frame.vertices().size(), toScreen);
+            glEnable(GL_SCISSOR_TEST);
+            for (const auto& b : *boxes) {
+                glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+                glClear(GL_COLOR_BUFFER_BIT);
+                if (!draws.empty())
+                    drawRuns(frame, 0, 0, &b);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            if (clearPending)
+                glClear(GL_COLOR_BUFFER_BIT);
+            sendDraws(frame, sent, toScreen);
+        }
+        clearPending = false;
         sent = frame.draws().size();
         shownKnown = false;
     }
@@ -257,7 +338,7 @@ std::unique_ptr<GlesRenderer> GlesRenderer::createHeadless(int width, int height
     }
     auto impl = std::make_unique<Impl>();
     impl->context = detail::GlesContext::surfaceless();
-    if (!impl->context || !impl->start(width, height) || !impl->makeHeadlessFrame())
+    if (!impl->context || !impl->start(width, height) || !impl->makeFrame())
         return nullptr;
     return std::unique_ptr<GlesRenderer>(new GlesRenderer(std::move(impl)));
 }
@@ -271,6 +352,9 @@ std::unique_ptr<GlesRenderer> GlesRenderer::createForWindow(void* sdlWindow) {
     impl->context = detail::GlesContext::forWindow(sdlWindow);
     int w = 0, h = 0;
     if (!impl->context || !impl->context->drawableSize(w, h) || !impl->start(w, h))
+        return nullptr;
+    impl->direct = impl->context->keepsDrawing();
+    if (!impl->direct && !impl->makeFrame())
         return nullptr;
     return std::unique_ptr<GlesRenderer>(new GlesRenderer(std::move(impl)));
 }
@@ -314,20 +398,32 @@ void GlesRenderer::endFrame() {
     int dw = 0, dh = 0;
     const bool window = m.context->drawableSize(dw, dh);
     const bool resized = window && (dw != m.presentedWidth || dh != m.presentedHeight);
-    const bool same = m.inFrame && m.frameWhole && m.sent == 0 && m.clearPending && m.shownKnown &&
-                      !redrawRequested() && m.frame.sameAs(m.shown);
-    // A window's buffers hold nothing after a present: a frame shown again is sent again.
-    if (!same || resized)
-        m.sendFrame();
-    if (!same)
-        countDrawnFrame();
+    const bool whole = m.inFrame && m.frameWhole && m.sent == 0 && m.clearPending && m.shownKnown;
+    const bool same = whole && !redrawRequested() && m.frame.sameAs(m.shown);
+    // Drawn in the window itself, a frame scaled into a resized window is drawn whole.
+    const bool scaled = m.direct && window && (dw != m.width || dh != m.height);
+    if (!same || (m.direct && resized)) {
+        // Over the frame before, only where the draws that changed lie.
+        const auto boxes = whole && !same && !scaled && !redrawRequested()
+                               ? m.frame.changedBoxes(m.shown, m.width, m.height)
+                               : std::nullopt;
+        m.sendFrame(boxes ? &*boxes : nullptr);
+        if (!same)
+            countDrawnFrame();
+        // A headless frame is drawn when it ends (Mesa fills it in threads of its own otherwise).
+        if (!window)
+            glFinish();
+    }
     m.clearPending = false;
-    m.reportErrors();
     if (window && (!same || resized)) {
-        m.context->present();
+        if (m.direct)
+            m.context->present();
+        else
+            m.present(dw, dh);
         m.presentedWidth = dw;
         m.presentedHeight = dh;
     }
+    m.reportErrors();
     if (m.inFrame && m.frameWhole) {
         m.shown.keepForComparing(m.frame);
         m.shownKnown = true;
@@ -389,6 +485,7 @@ void GlesRenderer::endCanvas() {
     detail::unpremultiply(words.data(), words.size(), result.pixels.data());
     canvas->setImage(std::move(result));
     u->generation = canvas->generation();
+    u->opaque = false;
     m.reportErrors();
 }
 
@@ -401,8 +498,9 @@ Image GlesRenderer::readPixels() const {
     if (m.canvas)
         m.sendCanvas();
     m.sendFrame();
-    const Impl::Viewport v = m.screenViewport();
     glBindFramebuffer(GL_FRAMEBUFFER, m.frameBuffer);
+    // Drawn in a resized window, the frame is read as it shows there.
+    const Impl::Viewport v = m.frameViewport();
     Image upsideDown(v.w, v.h);
     glReadPixels(v.x, v.y, v.w, v.h, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.pixels.data());
     // GL's rows run bottom to top.

@@ -55,16 +55,22 @@ GlesTextures::Upload* GlesTextures::find(const Texture& texture) const {
     return u && u->magic == Upload::kMagic && u->owner.lock() == garbage_ ? u : nullptr;
 }
 
-void GlesTextures::send(const Image& image, int x, int y, int width, int height, bool whole) {
+bool GlesTextures::send(const Image& image, int x, int y, int width, int height, bool whole) {
     scratch_.resize(static_cast<size_t>(width) * height);
     sentTexels_ += scratch_.size();
-    for (int row = 0; row < height; ++row)
+    uint32_t alphas = 0xFF000000u;
+    for (int row = 0; row < height; ++row) {
+        uint32_t* out = scratch_.data() + static_cast<size_t>(row) * width;
         premultiply(image.pixels.data() + (static_cast<size_t>(y + row) * image.width + x) * 4,
-                    static_cast<size_t>(width), scratch_.data() + static_cast<size_t>(row) * width);
+                    static_cast<size_t>(width), out);
+        for (int i = 0; i < width; ++i)
+            alphas &= out[i];
+    }
     if (whole)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
     else
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    return alphas == 0xFF000000u;
 }
 
 GlesTextures::Upload* GlesTextures::upload(Texture& texture, const std::function<void()>& beforeChange) {
@@ -94,10 +100,11 @@ GlesTextures::Upload* GlesTextures::upload(Texture& texture, const std::function
     glBindTexture(GL_TEXTURE_2D, u->texture);
     const bool sameSize = u->width == image.width && u->height == image.height;
     const auto changed = sameSize ? texture.changedSince(u->generation) : std::nullopt;
+    // A rectangle sent keeps an opaque picture opaque only if it is opaque too.
     if (!changed)
-        send(image, 0, 0, image.width, image.height, !sameSize);
+        u->opaque = send(image, 0, 0, image.width, image.height, !sameSize);
     else if (changed->width > 0 && changed->height > 0)
-        send(image, changed->x, changed->y, changed->width, changed->height, false);
+        u->opaque = send(image, changed->x, changed->y, changed->width, changed->height, false) && u->opaque;
     u->width = image.width;
     u->height = image.height;
     u->generation = texture.generation();

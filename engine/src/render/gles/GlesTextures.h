@@ -35,6 +35,7 @@ public:
         unsigned generation = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false; // every texel is opaque: drawn untinted it needs no blending
     };
 
     GlesTextures();
@@ -61,7 +62,8 @@ public:
     unsigned long long sentTexels() const { return sentTexels_; }
 
 private:
-    void send(const Image& image, int x, int y, int width, int height, bool whole);
+    // Sends the rectangle premultiplied; returns whether all of its texels are opaque.
+    bool send(const Image& image, int x, int y, int width, int height, bool whole);
 
     std::shared_ptr<Garbage> garbage_;
     std::vector<uint32_t> scratch_;

@@ -5,12 +5,12 @@
 // SDL_RenderGeometry on SDL's software renderer was measured at about 55 ms for a frame of
 // 500 turned, blended sprites (its triangle blitter takes a per-pixel slow path for blended,
 // tinted textures); the filler here does the same frame within the 8 ms budget.
-// The clear and the draws of a frame wait until the frame is shown or read (or a texture they
-// use is uploaded again), and are then filled in order but for the pixels that later draws
-// cover opaquely (render/Occlusion): a full-screen background under the rest is copied only
-// where it shows. Canvases are drawn into a premultiplied copy of their image at once and
-// converted back at the end.
-// Depends on: SDL2 (surfaces, window), Raster, Occlusion, Texture, Image, Log.
+// A frame that draws what the frame before drew is neither filled nor shown again; a window is
+// given only the boxes of a frame where its draws changed. The clear and the draws of a frame
+// wait until the frame is shown or read (or a texture they use is uploaded again), and are then filled in
+// order but for the pixels that later draws cover opaquely (render/Occlusion): a full-screen background under
+// the rest is copied only where it shows. Canvases are drawn into a premultiplied copy of their image at once
+// and converted back at the end. Depends on: SDL2 (surfaces, window), Raster, Occlusion, Texture, Image, Log.
 #include "engine/SdlRenderer.h"
 
 #include "engine/Log.h"
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,25 +321,45 @@ void SdlRenderer::beginFrame() {
 }
 
 void SdlRenderer::endFrame() {
-    const bool same = impl_->end(clear_, redrawRequested());
+    Impl& m = *impl_;
+    // A window that shows the frame before is given only the boxes where the draws changed.
+    std::optional<std::vector<detail::FrameRecord::Box>> boxes;
+    if (m.window && m.screen && m.inFrame && m.frameWhole && m.shownKnown && m.filled == 0 &&
+        !redrawRequested())
+        boxes = m.frame.changedBoxes(m.shown, m.screen->w, m.screen->h);
+    const bool same = m.end(clear_, redrawRequested());
     if (!same)
         countDrawnFrame();
-    if (!impl_->window || !impl_->screen)
+    if (!m.window || !m.screen)
         return;
     int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
+    SDL_GetWindowSize(m.window, &windowWidth, &windowHeight);
+    const bool resized = windowWidth != m.presentedWidth || windowHeight != m.presentedHeight;
     // A window of another size than at the last present shows the frame anew, scaled.
-    if (same && windowWidth == impl_->presentedWidth && windowHeight == impl_->presentedHeight)
+    if (same && !resized)
         return;
-    impl_->presentedWidth = windowWidth;
-    impl_->presentedHeight = windowHeight;
-    SDL_Surface* shown = SDL_GetWindowSurface(impl_->window);
+    m.presentedWidth = windowWidth;
+    m.presentedHeight = windowHeight;
+    SDL_Surface* shown = SDL_GetWindowSurface(m.window);
     if (!shown) {
         sdlError("the window has no surface");
         return;
     }
-    SDL_Surface* frame = impl_->screen;
+    SDL_Surface* frame = m.screen;
     int blitted = 0;
+    if (shown->w == frame->w && shown->h == frame->h && boxes && !resized) {
+        std::vector<SDL_Rect> rects;
+        for (const auto& b : *boxes) {
+            SDL_Rect r{b.x0, frame->h - b.y1, b.x1 - b.x0, b.y1 - b.y0}; // rows from the top
+            blitted |= SDL_BlitSurface(frame, &r, shown, &r);
+            rects.push_back(r);
+        }
+        if (blitted != 0 ||
+            (!rects.empty() &&
+             SDL_UpdateWindowSurfaceRects(m.window, rects.data(), static_cast<int>(rects.size())) != 0))
+            sdlError("cannot show the frame in the window");
+        return;
+    }
     if (shown->w == frame->w && shown->h == frame->h) {
         blitted = SDL_BlitSurface(frame, nullptr, shown, nullptr);
     } else {
