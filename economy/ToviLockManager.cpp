@@ -13,9 +13,11 @@
 #include "state/ToviSoundManager.h"
 
 #include <engine/Actions.h>
+#include <engine/Director.h>
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 using namespace engine;
 
@@ -78,12 +80,7 @@ void ToviLockManager::addIconLock(LockableIcon* icon) {
 void ToviLockManager::removeIconLock(LockableIcon* icon) {
     if (!icon)
         return;
-    const std::string name = icon->getIconName();
-    const int number = icon->getIconNum();
-    auto it = std::find_if(locks_.begin(), locks_.end(),
-                           [&](const LOCK_TYPE& l) { return matches(l, name, number); });
-    if (it != locks_.end())
-        locks_.erase(it);
+    forget({icon->getIconName(), icon->getIconNum()}, true);
     icon->setIsLock(false);
     if (auto* node = dynamic_cast<Node*>(icon))
         node->removeChildByName(kBadgeName, true);
@@ -113,13 +110,23 @@ void ToviLockManager::removeNodeLock(Node* node) {
     if (!node)
         return;
     const auto before = locks_.size();
-    std::erase_if(locks_, [&](const LOCK_TYPE& l) { return matches(l, node->getName(), node->getTag()); });
+    forget({node->getName(), node->getTag()}, false);
     for (auto n = before - locks_.size(); n > 0; --n)
         node->removeChildByName(kBadgeName, true);
 }
 
 void ToviLockManager::onClickNodeLock(Node* node) {
     onClickLock(node);
+}
+
+void ToviLockManager::forget(const LOCK_TYPE& item, bool icon) {
+    const auto same = [&](const LOCK_TYPE& l) { return matches(l, item.name, item.number); };
+    if (!icon) {
+        std::erase_if(locks_, same);
+        return;
+    }
+    if (auto it = std::find_if(locks_.begin(), locks_.end(), same); it != locks_.end())
+        locks_.erase(it);
 }
 
 bool ToviLockManager::getIsLocked(const Node* item) const {
@@ -138,6 +145,10 @@ void ToviLockManager::onClickLock(Node* item) {
         cover->setName(kVideoLoadingName);
         ToviUiLayer::getInstance()->addChild(cover);
         ToviData::getInstance()->setOpenLock(item);
+        const auto* icon = dynamic_cast<const LockableIcon*>(item);
+        videoItem_ = VideoItem{icon ? LOCK_TYPE{icon->getIconName(), icon->getIconNum()}
+                                    : LOCK_TYPE{item->getName(), item->getTag()},
+                               icon != nullptr, WeakRef<Node>(item)};
         ToviSDKManager::showRewardVideo();
         return;
     }
@@ -168,17 +179,34 @@ void ToviLockManager::unlock(Node* item) {
 
 void ToviLockManager::onRewardVideoClose() {
     ToviUiLayer::getInstance()->removeChildByName(kVideoLoadingName, true);
-    Node* waiting = ToviData::getInstance()->getOpenLock();
-    if (!waiting)
+    const std::optional<VideoItem> watched = std::exchange(videoItem_, std::nullopt);
+    const bool gone = watched && !watched->node.get();
+    if (!ToviData::getInstance()->getOpenLock() && !gone)
         return;
+    if (!ToviData::getInstance()->getOpenLock()) {
+        settleVideo(watched);
+        return;
+    }
     // The open lock is read again when the delay is over: the item that is waiting then opens.
-    waiting->runAction(seq(DelayTime::create(0.2), CallFunc::create([this] {
-                               Node* item = ToviData::getInstance()->getOpenLock();
-                               if (!item)
-                                   return;
-                               unlock(item);
-                               changeLockIcon();
-                           })));
+    // The delay runs on the scene, not on the item, so that a screen change that takes the item
+    // away in the meantime cannot lose what the video paid for.
+    if (Scene* scene = Director::instance().getRunningScene())
+        scene->runAction(
+            seq(DelayTime::create(0.2), CallFunc::create([this, watched] { settleVideo(watched); })));
+}
+
+void ToviLockManager::settleVideo(const std::optional<VideoItem>& watched) {
+    if (Node* item = ToviData::getInstance()->getOpenLock()) {
+        unlock(item);
+        changeLockIcon();
+        return;
+    }
+    // An open lock cleared on purpose (a purchase opened its item) leaves a live item alone.
+    if (!watched || watched->node.get())
+        return;
+    forget(watched->entry, watched->icon);
+    ToviLocalManager::getInstance()->onWriteLocal();
+    changeLockIcon();
 }
 
 void ToviLockManager::changeLockIcon() {

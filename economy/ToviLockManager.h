@@ -12,6 +12,7 @@
 
 #include <engine/Node.h>
 
+#include <optional>
 #include <vector>
 
 class ToviLockManager {
@@ -37,7 +38,9 @@ public:
     void removeNodeLock(engine::Node* node);
     void onClickNodeLock(engine::Node* node);
 
-    // The reward video has been closed: removes the cover and opens the waiting item 0.2 s later.
+    // The reward video has been closed: removes the cover and opens the waiting item 0.2 s
+    // later. When that item is gone by then (its screen changed while the video played), its
+    // lock is given up, so that it shows open whenever its screen is built again in this run.
     void onRewardVideoClose();
     // A video became ready or was used. Badges keep their picture until changeLockPng().
     static void changeLockIcon();
@@ -58,6 +61,20 @@ private:
     void onClickLock(engine::Node* item);
     // Opens an item (icon or node) with stars and a chime, and stores the game data.
     void unlock(engine::Node* item);
+    // Erases the entries of that item: the first that matches an icon, every one of a node.
+    void forget(const LOCK_TYPE& item, bool icon);
+
+    // The item a reward video was asked for, known by its entry as well as by its node, which
+    // may be gone by the time the video closes.
+    struct VideoItem {
+        LOCK_TYPE entry;
+        bool icon = false;
+        engine::WeakRef<engine::Node> node;
+    };
+    // Opens what the closed video was for: the open lock when the delay ends, or, when the
+    // video's item is gone, its entry.
+    void settleVideo(const std::optional<VideoItem>& watched);
 
     std::vector<LOCK_TYPE> locks_;
+    std::optional<VideoItem> videoItem_;
 };

@@ -4,6 +4,8 @@
 
 #include "economy/ToviLockManager.h"
 #include "kit/ToviListIconView.h"
+#include "rewards/TrophyManager.h"
+#include "shell/ToviScreenManager.h"
 #include "shell/ToviUiLayer.h"
 #include "state/ToviData.h"
 #include "state/ToviSDKManager.h"
@@ -103,7 +105,7 @@ TEST_F(RewardVideo, TheItemThatOpensIsTheOneWaitingWhenTheDelayEnds) {
     EXPECT_TRUE(effects() == std::vector<std::string>{"lingling.mp3"});
 }
 
-TEST_F(RewardVideo, AWaitingItemThatIsGoneOpensNothing) {
+TEST_F(RewardVideo, AWaitingItemThatIsGoneWhenTheVideoClosesGivesUpItsLockWithoutStars) {
     atHome();
     Node* toy = addLockedToy(2, {100, 100});
     run("java onRewardVideoSuccess");
@@ -112,8 +114,43 @@ TEST_F(RewardVideo, AWaitingItemThatIsGoneOpensNothing) {
     run("java onRewardVideoClose");
     advance(0.3);
     EXPECT_EQ(ToviData::getInstance()->getOpenLock(), nullptr);
-    EXPECT_TRUE(effects().empty());
-    EXPECT_EQ(locks()->getLockList().size(), 159u);
+    EXPECT_TRUE(effects().empty()) << "nothing on screen to open";
+    EXPECT_EQ(locks()->getLockList().size(), 158u);
+    EXPECT_FALSE(locks()->getNodeIsLock(addLockedToy(2, {100, 100}))) << "the same toy, built again";
+    EXPECT_TRUE(locks()->getNodeIsLock(addLockedToy(4, {100, 100})));
+}
+
+TEST_F(RewardVideo, AVideoWatchedWhileTheTrophyPopUpTookItsScreenAwayOpensItsItemWhenTheScreenShowsAgain) {
+    atHome();
+    ToviScreenManager::getInstance()->changeScene(TREATMENT_SCENE, true);
+    advance(1.5);
+    const auto toy = [this](int number) {
+        return find("TreatmentTooLView:wanju_ui/wanju#" + std::to_string(number));
+    };
+    ASSERT_NE(toy(2), nullptr);
+    ASSERT_NE(toy(2)->getChildByName("lock_ad_buy"), nullptr);
+    // A new trophy: leaving for the map shows its pop-up first, which takes no touches.
+    TrophyManager::getInstance()->onOpenTrophy(3);
+    ToviScreenManager::getInstance()->changeScene(MAP_SCENE, true);
+    advance(1.0);
+    ASSERT_TRUE(has(state()["effect"], "TrophyOpenView"));
+    run("java onRewardVideoSuccess");
+    locks()->onClickNodeLock(toy(2));
+    EXPECT_FALSE(state()["music_playing"].get<bool>()) << "the video plays";
+    // The pop-up's screen change clears the cover and the treatment screen while the video plays.
+    advance(4.5);
+    ASSERT_EQ(state()["scene"], "TROPHY_SCENE");
+    EXPECT_EQ(ToviData::getInstance()->getOpenLock(), nullptr);
+    run("java onRewardVideoClose");
+    advance(0.3);
+    EXPECT_TRUE(state()["music_playing"].get<bool>()) << "the music comes back when the video closes";
+
+    ToviScreenManager::getInstance()->changeScene(TREATMENT_SCENE, true);
+    advance(1.5);
+    ASSERT_NE(toy(2), nullptr);
+    EXPECT_FALSE(locks()->getNodeIsLock(toy(2)));
+    EXPECT_EQ(toy(2)->getChildByName("lock_ad_buy"), nullptr);
+    EXPECT_TRUE(locks()->getNodeIsLock(toy(4))) << "only the item the video was for";
 }
 
 TEST_F(RewardVideo, ACloseWithNothingWaitingOnlyRemovesTheCover) {
