@@ -1,8 +1,13 @@
-// The frame: advancing in whole frames, the stopped loop, lazy drawing.
+// The frame: advancing in whole frames, the stopped loop, lazy drawing, tasks handed over from
+// other threads.
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace engine;
 
@@ -63,4 +68,30 @@ TEST_F(DirectorTest, LazyDrawingDrawsOnlyTheFrameThatIsAskedFor) {
     Director::instance().step(1.0 / 60.0);
     Director::instance().drawPendingFrame();
     EXPECT_EQ(renderer.frames, 2);
+}
+
+TEST_F(DirectorTest, ATaskHandedFromAnotherThreadRunsOnTheGameThreadAtTheStartOfTheNextFrame) {
+    Director& director = Director::instance();
+    director.step(1.0 / 60);
+    std::vector<std::string> order;
+    auto listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        order.push_back("touch");
+        return false;
+    };
+    director.getEventDispatcher().addEventListenerWithFixedPriority(listener.get(), 1);
+    director.queueTouch(TouchPhase::Began, 0, {5, 5});
+    bool otherIsGameThread = true;
+    std::thread other([&] {
+        otherIsGameThread = director.isGameThread();
+        director.runOnGameThread(
+            [&] { order.push_back(director.isGameThread() ? "task" : "task off the game thread"); });
+    });
+    other.join();
+    EXPECT_FALSE(otherIsGameThread);
+    EXPECT_TRUE(director.isGameThread());
+    EXPECT_TRUE(order.empty()) << "nothing runs before the next frame";
+    director.step(1.0 / 60);
+    EXPECT_EQ(order, (std::vector<std::string>{"task", "touch"}));
+    director.getEventDispatcher().removeEventListener(listener.get());
 }

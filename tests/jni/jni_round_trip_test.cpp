@@ -13,6 +13,7 @@
 
 #include <engine/AudioEngine.h>
 #include <engine/Director.h>
+#include <engine/Log.h>
 #include <engine/RenderTexture.h>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,61 @@ TEST_F(JNIRoundTrip, JavaCallingTheRewardVideoReportsReachesTheNativeCallbacksTh
     EXPECT_TRUE(engine::AudioEngine::instance().isMusicPlaying()) << "the close report resumes the music";
     EXPECT_FALSE(ToviSDKManager::isRewardVideoLoader());
     EXPECT_EQ(javaCalls(), Calls{"showRewardVideoJNI"});
+}
+
+std::vector<std::string>& javaNotes() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+void keepJavaNotes(engine::LogLevel, std::string_view tag, std::string_view message) {
+    if (tag == "java")
+        javaNotes().emplace_back(message);
+}
+
+// Java calls a reward-video report from a thread of its own, as an ad network's listener might.
+void reportFromAnotherThread(const char* report) {
+    std::thread java([report] {
+        JNIEnv* env = jni::currentEnv();
+        ASSERT_NE(env, nullptr);
+        jclass manager = env->FindClass(kRewardVideo);
+        ASSERT_NE(manager, nullptr);
+        env->CallStaticVoidMethod(manager, env->GetStaticMethodID(manager, report, "()V"));
+        env->DeleteLocalRef(manager);
+    });
+    java.join();
+}
+
+TEST_F(JNIRoundTrip, AReportFromAnotherThreadActsAtTheGameThreadsNextFrameAndIsNotedOnce) {
+    engine::Director& director = engine::Director::instance();
+    director.step(1.0 / 60); // this thread runs the frames
+    ToviSoundManager::getInstance()->onPlayBgSound("bg.mp3");
+    javaNotes().clear();
+    engine::forgetReportedErrors();
+    engine::setLogSink(keepJavaNotes);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ToviSDKManager::showRewardVideo();
+        reportFromAnotherThread("onRewardVideoSuccess");
+        reportFromAnotherThread("onRewardVideoClose");
+        EXPECT_FALSE(ToviSDKManager::isRewardVideoLoader()) << "nothing acts off the game thread";
+        EXPECT_FALSE(engine::AudioEngine::instance().isMusicPlaying());
+        director.step(1.0 / 60);
+        EXPECT_TRUE(ToviSDKManager::isRewardVideoLoader());
+        EXPECT_TRUE(engine::AudioEngine::instance().isMusicPlaying());
+    }
+    engine::setLogSink(nullptr);
+    ASSERT_EQ(javaNotes().size(), 2u) << "each report noted once";
+    EXPECT_NE(javaNotes()[0].find("onRewardVideoSuccess came on a thread other than the game's"),
+              std::string::npos)
+        << javaNotes()[0];
+    EXPECT_NE(javaNotes()[1].find("onRewardVideoClose"), std::string::npos) << javaNotes()[1];
+
+    // On the game thread a report still acts at once.
+    ToviSDKManager::showRewardVideo();
+    jvmtest::callVoid(kRewardVideo, "onRewardVideoSuccess");
+    EXPECT_TRUE(ToviSDKManager::isRewardVideoLoader());
+    EXPECT_EQ(javaCalls(), (Calls{"showRewardVideoJNI", "showRewardVideoJNI", "showRewardVideoJNI"}));
 }
 
 TEST_F(JNIRoundTrip, AJNICallFromAThreadTheJVMHasNotSeenAttachesItAndReachesJava) {

@@ -1,6 +1,7 @@
-// Director: the clock and the frame. One frame dispatches the input that arrived since the
-// previous frame, advances the actions, fires the timers (in scheduling order), draws, and
-// then runs the tasks queued for after the frame (file writes of canvases, screenshots).
+// Director: the clock and the frame. One frame runs the tasks other threads handed to the game
+// thread, dispatches the input that arrived since the previous frame, advances the actions,
+// fires the timers (in scheduling order), draws, and then runs the tasks queued for after the
+// frame (file writes of canvases, screenshots).
 #pragma once
 
 #include "engine/ActionManager.h"
@@ -9,8 +10,11 @@
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -68,6 +72,13 @@ public:
     // Runs `task` once, at the end of the next frame (after its drawing, unless that is lazy).
     void runAfterFrame(std::function<void()> task);
 
+    // The game thread runs the frames: it is the thread that stepped the last frame, or, before
+    // the first, the one that made the director. Everything of the engine belongs to it.
+    bool isGameThread() const { return gameThread_.load() == std::this_thread::get_id(); }
+    // Safe from any thread: `task` runs on the game thread at the start of the next frame that
+    // runs, before that frame's input, in the order the tasks came.
+    void runOnGameThread(std::function<void()> task);
+
     // The director's timers, actions and listeners, which the nodes use.
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actions_; }
@@ -76,6 +87,7 @@ public:
 private:
     Director() = default;
     void dispatchQueuedInput();
+    void runHandedTasks();
     void drawFrame();
 
     Size winSize_{1024, 680};
@@ -100,6 +112,9 @@ private:
         bool pressed;
     };
     std::vector<QueuedInput> input_;
+    std::atomic<std::thread::id> gameThread_{std::this_thread::get_id()};
+    std::mutex handedMutex_;
+    std::vector<std::function<void()>> handed_; // from other threads, for the next frame
 };
 
 } // namespace engine

@@ -17,6 +17,10 @@ Director& Director::instance() {
 void Director::reset() {
     Director& d = instance();
     d.input_.clear();
+    {
+        const std::lock_guard<std::mutex> lock(d.handedMutex_);
+        d.handed_.clear();
+    }
     d.afterFrame_.clear();
     d.events_.removeAllEventListeners();
     RefPtr<Scene> old = std::move(d.scene_);
@@ -67,8 +71,10 @@ void Director::dispatchQueuedInput() {
 void Director::step(double dt) {
     if (!animating_)
         return;
+    gameThread_.store(std::this_thread::get_id());
     totalTime_ += dt;
     ++frames_;
+    runHandedTasks();
     dispatchQueuedInput();
     actions_.update(dt);
     scheduler_.update(dt);
@@ -78,6 +84,21 @@ void Director::step(double dt) {
         drawFrame();
     auto tasks = std::move(afterFrame_);
     afterFrame_.clear();
+    for (auto& task : tasks)
+        task();
+}
+
+void Director::runOnGameThread(std::function<void()> task) {
+    const std::lock_guard<std::mutex> lock(handedMutex_);
+    handed_.push_back(std::move(task));
+}
+
+void Director::runHandedTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        const std::lock_guard<std::mutex> lock(handedMutex_);
+        tasks.swap(handed_);
+    }
     for (auto& task : tasks)
         task();
 }
