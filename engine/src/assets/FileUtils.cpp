@@ -53,38 +53,14 @@ bool resolvesInside(const fs::path& p, const std::vector<fs::path>& dirs) {
 }
 
 // What a file that is not a regular one is, for the line that refuses it.
-std::string notRegular(fs::file_type type) {
-    switch (type) {
-    case fs::file_type::fifo:
-        return "it is a FIFO, not a regular file";
-    case fs::file_type::socket:
-        return "it is a socket, not a regular file";
-    case fs::file_type::block:
-    case fs::file_type::character:
-        return "it is a device, not a regular file";
-    case fs::file_type::directory:
-        return "it is a folder, not a regular file";
-    case fs::file_type::symlink:
-        return "it is a symbolic link, not a regular file";
-    default:
-        return "it is not a regular file";
-    }
-}
-
-fs::file_type typeOf(mode_t mode) {
-    if (S_ISREG(mode))
-        return fs::file_type::regular;
-    if (S_ISFIFO(mode))
-        return fs::file_type::fifo;
-    if (S_ISSOCK(mode))
-        return fs::file_type::socket;
-    if (S_ISDIR(mode))
-        return fs::file_type::directory;
-    if (S_ISBLK(mode))
-        return fs::file_type::block;
-    if (S_ISCHR(mode))
-        return fs::file_type::character;
-    return fs::file_type::unknown;
+std::string notRegular(mode_t mode) {
+    const char* what = S_ISFIFO(mode)                   ? "a FIFO"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                       : S_ISBLK(mode) || S_ISCHR(mode) ? "a device"
+                       : S_ISDIR(mode)                  ? "a folder"
+                       : S_ISLNK(mode)                  ? "a symbolic link"
+                                                        : "something else";
+    return std::string("it is ") + what + ", not a regular file";
 }
 
 std::string sizeText(size_t bytes) {
@@ -198,7 +174,7 @@ std::optional<std::vector<unsigned char>> FileUtils::readPath(const fs::path& fi
     // closes the gap in which the name could be replaced.
     struct stat info {};
     if (bounds.regularOnly && ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        problem = notRegular(typeOf(info.st_mode));
+        problem = notRegular(info.st_mode);
         return std::nullopt;
     }
     const OpenFile in(
@@ -208,7 +184,7 @@ std::optional<std::vector<unsigned char>> FileUtils::readPath(const fs::path& fi
         return std::nullopt;
     }
     if (bounds.regularOnly && !S_ISREG(info.st_mode)) {
-        problem = notRegular(typeOf(info.st_mode));
+        problem = notRegular(info.st_mode);
         return std::nullopt;
     }
     const auto tooLarge = [&] {
@@ -241,18 +217,10 @@ std::optional<std::vector<unsigned char>> FileUtils::readPath(const fs::path& fi
 std::string FileUtils::whyNotOwnFile(const fs::path& file) {
     if (holdsNul(file))
         return "the name holds a NUL byte";
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(file, ec);
-    switch (ec ? fs::file_type::none : status.type()) {
-    case fs::file_type::none:
-    case fs::file_type::not_found:
-    case fs::file_type::regular:
-    case fs::file_type::directory:
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
         return {};
-    default:
-        break;
-    }
-    return notRegular(status.type());
+    return notRegular(info.st_mode);
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::readFile(std::string_view name) const {
