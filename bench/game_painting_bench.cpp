@@ -1,6 +1,7 @@
 // Painting: one stroke step (radius 15, path filling on, a 60-pixel finger move) and a whole
 // 200-step stroke over a 400 x 300 canvas (budget: 50 us a step, texture rebuilds included),
-// and beside the step a memcpy of the bytes it touches (budget: the step within 3x of it).
+// and beside the step a memcpy of the bytes it touches (budget: the step within 3x of it); a
+// step over a sprite drawn at a tiny scale, whose move is bounded by the canvas.
 #include "kit/ToviDrawManager.h"
 #include "tests/SimdTargets.h"
 
@@ -61,6 +62,23 @@ void paintSteps(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// A step over a sprite drawn at scale 1e-4: its 300-point finger move is three million points
+// of the canvas's space, which the path crosses for 400 of them.
+void BM_PaintingStepAtTinyScale(benchmark::State& state) {
+    Pictures pictures;
+    pictures.sprite->setScale(1e-4f);
+    ToviDrawManager painter;
+    float direction = 1;
+    for (auto _ : state) {
+        painter.onDrawBegan({-150 * direction, 0.015f});
+        painter.onDrawImage(pictures.sprite, {150 * direction, 0.015f}, "canvas.png", "source.png",
+                            DRAW_COVER, 15, true);
+        direction = -direction;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PaintingStepAtTinyScale)->Unit(benchmark::kMicrosecond);
 
 // The step with the widest SIMD rows the processor has.
 void BM_PaintingStep(benchmark::State& state) {

@@ -112,9 +112,15 @@ namespace {
 constexpr float kFar = 1 << 30;
 
 int toInt(float v) {
-    if (!(v > -kFar))
-        return -static_cast<int>(kFar);
-    return v < kFar ? static_cast<int>(v) : static_cast<int>(kFar);
+    v = v < kFar ? v : kFar; // a NaN goes to kFar too
+    v = v > -kFar ? v : -kFar;
+    return static_cast<int>(v);
+}
+
+// Whether a strip centred there can be cast to pixels as it is; one that cannot lies far
+// from every canvas and paints nothing.
+bool castable(Vec2 p) {
+    return std::fabs(p.x) < kFar && std::fabs(p.y) < kFar;
 }
 
 // The whole steps, |trunc(d)|, of a move of d along one axis (none for a move that is no number).
@@ -144,6 +150,15 @@ std::pair<long, long> stepsOver(double start, bool back, double half, double low
 
 } // namespace
 
+template <class Centre>
+void ToviDrawManager::addStrips(long first, long last, bool stepInY, Centre centreAt) {
+    // The path is straight: when its ends can be cast, so can every strip between them.
+    const bool allCastable = first > last || (castable(centreAt(first)) && castable(centreAt(last)));
+    for (long i = first; i <= last; ++i)
+        if (const Vec2 centre = centreAt(i); allCastable || castable(centre))
+            decodeLineVector(centre, stepInY);
+}
+
 void ToviDrawManager::decodePointVector(Vec2 p) {
     const float r = static_cast<float>(getRadius());
     stamps_.push_back(DrawRect{toInt(p.x - r), toInt(p.x + r), toInt(p.y - r), toInt(p.y + r), toInt(p.x),
@@ -155,8 +170,10 @@ void ToviDrawManager::decodeLineVector(Vec2 p, bool stepInY) {
     // The copy rule paints with wider strips: it has no soft edge to hide the gaps.
     const float k = stripHalfWidth();
     const float halfW = stepInY ? r : k, halfH = stepInY ? k : r;
-    stamps_.push_back(DrawRect{toInt(p.x - halfW), toInt(p.x + halfW), toInt(p.y - halfH), toInt(p.y + halfH),
-                               toInt(p.x), toInt(p.y), false});
+    // The path's centres come within int range (castable), so the casts are the plain ones.
+    stamps_.push_back(DrawRect{static_cast<int>(p.x - halfW), static_cast<int>(p.x + halfW),
+                               static_cast<int>(p.y - halfH), static_cast<int>(p.y + halfH),
+                               static_cast<int>(p.x), static_cast<int>(p.y), false});
 }
 
 float ToviDrawManager::stripHalfWidth() const {
@@ -179,17 +196,17 @@ void ToviDrawManager::onDecodeDrawImage(Vec2 from, Vec2 to) {
     };
     if (ay < ax) {
         const auto [first, last] = reach(from.x, dx < 0, ax, canvas ? canvas->width : 0);
-        for (long i = first; i <= last; ++i) {
+        addStrips(first, last, false, [&](long i) {
             const float s = dx > 0 ? static_cast<float>(i) : -static_cast<float>(i);
-            decodeLineVector(Vec2{from.x + s, from.y + s * slope}, false);
-        }
+            return Vec2{from.x + s, from.y + s * slope};
+        });
     } else {
         const auto [first, last] = reach(from.y, dy < 0, ay, canvas ? canvas->height : 0);
-        for (long i = first; i <= last; ++i) {
+        addStrips(first, last, true, [&](long i) {
             const float s = dy > 0 ? static_cast<float>(i) : -static_cast<float>(i);
             // The first strip always passes through `from`, also when to equals from.
             const float sx = s == 0.0f ? 0.0f : s / slope;
-            decodeLineVector(Vec2{from.x + sx, from.y + s}, true);
-        }
+            return Vec2{from.x + sx, from.y + s};
+        });
     }
 }

@@ -39,6 +39,8 @@ private:
     void noteStamps();
     // How far a strip of the path reaches to each side across the move.
     float stripHalfWidth() const;
+    // The strips of steps first..last of the path, centred at centreAt(i).
+    template <class Centre> void addStrips(long first, long last, bool stepInY, Centre centreAt);
     // Gives the sprite the canvas as its texture: the one made last time, updated where the
     // canvas changed since, or a fresh one.
     void showCanvas(engine::Sprite& sprite);
