@@ -440,10 +440,35 @@ TEST_F(RenderTest, AScreenshotIsThePngOfTheCurrentFrame) {
     EXPECT_TRUE(back.pixels == shown.pixels);
 }
 
+// A kW × kH window of SDL's dummy video driver, for as long as the object lives.
+struct DummyWindow {
+    explicit DummyWindow(Uint32 flags = 0) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            window = SDL_CreateWindow("render test", 0, 0, kW, kH, flags);
+    }
+    ~DummyWindow() {
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // What the window's surface holds, RGBA, alpha 255 (a window surface may carry none).
+    Image shown() const {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        Image onScreen(kW, kH);
+        if (!surface || SDL_ConvertPixels(kW, kH, surface->format->format, surface->pixels, surface->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, onScreen.pixels.data(), kW * 4) != 0)
+            return {};
+        for (size_t i = 3; i < onScreen.pixels.size(); i += 4)
+            onScreen.pixels[i] = 255;
+        return onScreen;
+    }
+    SDL_Window* window = nullptr;
+};
+
 TEST_F(RenderTest, AWindowShowsTheSamePixelsAsTheHeadlessRenderer) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, kW, kH, 0);
+    const DummyWindow dummy;
+    SDL_Window* window = dummy.window;
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
         auto onWindow = SdlRenderer::createForWindow(window);
@@ -461,30 +486,18 @@ TEST_F(RenderTest, AWindowShowsTheSamePixelsAsTheHeadlessRenderer) {
         Director::instance().setRenderer(onWindow.get());
         const Image windowed = frame();
         EXPECT_TRUE(headless.pixels == windowed.pixels);
-        // What the window itself holds.
-        SDL_Surface* shown = SDL_GetWindowSurface(window);
-        ASSERT_NE(shown, nullptr);
-        Image onScreen(kW, kH);
-        ASSERT_EQ(SDL_ConvertPixels(kW, kH, shown->format->format, shown->pixels, shown->pitch,
-                                    SDL_PIXELFORMAT_RGBA32, onScreen.pixels.data(), kW * 4),
-                  0);
-        for (size_t i = 3; i < onScreen.pixels.size(); i += 4)
-            onScreen.pixels[i] = 255; // a window surface may carry no alpha
-        EXPECT_TRUE(headless.pixels == onScreen.pixels);
+        EXPECT_TRUE(headless.pixels == dummy.shown().pixels);
         // Something was drawn: the comparison is not of two black frames.
         EXPECT_FALSE(matches(headless, Expected(kW, kH, kBlack), 0));
         Director::instance().setRenderer(nullptr);
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // A window is given only the parts of a frame where its draws changed: after pictures move,
 // appear and go, what it holds is still the whole frame.
 TEST_F(RenderTest, AWindowGivenOnlyWhatChangedHoldsTheWholeFrame) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, kW, kH, 0);
+    const DummyWindow dummy;
+    SDL_Window* window = dummy.window;
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
         auto onWindow = SdlRenderer::createForWindow(window);
@@ -499,16 +512,6 @@ TEST_F(RenderTest, AWindowGivenOnlyWhatChangedHoldsTheWholeFrame) {
         auto fading = Sprite::createWithImage(solid(10, 10, kWhite));
         fading->setPosition(120, 60);
         scene->addChild(fading);
-        auto shown = [&] {
-            SDL_Surface* surface = SDL_GetWindowSurface(window);
-            Image onScreen(kW, kH);
-            EXPECT_EQ(SDL_ConvertPixels(kW, kH, surface->format->format, surface->pixels, surface->pitch,
-                                        SDL_PIXELFORMAT_RGBA32, onScreen.pixels.data(), kW * 4),
-                      0);
-            for (size_t i = 3; i < onScreen.pixels.size(); i += 4)
-                onScreen.pixels[i] = 255;
-            return onScreen;
-        };
         const std::function<void()> changes[] = {
             [&] { moving->setPosition(90, 20); },
             [&] { fading->setOpacity(90); },
@@ -523,21 +526,18 @@ TEST_F(RenderTest, AWindowGivenOnlyWhatChangedHoldsTheWholeFrame) {
         for (const auto& change : changes) {
             change();
             const Image drawn = step();
-            EXPECT_EQ(drawn.pixels, shown().pixels);
+            EXPECT_EQ(drawn.pixels, dummy.shown().pixels);
         }
         EXPECT_EQ(onWindow->drawnFrames(), 5u);
         Director::instance().setRenderer(nullptr);
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // A window resized after the renderer was made keeps the frame's size and shows the frame as
 // large as fits whole, centred, with black around it.
 TEST_F(RenderTest, AResizedWindowShowsTheFrameScaledToFitBetweenBlackBars) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("render test", 0, 0, kW, kH, SDL_WINDOW_RESIZABLE);
+    const DummyWindow dummy(SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = dummy.window;
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
         auto onWindow = SdlRenderer::createForWindow(window);
@@ -580,8 +580,6 @@ TEST_F(RenderTest, AResizedWindowShowsTheFrameScaledToFitBetweenBlackBars) {
         }
         Director::instance().setRenderer(nullptr);
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(FitFrameInWindowTest, TheFrameFillsTheWindowsNarrowerSideAndIsCentredAlongTheOther) {

@@ -47,9 +47,6 @@ public:
     // The frame's size in pixels.
     int width() const;
     int height() const;
-    // The colour beginFrame() clears to (opaque black unless set).
-    void setClearColor(Color4B c) { clear_ = c; }
-    Color4B getClearColor() const { return clear_; }
     // What the context says it is: the GL ES version and the renderer's name.
     std::string description() const;
     // Texels of pictures sent to GL since the renderer was made.
@@ -61,7 +58,6 @@ public:
 private:
     explicit GlesRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
-    Color4B clear_{0, 0, 0, 255};
 };
 
 } // namespace engine

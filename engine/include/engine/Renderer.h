@@ -58,11 +58,16 @@ public:
     // The next frame is drawn and presented in full even if it is the same as the last (the
     // window was uncovered or touched; a benchmark draws the same frame again and again).
     void redrawNextFrame() { redrawNext_ = true; }
+    // The colour beginFrame() clears to (opaque black unless set).
+    void setClearColor(Color4B c) { clear_ = c; }
+    Color4B getClearColor() const { return clear_; }
     // Frames filled and presented since the renderer was made (frames found the same as the
     // one before are not counted).
     unsigned long long drawnFrames() const { return drawnFrames_; }
 
 protected:
+    // Whether a frame of width × height pixels can be made; false with one error line.
+    static bool acceptsFrameSize(int width, int height);
     bool redrawRequested() const { return redrawNext_; }
     // A frame was drawn and presented: counted, and the request to redraw is met.
     void countDrawnFrame() {
@@ -71,6 +76,7 @@ protected:
     }
 
 private:
+    Color4B clear_{0, 0, 0, 255};
     bool redrawNext_ = false;
     unsigned long long drawnFrames_ = 0;
 };

@@ -46,9 +46,6 @@ public:
     // The frame's size in pixels.
     int width() const;
     int height() const;
-    // The colour beginFrame() clears to (opaque black unless set).
-    void setClearColor(Color4B c) { clear_ = c; }
-    Color4B getClearColor() const { return clear_; }
 
     Image readPixels() const override;
 
@@ -58,7 +55,6 @@ public:
 private:
     explicit SdlRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
-    Color4B clear_{0, 0, 0, 255};
 };
 
 } // namespace engine

@@ -5,6 +5,14 @@
 
 namespace engine {
 
+bool Renderer::acceptsFrameSize(int width, int height) {
+    if (width > 0 && height > 0)
+        return true;
+    logError("render", "a renderer needs a positive size, not " + std::to_string(width) + " x " +
+                           std::to_string(height));
+    return false;
+}
+
 bool Renderer::saveScreenshot(const std::string& path) const {
     const Image frame = readPixels();
     if (frame.empty()) {

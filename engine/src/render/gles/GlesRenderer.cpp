@@ -331,11 +331,8 @@ GlesRenderer::GlesRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 GlesRenderer::~GlesRenderer() = default;
 
 std::unique_ptr<GlesRenderer> GlesRenderer::createHeadless(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        logError(kTag, "a headless renderer needs a positive size, not " + std::to_string(width) + " x " +
-                           std::to_string(height));
+    if (!acceptsFrameSize(width, height))
         return nullptr;
-    }
     auto impl = std::make_unique<Impl>();
     impl->context = detail::GlesContext::surfaceless();
     if (!impl->context || !impl->start(width, height) || !impl->makeFrame())
@@ -385,7 +382,7 @@ void GlesRenderer::beginFrame() {
     if (!impl_->context->makeCurrent())
         return;
     impl_->textures.collect();
-    impl_->frame.start(clear_);
+    impl_->frame.start(getClearColor());
     impl_->sent = 0;
     impl_->clearPending = true;
     impl_->inFrame = impl_->frameWhole = true;
@@ -428,7 +425,7 @@ void GlesRenderer::endFrame() {
         m.shown.keepForComparing(m.frame);
         m.shownKnown = true;
     }
-    m.frame.start(clear_);
+    m.frame.start(getClearColor());
     m.sent = 0;
     m.inFrame = false;
 }

@@ -276,11 +276,8 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlRenderer::~SdlRenderer() = default;
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        logError(kTag, "a headless renderer needs a positive size, not " + std::to_string(width) + " x " +
-                           std::to_string(height));
+    if (!acceptsFrameSize(width, height))
         return nullptr;
-    }
     auto impl = std::make_unique<Impl>();
     impl->screen = makeScreen(width, height);
     if (!impl->screen)
@@ -317,7 +314,7 @@ void SdlRenderer::beginFrame() {
     if (impl_->canvas)
         endCanvas();
     // Whatever the last frame left waiting, the clear would hide.
-    impl_->begin(clear_);
+    impl_->begin(getClearColor());
 }
 
 void SdlRenderer::endFrame() {
@@ -327,7 +324,7 @@ void SdlRenderer::endFrame() {
     if (m.window && m.screen && m.inFrame && m.frameWhole && m.shownKnown && m.filled == 0 &&
         !redrawRequested())
         boxes = m.frame.changedBoxes(m.shown, m.screen->w, m.screen->h);
-    const bool same = m.end(clear_, redrawRequested());
+    const bool same = m.end(getClearColor(), redrawRequested());
     if (!same)
         countDrawnFrame();
     if (!m.window || !m.screen)
