@@ -28,6 +28,9 @@ bool writePng(cairo_surface_t* surface, const std::string& path, const Color* ma
     png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
+    // Rows filtered by their left or upper neighbours only: the game undoes those filters several
+    // times faster than the average and Paeth ones, and our flat colours compress as well.
+    png_set_filter(png, 0, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
     png_write_info(png, info);
 
     const unsigned char mr = matte ? static_cast<unsigned char>(matte->r * 255 + 0.5) : 0;

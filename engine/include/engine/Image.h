@@ -1,7 +1,10 @@
-// Image: RGBA pixels on the CPU, rows from top to bottom, decoded and encoded with SDL2_image.
+// Image: RGBA pixels on the CPU, rows from top to bottom. PNG files of the asset pack's kind are
+// decoded by the engine's own reader, other PNGs by libpng, JPEG by SDL2_image, which also
+// encodes.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +28,15 @@ struct Image {
     static constexpr int kMaxSide = 8192;
     static constexpr long kMaxPixels = 4096L * 4096L;
 
+    // A PNG or JPEG file read whole, whose header has been checked: its size is known before
+    // it is decoded.
+    struct Encoded {
+        std::filesystem::path file;
+        std::vector<unsigned char> bytes;
+        int width = 0;
+        int height = 0;
+    };
+
     // Finds the file through FileUtils and decodes it. A missing or undecodable file gives one
     // error line naming it, and an empty image.
     static Image load(std::string_view fileName);
@@ -32,6 +44,14 @@ struct Image {
     // or when its header claims more than kMaxSide or kMaxPixels (checked before decoding).
     // The same fault of the same file is reported once.
     static Image fromFile(const std::filesystem::path& absolute);
+    // The first half of fromFile: reads the file and checks its header; none, after the error
+    // line, when it cannot be read or its header is bad or too large.
+    static std::optional<Encoded> readFile(const std::filesystem::path& absolute);
+    // The second half: decodes what readFile read; an error line naming the file and an empty
+    // image when it cannot.
+    static Image decode(const Encoded& encoded);
+    // How many times decode has run since the program started.
+    static unsigned long long decodeCount();
 
     // What a save does where something is at the path already.
     enum class Existing {

@@ -1,6 +1,7 @@
-// Image: decoding PNG through libpng (LibpngDecoder) and JPEG through IMG_Load and a conversion
-// to RGBA32, so every picture reaches the rest of the engine in one layout; encoding by wrapping
-// the pixels in an SDL surface.
+// Image: PNG files of the pack's kind through the engine's own reader (PngReader), other PNGs
+// through libpng (LibpngDecoder) and JPEG through IMG_Load and a conversion to RGBA32, so every
+// picture reaches the rest of the engine in one layout; encoding by wrapping the pixels in an SDL
+// surface.
 #include "engine/Image.h"
 
 #include "engine/FileUtils.h"
@@ -11,6 +12,7 @@
 
 #include "assets/LibpngDecoder.h"
 #include "assets/PictureHeader.h"
+#include "assets/PngReader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -170,17 +172,22 @@ Image Image::load(std::string_view fileName) {
 }
 
 Image Image::fromFile(const std::filesystem::path& absolute) {
+    const std::optional<Encoded> encoded = readFile(absolute);
+    return encoded ? decode(*encoded) : Image();
+}
+
+std::optional<Image::Encoded> Image::readFile(const std::filesystem::path& absolute) {
     const std::string name = absolute.string();
     std::string problem;
-    const std::optional<std::vector<unsigned char>> bytes = FileUtils::readPath(absolute, problem);
+    std::optional<std::vector<unsigned char>> bytes = FileUtils::readPath(absolute, problem);
     if (!bytes) {
         logErrorOnce(kTag, "cannot read image file " + name + ": " + problem);
-        return {};
+        return std::nullopt;
     }
     const std::optional<detail::PictureHeader> header = detail::readPictureHeader(*bytes, problem);
     if (!header) {
         logErrorOnce(kTag, "cannot decode image file " + name + ": " + problem);
-        return {};
+        return std::nullopt;
     }
     if (header->width > kMaxSide || header->height > kMaxSide ||
         static_cast<long>(header->width) * header->height > kMaxPixels) {
@@ -188,25 +195,54 @@ Image Image::fromFile(const std::filesystem::path& absolute) {
                                std::to_string(header->height) + " pixels; at most " +
                                std::to_string(kMaxSide) + " a side and " + std::to_string(kMaxPixels) +
                                " in all are loaded");
+        return std::nullopt;
+    }
+    return Encoded{absolute, std::move(*bytes), header->width, header->height};
+}
+
+namespace {
+unsigned long long decodes = 0;
+}
+
+unsigned long long Image::decodeCount() {
+    return decodes;
+}
+
+Image Image::decode(const Encoded& encoded) {
+    ++decodes;
+    const std::string name = encoded.file.string();
+    std::string problem;
+    const std::optional<detail::PictureHeader> header = detail::readPictureHeader(encoded.bytes, problem);
+    if (!header || header->width != encoded.width || header->height != encoded.height) {
+        logErrorOnce(kTag, "cannot decode image file " + name + ": not the picture whose header was read");
         return {};
     }
     if (header->format == detail::PictureHeader::Format::Png) {
         Image image;
-        if (!detail::decodeWithLibpng(*bytes, image, problem)) {
+        switch (detail::readPng(encoded.bytes, image, problem)) {
+        case detail::PngRead::Decoded:
+            return image;
+        case detail::PngRead::Damaged:
+            logErrorOnce(kTag, "cannot decode image file " + name + ": " + problem);
+            return {};
+        case detail::PngRead::Declined:
+            break;
+        }
+        if (!detail::decodeWithLibpng(encoded.bytes, image, problem)) {
             logErrorOnce(kTag, "cannot decode image file " + name + ": " + problem);
             return {};
         }
         return image;
     }
     // SDL_image's JPEG loader keeps libjpeg's messages to itself.
-    Surface loaded(
-        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, "JPG"));
+    Surface loaded(IMG_LoadTyped_RW(
+        SDL_RWFromConstMem(encoded.bytes.data(), static_cast<int>(encoded.bytes.size())), 1, "JPG"));
     if (!loaded) {
         logErrorOnce(kTag, "cannot decode image file " + name + ": " + IMG_GetError());
         return {};
     }
     Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
+    if (!rgba || rgba->w != encoded.width || rgba->h != encoded.height) {
         logErrorOnce(kTag, "cannot convert image file " + name + " to RGBA: " + SDL_GetError());
         return {};
     }
