@@ -37,6 +37,8 @@ ToviApp::ToviApp() {
 
 bool ToviApp::applicationDidFinishLaunching() {
     Director::instance().setAnimationInterval(1.0 / 60.0);
+    // The landscape design every screen is laid out for; the engine picks the pictures' density.
+    Director::instance().setDesignSize({1024, 680});
     ToviMain().onRun();
     ToviScreenManager::getInstance()->changeScene(LOGO_SCENE, true);
     return true;

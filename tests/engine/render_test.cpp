@@ -792,3 +792,82 @@ TEST(RenderCoverTest, APictureChangedWithinAFrameShowsWhatItWasAtEachDraw) {
     EXPECT_EQ(at(100, 20), kGreen);
     EXPECT_EQ(at(60, 20), kBlack);
 }
+
+// ---- pictures held once
+
+// A picture file in a folder of the test's own, read as the texture cache reads it.
+class HeldOnceTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        dir = makeTestTempDir("tovi-held-once");
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        RenderTest::TearDown();
+    }
+    RefPtr<Texture> fromFile(const Image& image) {
+        const auto file = dir / "picture.png";
+        EXPECT_TRUE(image.savePng(file));
+        auto encoded = Image::readFile(file);
+        return encoded ? Texture::fromFile(std::move(*encoded), 1) : nullptr;
+    }
+    RefPtr<Sprite> show(Texture* texture, Vec2 at) {
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(at.x, at.y);
+        scene->addChild(sprite);
+        return sprite;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(HeldOnceTest, APictureOfAFileIsHeldOnlyByTheRendererOnceDrawnAndDecodedAgainWhenRead) {
+    const Image picture = halves(20, 10, kRed, kGreen);
+    auto texture = fromFile(picture);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->holdsImage()) << "not decoded before it is needed";
+    show(texture, {80, 60});
+    Expected want(kW, kH, kBlack);
+    want.fillRect(70, 55, 80, 65, kRed);
+    want.fillRect(80, 55, 90, 65, kGreen);
+    ASSERT_TRUE(matches(frame(), want));
+    EXPECT_FALSE(texture->holdsImage());
+    EXPECT_EQ(texture->bytes(), 20u * 10 * 4) << "its one copy, the renderer's";
+
+    EXPECT_EQ(texture->image().pixels, picture.pixels) << "read, it is decoded again";
+    EXPECT_TRUE(matches(frame(), want));
+
+    // A picture made in code has nothing to be made again from: it keeps its image.
+    auto made = Texture::fromImage(solid(10, 10, kBlue));
+    show(made, {20, 20});
+    frame();
+    EXPECT_TRUE(made->holdsImage());
+}
+
+TEST_F(HeldOnceTest, DrawsThatChangeNoPixelDecodeNothing) {
+    auto texture = fromFile(solid(10, 10, kRed));
+    auto sprite = show(texture, {80, 60});
+    const auto decodes = Image::decodeCount();
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"transparent", [&] { sprite->setOpacity(0); }},
+        {"at scale 0", [&] { sprite->setScale(0); }},
+        {"beside the frame", [&] { sprite->setPosition(-40, 60); }},
+        {"above the frame", [&] { sprite->setPosition(80, kH + 40); }},
+    };
+    for (const Case& c : cases) {
+        sprite->setOpacity(255);
+        sprite->setScale(1);
+        sprite->setPosition(80, 60);
+        c.set();
+        EXPECT_TRUE(matches(frame(), Expected(kW, kH, kBlack), 0)) << c.what;
+        EXPECT_EQ(Image::decodeCount(), decodes) << c.what;
+    }
+    sprite->setOpacity(1);
+    sprite->setPosition(80, 60);
+    frame();
+    EXPECT_EQ(Image::decodeCount(), decodes + 1) << "faintly shown, it is decoded";
+}

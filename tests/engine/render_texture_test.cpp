@@ -274,3 +274,38 @@ TEST_F(RenderTextureTest, WithoutARendererDrawingIntoACanvasDoesNothing) {
     canvas->end();
     EXPECT_TRUE(same(canvas->image(), Picture(16, 16, kClear), 0));
 }
+
+TEST_F(RenderTextureTest, ACanvasKeepsOnlyTheRenderersCopyOfItsDrawingAndReadsItBackTheSameEveryTime) {
+    // Every colour value at every alpha, drawn texel for pixel onto a clear canvas.
+    Image every(256, 256);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            unsigned char* p = &every.pixels[static_cast<size_t>(a * 256 + c) * 4];
+            p[0] = static_cast<unsigned char>(c), p[1] = static_cast<unsigned char>(255 - c);
+            p[2] = static_cast<unsigned char>(c / 2), p[3] = static_cast<unsigned char>(a);
+        }
+    auto drawn = [](const Image& picture) {
+        auto canvas = RenderTexture::create(picture.width, picture.height);
+        auto sprite = Sprite::createWithImage(picture);
+        sprite->setAnchorPoint({0, 0});
+        EXPECT_TRUE(canvas->begin());
+        canvas->visitNode(sprite);
+        canvas->end();
+        return canvas;
+    };
+    auto canvas = drawn(every);
+    Texture& texture = *canvas->getTexture();
+    EXPECT_FALSE(texture.holdsImage()) << "the drawing's one copy is the renderer's";
+    const Image first = canvas->image();
+    ASSERT_EQ(first.width, 256);
+    texture.trimImage();
+    EXPECT_FALSE(texture.holdsImage());
+    EXPECT_EQ(canvas->image().pixels, first.pixels) << "read back again";
+
+    // Shown, and drawn again as a picture of its own, it is the same image.
+    scene->addChild(canvas);
+    Director::instance().step(1.0 / 60.0);
+    renderer->readPixels();
+    EXPECT_EQ(canvas->image().pixels, first.pixels);
+    EXPECT_EQ(drawn(first)->image().pixels, first.pixels);
+}

@@ -1,5 +1,6 @@
 // Texture and TextureCache: generations and renderer handles, one texture per file name,
-// purging what nothing holds, and one error line per bad name.
+// decoded when first needed, at the window's density, kept within a budget when nothing shows
+// it, and one error line per bad name.
 #include "engine/TextureCache.h"
 
 #include "engine/Director.h"
@@ -110,9 +111,24 @@ TEST(Texture, ARendererHandleIsReleasedWhenReplacedAndWhenTheTextureGoes) {
     EXPECT_THAT(released(), ElementsAre(&first, &second));
 }
 
+TEST(Texture, AHandleHoldingTheOnlyCopyOfADrawingIsReadBackBeforeItIsReplaced) {
+    released().clear();
+    int first = 0, second = 0;
+    auto texture = Texture::fromImage(Image(2, 2));
+    texture->setBackendHandle(&first, releaseHandle);
+    texture->setDrawnPixels(2, 2, [](const void*) { return Image(2, 2, 5, 5, 5, 5); });
+    EXPECT_FALSE(texture->holdsImage());
+    EXPECT_EQ(texture->bytes(), 16u);
+    texture->setBackendHandle(&second, releaseHandle);
+    EXPECT_THAT(released(), ElementsAre(&first));
+    EXPECT_TRUE(texture->holdsImage());
+    EXPECT_EQ(texture->image().pixels, Image(2, 2, 5, 5, 5, 5).pixels);
+}
+
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::Director::reset();
         dir = makeTestTempDir("tovi-textures");
         savedRoot = files.defaultPath();
         files.setDefaultPath(dir);
@@ -122,6 +138,8 @@ protected:
         cache.clear();
     }
     void TearDown() override {
+        cache.setBudget(TextureCache::kDefaultBudget);
+        cache.setDensity(1);
         cache.clear();
         files.setDefaultPath(savedRoot);
         fs::remove_all(dir);
@@ -143,30 +161,104 @@ TEST_F(TextureCacheTest, AddingANameTwiceGivesTheSameTextureNamedAsTheGameNamedI
     EXPECT_EQ(cache.size(), 1u);
 }
 
-TEST_F(TextureCacheTest, PurgingDropsOnlyTheTexturesThatNothingElseHolds) {
-    RefPtr<Texture> shown = cache.addImage("a.png");
-    cache.addImage("b.png");
-    ASSERT_EQ(cache.size(), 2u);
-
-    cache.purgeUnused();
-    EXPECT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache.get("a.png").get(), shown.get());
-    EXPECT_FALSE(cache.get("b.png"));
-    EXPECT_EQ(shown->referenceCount(), 2);
-
-    shown = nullptr;
-    cache.purgeUnused();
-    EXPECT_EQ(cache.size(), 0u);
+// Decodes the texture's picture (as a renderer does when it first draws it).
+size_t decoded(Texture& texture) {
+    return texture.image().pixels.size();
 }
 
-TEST_F(TextureCacheTest, TheDirectorsPurgeOfCachedDataDropsTheTexturesThatNothingElseHolds) {
-    RefPtr<Texture> shown = cache.addImage("a.png");
-    cache.addImage("b.png");
-    ASSERT_EQ(cache.size(), 2u);
+TEST_F(TextureCacheTest, APictureIsDecodedOnlyWhenItsPixelsAreFirstAskedFor) {
+    const auto before = Image::decodeCount();
+    RefPtr<Texture> a = cache.addImage("a.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->size(), engine::Size(3, 2)) << "the size comes from the file's header";
+    EXPECT_EQ(a->bytes(), 0u);
+    EXPECT_EQ(Image::decodeCount(), before);
+    EXPECT_EQ(a->image().pixels, Image(3, 2, 9, 9, 9, 255).pixels);
+    EXPECT_EQ(a->bytes(), 3u * 2 * 4);
+    EXPECT_EQ(Image::decodeCount(), before + 1);
+}
 
+TEST_F(TextureCacheTest, PicturesNothingShowsStayWithinTheBudgetLeastRecentlyUsedFirst) {
+    for (const char* name : {"p1.png", "p2.png", "p3.png", "p4.png"})
+        ASSERT_TRUE(Image(4, 4, 1, 2, 3, 255).savePng(dir / name));
+    constexpr size_t kPicture = 4 * 4 * 4;
+    cache.setBudget(2 * kPicture);
+    for (const char* name : {"p1.png", "p2.png", "p3.png"})
+        decoded(*cache.addImage(name));
+    cache.purgeUnused();
+    EXPECT_FALSE(cache.get("p1.png")) << "the least recently used goes first";
+    EXPECT_TRUE(cache.get("p2.png") && cache.get("p3.png"));
+    EXPECT_EQ(cache.bytes(), 2 * kPicture);
+
+    // Asked for again, p2 is used more recently than p3; a new picture over the budget drops p3
+    // as soon as its pixels are there and the cache next keeps its budget.
+    cache.addImage("p2.png");
+    decoded(*cache.addImage("p4.png"));
+    cache.purgeUnused();
+    EXPECT_TRUE(cache.get("p2.png") && cache.get("p4.png"));
+    EXPECT_FALSE(cache.get("p3.png"));
+}
+
+TEST_F(TextureCacheTest, APictureStillShownStaysWhateverTheBudgetAndCountsAsUsedAtEachPurge) {
+    cache.setBudget(0);
+    RefPtr<Texture> shown = cache.addImage("a.png"); // 24 bytes
+    decoded(*shown);
+    decoded(*cache.addImage("b.png"));
     engine::Director::instance().purgeCachedData();
-    EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.get("a.png").get(), shown.get());
+    EXPECT_FALSE(cache.get("b.png"));
+
+    // c is asked for after a, but a is still shown at the next purge: afterwards a is the more
+    // recently used, and c goes first.
+    ASSERT_TRUE(Image(4, 4, 1, 2, 3, 255).savePng(dir / "c.png")); // 64 bytes
+    cache.setBudget(1 << 20);
+    decoded(*cache.addImage("c.png"));
+    cache.purgeUnused();
+    shown = nullptr;
+    cache.setBudget(64);
+    EXPECT_TRUE(cache.get("a.png"));
+    EXPECT_FALSE(cache.get("c.png"));
+}
+
+TEST_F(TextureCacheTest, ADenserPictureBesideTheFileIsTakenAtTheSameSizeInDesignUnits) {
+    ASSERT_TRUE(Image(6, 4, 7, 7, 7, 255).savePng(dir / "a@2x.png"));
+    cache.setDensity(2);
+    RefPtr<Texture> dense = cache.addImage("a.png");
+    ASSERT_TRUE(dense);
+    EXPECT_EQ(dense->density(), 2);
+    EXPECT_EQ(dense->size(), engine::Size(3, 2));
+    EXPECT_EQ(dense->pixelWidth(), 6);
+    EXPECT_EQ(dense->image().pixels, Image(6, 4, 7, 7, 7, 255).pixels);
+    RefPtr<Texture> plain = cache.addImage("b.png");
+    EXPECT_EQ(plain->density(), 1) << "without a denser file, the plain one";
+    EXPECT_EQ(plain->size(), engine::Size(5, 5));
+
+    cache.setDensity(1);
+    EXPECT_EQ(cache.size(), 0u) << "pictures of the other density are dropped";
+    EXPECT_EQ(cache.addImage("a.png")->pixelWidth(), 3);
+}
+
+TEST(TextureDensity, TheDirectorPicksTwiceThePixelsWhereTheWindowShowsTheDesignEnlarged) {
+    struct Case {
+        engine::Size window;
+        engine::Size design;
+        int density;
+    };
+    const Case cases[] = {
+        {{1024, 680}, {1024, 680}, 1},  {{1280, 720}, {1024, 680}, 1}, {{1024, 768}, {1024, 680}, 1},
+        {{1331, 884}, {1024, 680}, 1},  {{1332, 885}, {1024, 680}, 2}, {{2340, 1080}, {1024, 680}, 2},
+        {{2048, 1536}, {1024, 680}, 2}, {{2048, 1536}, {}, 1},
+    };
+    auto& director = engine::Director::instance();
+    for (const Case& c : cases) {
+        engine::Director::reset();
+        director.setWinSize(c.window);
+        director.setDesignSize(c.design);
+        EXPECT_EQ(TextureCache::instance().density(), c.density)
+            << c.window.width << " x " << c.window.height;
+    }
+    engine::Director::reset();
+    EXPECT_EQ(TextureCache::instance().density(), 1);
 }
 
 TEST_F(TextureCacheTest, AMissingOrBadFileGivesNullAndOneErrorLineForItsName) {

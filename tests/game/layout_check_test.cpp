@@ -6,7 +6,8 @@
 //   - decoration (a poster, a shelf, the title) cut off by the window's edge, or covered by a
 //     face, a button or other decoration;
 //   - a picture that runs past the frame it is shown in;
-//   - a picture drawn above the scale its pixels support.
+//   - a picture drawn above the scale its pixels support, the copies that drags carry included
+//     (every drag of the e2e scripts is checked as its copy is made and before its finger lifts).
 // A failure names the screen, the window size and the nodes.
 //
 // Screens are rows of a table. A screen built later adds one row to `screens()` (or, when it must
@@ -204,13 +205,13 @@ std::vector<Found> closedBar(GameFixture& f) {
 
 // ---- the scale a picture's pixels support
 
-// Pictures are drawn one pixel a point of the design they belong to: the landscape 1024 x 680
-// one, or the portrait 680 x 1024 one of the dialogs and mini-games. The scale at which the window
-// shows that design whole (the small scale) is the scale they are drawn for, and a picture may be
-// enlarged a little beyond it: a press bounce, a patient's 1.2 zoom, the home screen's falling
-// stars, which grow to 0.9 of the cover scale (1.3 of the fit on a 19.5:9 window). A picture that
-// covers the window is drawn for the smallest scale at which it covers it; a picture of one
-// colour (a grey cover) supports any scale.
+// A picture has `density` pixels a design unit (2 on windows that show the design enlarged 1.3
+// times or more, where the pack has them). Shown at a window scale s (window pixels a design
+// unit: the scales down the tree multiplied), each of its pixels is enlarged s / density. It may
+// be enlarged a little beyond one window pixel: a press bounce, a patient's 1.2 zoom, the home
+// screen's falling stars, which grow to 0.9 of the cover scale. A picture that covers the window
+// may be enlarged as far as covering it takes; a picture of one colour (a grey cover) supports
+// any scale.
 constexpr float kLargestPixelScale = 1.3f;
 
 bool oneColour(const engine::Texture& texture) {
@@ -221,32 +222,19 @@ bool oneColour(const engine::Texture& texture) {
     return true;
 }
 
-bool isLayoutRoot(const Node& node) {
-    const auto* view = dynamic_cast<const ToviBaseView*>(node.getParent());
-    return view && (view->getUINode() == &node || view->getUIBgNode() == &node);
-}
-
 // A node at scale 0 is a popup waiting to open: it is measured at the full size it opens to.
 float openScale(float s) {
     return s == 0 ? 1.0f : std::fabs(s);
 }
 
-// The small scale of the design of the layout the node belongs to (landscape outside layouts).
-float fitScale(const Node& node) {
-    for (const Node* n = &node; n; n = n->getParent())
-        if (isLayoutRoot(*n) && n->getContentSize().width < n->getContentSize().height)
-            return ToviScreenManager::getScreenSmallScale680_1024();
-    return ToviScreenManager::getScreenSmallScale();
-}
-
-// The larger enlargement of the two axes.
-float pixelScale(const Node& node) {
+// Window pixels a design unit of the node's content: the larger of the two axes.
+float windowScale(const Node& node) {
     float sx = 1, sy = 1;
     for (const Node* n = &node; n; n = n->getParent()) {
         sx *= openScale(n->getScaleX());
         sy *= openScale(n->getScaleY());
     }
-    return std::max(sx, sy) / fitScale(node);
+    return std::max(sx, sy);
 }
 
 bool shown(const Node& node) {
@@ -264,10 +252,16 @@ float coverScale(const engine::Sprite& sprite) {
     return std::max(win.size.width / size.width, win.size.height / size.height);
 }
 
+// How far a pixel of the sprite's picture is enlarged beyond what the rule allows it.
+float enlargement(const engine::Sprite& sprite) {
+    const float cover = coverScale(sprite);
+    const float scale = windowScale(sprite);
+    return cover > 0 ? scale / cover : scale / static_cast<float>(sprite.getTexture()->density());
+}
+
 void collectOverScaled(Node& node, std::vector<std::string>& out) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(&node); sprite && sprite->getTexture() && shown(node)) {
-        const float cover = coverScale(*sprite);
-        const float s = cover > 0 ? pixelScale(node) * fitScale(node) / cover : pixelScale(node);
+        const float s = enlargement(*sprite);
         if (s > kLargestPixelScale && !oneColour(*sprite->getTexture())) {
             std::ostringstream line;
             line << "\"" << node.getName() << "\" (" << sprite->describeTexture() << ") at " << s;
@@ -714,3 +708,94 @@ TEST_P(LayoutCheck, EveryScreenFitsTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutCheck, ::testing::ValuesIn(kSizes),
                          [](const auto& info) { return sizeName(info.param); });
+
+// ---- the copies that drags carry
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// The e2e scripts whose drags carry copies of what they drag, played on each window shape.
+const std::string kDraggingScripts[] = {"feed.txt", "dental.txt", "treatment.txt", "dress_and_show.txt"};
+
+// The store values of a script's first line, "# args: --store KEY=VALUE ...".
+std::vector<std::pair<std::string, std::string>> storeSeeds(const std::string& script) {
+    std::vector<std::pair<std::string, std::string>> seeds;
+    const std::vector<std::string> w = words(script.substr(0, script.find('\n')));
+    for (size_t i = 0; w.size() > 2 && w[1] == "args:" && i + 1 < w.size(); ++i)
+        if (const auto eq = w[i + 1].find('='); w[i] == "--store" && eq != std::string::npos)
+            seeds.emplace_back(w[i + 1].substr(0, eq), w[i + 1].substr(eq + 1));
+    return seeds;
+}
+
+class DragLayoutCheck : public GameFixture,
+                        public ::testing::WithParamInterface<std::tuple<WindowSize, std::string>> {};
+
+} // namespace
+
+// Each script runs as it stands, but that each drag is split into its down and its moves (and
+// screenshots are left out). Right after every down, when the copy has just been made under the
+// finger, and before every up, the copy the finger carries is checked like any picture.
+TEST_P(DragLayoutCheck, EveryDraggedCopyIsDrawnWithinTheScaleItsPixelsSupport) {
+    const auto& [size, script] = GetParam();
+    const std::string text = readScript(script);
+    ASSERT_FALSE(text.empty()) << script;
+    options.width = size.width;
+    options.height = size.height;
+    options.storeSeeds = storeSeeds(text);
+    boot();
+    std::vector<std::string> faults;
+    int copies = 0;
+    auto checkCopies = [&](const std::string& line) {
+        for (const Found& copy : resolve(*this, {"effect:drop_view"})) {
+            ++copies;
+            std::vector<std::string> scaled;
+            collectOverScaled(*copy.node, scaled);
+            for (const std::string& s : scaled)
+                faults.push_back("at \"" + line + "\": " + s);
+        }
+    };
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> w = words(line);
+        const std::string command = w.empty() ? "" : w[0];
+        if (command == "screenshot") // the e2e run's own pictures
+            continue;
+        if (command == "drag" && w.size() >= 3) {
+            // drag P1 P2 [STEPS] [SECONDS] is a down at P1, the moves to P2, and an up at P2.
+            run("down " + w[1]);
+            checkCopies(line);
+            run("moves " + w[1] + " " + w[2] + " " + (w.size() > 3 ? w[3] : "20") + " " +
+                (w.size() > 4 ? w[4] : "0.5"));
+            checkCopies(line);
+            run("up " + w[2]);
+            continue;
+        }
+        if (command == "up")
+            checkCopies(line);
+        run(line);
+        if (command == "down")
+            checkCopies(line);
+    }
+    EXPECT_GT(copies, 0) << script << " carried no copy: a slip of the table";
+    EXPECT_TRUE(faults.empty()) << script << " at " << sizeName(size)
+                                << ", dragged copies drawn above the scale their pixels support:"
+                                << report(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DragLayoutCheck,
+                         ::testing::Combine(::testing::ValuesIn(kSizes),
+                                            ::testing::ValuesIn(kDraggingScripts)),
+                         [](const auto& info) {
+                             std::string name =
+                                 sizeName(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });

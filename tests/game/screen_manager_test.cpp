@@ -1,11 +1,18 @@
-// Screen changes: the loading cover's timing, overlapping changes, ads per screen.
+// Screen changes: the loading cover's timing, overlapping changes, ads per screen, the pictures
+// kept from one screen to the next.
 #include "GameFixture.h"
 
 #include "rewards/TrophyManager.h"
+#include "shell/ToviBgLayer.h"
 #include "shell/ToviMainLayer.h"
 #include "shell/ToviScreenManager.h"
 
 #include <engine/Director.h>
+#include <engine/Sprite.h>
+#include <engine/Texture.h>
+
+#include <map>
+#include <string>
 
 using Screens = GameFixture;
 
@@ -147,4 +154,50 @@ TEST_F(Screens, ScaleFactorsFollowTheWindow) {
         EXPECT_NEAR(ToviScreenManager::getScreenFullScaleX(), c.w / 1024.0f, 1e-5);
         EXPECT_NEAR(ToviScreenManager::getScreenFullScaleY(), c.h / 680.0f, 1e-5);
     }
+}
+
+namespace {
+// The decoded pictures the screen's sprites show, by file name.
+void decodedPictures(const engine::Node& node, std::map<std::string, const engine::Texture*>& out) {
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+        sprite && sprite->getTexture() && sprite->getTexture()->bytes() > 0)
+        out[sprite->getFileName()] = sprite->getTexture();
+    for (const auto& child : node.getChildren())
+        decodedPictures(*child, out);
+}
+
+std::map<std::string, const engine::Texture*> screenPictures() {
+    std::map<std::string, const engine::Texture*> out;
+    decodedPictures(*ToviMainLayer::getInstance(), out);
+    decodedPictures(*ToviBgLayer::getInstance(), out);
+    return out;
+}
+} // namespace
+
+TEST_F(Screens, GoingBackToAScreenJustSeenDecodesNoneOfItsPicturesAgain) {
+    boot();
+    // Every frame drawn, as in a window.
+    engine::Director::instance().setLazyDrawing(false);
+    advance(3.0);
+    auto showScreen = [this](CURRENTSCENE scene) {
+        TrophyManager::getInstance()->setNewOpenTrophy(0);
+        ToviScreenManager::getInstance()->changeScene(scene, true);
+        advance(2.0);
+        return screenPictures();
+    };
+    const auto map = showScreen(MAP_SCENE);
+    const auto feeding = showScreen(FEED_SCENE);
+    ASSERT_GT(map.size(), 3u);
+    ASSERT_GT(feeding.size(), 3u);
+    const auto mapAgain = showScreen(MAP_SCENE);
+    const auto feedingAgain = showScreen(FEED_SCENE);
+    ASSERT_TRUE(mapAgain.count("guanka/bg.png") && feedingAgain.count("1/scene/bg.png"));
+    // A picture shown on both visits is the same texture, still holding the pixels of the first.
+    for (const auto& [first, again] : {std::pair{&map, &mapAgain}, std::pair{&feeding, &feedingAgain}})
+        for (const auto& [name, texture] : *first) {
+            const auto it = again->find(name);
+            if (it != again->end()) {
+                EXPECT_EQ(it->second, texture) << name << " was decoded again";
+            }
+        }
 }

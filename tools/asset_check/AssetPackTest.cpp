@@ -1,9 +1,11 @@
-// Checks of the built asset pack: the manifest matches the files, the pictures that the painting
-// step paints onto one another have one size and one drawing, every particle file's texture is in
-// the pack, the numbered series are complete, and every sound is an MP3 where the game looks,
-// decoded at the pack's one loudness with its peaks clear of full scale.
+// Checks of the built asset pack: the manifest matches the files, every picture but the canvases
+// also comes with twice the pixels, the game's loader decodes each as libpng does, the pictures
+// that the painting step paints onto one another have one size and one drawing, every particle
+// file's texture is in the pack, the numbered series are complete, and every sound is an MP3
+// where the game looks, decoded at the pack's one loudness with its peaks clear of full scale.
 #include "Loudness.h"
 #include "Synth.h"
+#include "engine/Image.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -128,6 +130,74 @@ TEST(AssetPack, every_manifest_entry_is_a_picture_of_the_stated_size) {
                      num(size.w) + " x " + num(size.h);
     }
     EXPECT_TRUE(wrong.empty()) << wrong;
+}
+
+// The picture as its premultiplied colour, each pixel the mean of a k × k block of the picture.
+std::vector<double> premultipliedShrunk(const Image& img, int k) {
+    const int w = img.w / k, h = img.h / k;
+    std::vector<double> out(static_cast<size_t>(w) * h * 4, 0.0);
+    for (int y = 0; y < h * k; ++y)
+        for (int x = 0; x < w * k; ++x) {
+            const unsigned char* p = &img.rgba[(static_cast<size_t>(y) * img.w + x) * 4];
+            double* o = &out[(static_cast<size_t>(y / k) * w + x / k) * 4];
+            for (int c = 0; c < 3; ++c)
+                o[c] += p[c] * p[3] / 255.0 / (k * k);
+            o[3] += p[3] / double(k * k);
+        }
+    return out;
+}
+
+TEST(AssetPack, every_picture_but_canvases_has_a_copy_of_twice_the_pixels_of_the_same_drawing) {
+    std::string wrong;
+    int dense = 0;
+    for (const auto& r : readTsv(kReview / "manifest.tsv")) {
+        ASSERT_EQ(r.size(), 5u) << "name, width, height, kind, densities";
+        const std::string& name = r[0];
+        const fs::path file = kAssets / name;
+        const fs::path twice =
+            file.parent_path() / (file.stem().string() + "@2x" + file.extension().string());
+        if (r[4] != "1 2") {
+            if (fs::exists(twice))
+                wrong += "\n  " + name + ": a copy at twice the pixels that the manifest does not list";
+            continue;
+        }
+        if (r[3] == "canvas")
+            wrong += "\n  " + name + ": a canvas at twice the pixels (painting works on one pixel a point)";
+        ++dense;
+        const Image one = decode(file), two = decode(twice);
+        if (two.rgba.empty() || two.w != 2 * one.w || two.h != 2 * one.h) {
+            wrong += "\n  " + name + ": no copy of twice its pixels each way";
+            continue;
+        }
+        // Shrunk to the plain picture's size, the denser copy shows the same drawing: edges drawn
+        // with more pixels differ a little, a shifted or rescaled drawing a lot.
+        const std::vector<double> a = premultipliedShrunk(one, 1), b = premultipliedShrunk(two, 2);
+        double diff = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            diff += std::abs(a[i] - b[i]);
+        if (diff / static_cast<double>(a.size()) > 3.0)
+            wrong += "\n  " + name + ": the copy of twice the pixels differs from it by " +
+                     std::to_string(diff / static_cast<double>(a.size())) + " a channel";
+    }
+    EXPECT_GT(dense, 0);
+    EXPECT_TRUE(wrong.empty()) << wrong;
+}
+
+TEST(AssetPack, every_picture_decodes_through_the_games_loader_to_the_pixels_libpng_gives) {
+    std::string wrong;
+    int pictures = 0;
+    for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
+        if (e.path().extension() != ".png")
+            continue;
+        ++pictures;
+        const Image reference = decode(e.path());
+        const engine::Image loaded = engine::Image::fromFile(e.path());
+        if (reference.rgba.empty() || loaded.width != reference.w || loaded.height != reference.h ||
+            loaded.pixels != reference.rgba)
+            wrong += "\n  " + fs::relative(e.path(), kAssets).string();
+    }
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(wrong.empty()) << "decoded otherwise than libpng decodes them:" << wrong;
 }
 
 TEST(AssetPack, painted_canvases_and_sources_have_one_size) {

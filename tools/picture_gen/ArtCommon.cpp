@@ -182,14 +182,18 @@ void addCommonArt(Pack& pack) {
             paint(cr, withAlpha(lighten(pal::yellow, 0.3 - i * 0.03), 0.35 + i * 0.065), 2.5);
         }
     });
-    pack.add("printscreen/printscreen_alpha_bg.png", 680, 1024, "cover", [](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 50, w / 2, h / 2, h * 0.7);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.05, 0.15, 0.45);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.02, 0.08, 0.75);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
-    });
+    // A soft gradient: as sharp enlarged as drawn denser.
+    pack.add(
+        "printscreen/printscreen_alpha_bg.png", 680, 1024, "cover",
+        [](cairo_t* cr, double w, double h) {
+            cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 50, w / 2, h / 2, h * 0.7);
+            cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.05, 0.15, 0.45);
+            cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.02, 0.08, 0.75);
+            cairo_set_source(cr, g);
+            cairo_paint(cr);
+            cairo_pattern_destroy(g);
+        },
+        Dense::No);
 
     // Generic dialog parts for the layouts.
     roundButton(pack, "ui/close.png", pal::red, Icon::Close, 90);

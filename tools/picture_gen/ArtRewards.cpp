@@ -193,23 +193,27 @@ void addRewardArt(Pack& pack) {
 
     // Screenshot panel.
     // Twice the pixels: the panel stretches it with the window (printscreen.json halves its scale).
-    pack.add("printscreen/kuang.png", 1240, 920, "panel", withPixels(2, [](cairo_t* cr, double w, double h) {
-                 // a ring to the picture's edges, since the captured picture fills the frame's
-                 // whole box: it shows only through the rounded hole in the middle
-                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                 cairo_rectangle(cr, 0, 0, w, h);
-                 roundRectPath(cr, 30, 30, w - 60, h - 60, 16);
-                 fill(cr, hex(0xffd36b));
-                 cairo_rectangle(cr, 2.5, 2.5, w - 5, h - 5);
-                 roundRectPath(cr, 30, 30, w - 60, h - 60, 16);
-                 stroke(cr, pal::ink, 5);
-                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-                 for (int i = 0; i < 4; ++i) {
-                     double x = i % 2 ? w - 18 : 18, y = i / 2 ? h - 18 : 18;
-                     starPath(cr, x, y, 16, 7, 5);
-                     paint(cr, pal::pink, 3);
-                 }
-             }));
+    // So it is as dense as a window of density 2 needs.
+    pack.add("printscreen/kuang.png", 1240, 920, "panel",
+             withPixels(2,
+                        [](cairo_t* cr, double w, double h) {
+                            // a ring to the picture's edges, since the captured picture fills the frame's
+                            // whole box: it shows only through the rounded hole in the middle
+                            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                            cairo_rectangle(cr, 0, 0, w, h);
+                            roundRectPath(cr, 30, 30, w - 60, h - 60, 16);
+                            fill(cr, hex(0xffd36b));
+                            cairo_rectangle(cr, 2.5, 2.5, w - 5, h - 5);
+                            roundRectPath(cr, 30, 30, w - 60, h - 60, 16);
+                            stroke(cr, pal::ink, 5);
+                            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                            for (int i = 0; i < 4; ++i) {
+                                double x = i % 2 ? w - 18 : 18, y = i / 2 ? h - 18 : 18;
+                                starPath(cr, x, y, 16, 7, 5);
+                                paint(cr, pal::pink, 3);
+                            }
+                        }),
+             Dense::No);
 
     // More-games button: a frame, four app pictures that take turns, and a pulsing flag.
     auto frame = [](cairo_t* cr, double w, double h) {

@@ -276,12 +276,16 @@ void addSceneArt(Pack& pack) {
         cairo_set_dash(cr, nullptr, 0, 0);
     });
     // Twice the pixels: the map's background, clouds and all, covers the window, which enlarges it
-    // beyond the fit on wide windows (guanka_bj.json halves the clouds' scale).
-    pack.add("guanka/yun.png", 520, 240, "map", withPixels(2, [](cairo_t* cr, double w, double h) {
-                 cloudPath(cr, w / 2, h / 2 + 4, w * 0.34, h * 0.28, 8);
-                 paint(cr, withAlpha(pal::white, 0.95), 3.5);
-                 shine(cr, w * 0.4, h * 0.4, 40, 10, 0.6);
-             }));
+    // beyond the fit on wide windows (guanka_bj.json halves the clouds' scale). So it is as dense
+    // as a window of density 2 needs.
+    pack.add("guanka/yun.png", 520, 240, "map",
+             withPixels(2,
+                        [](cairo_t* cr, double w, double h) {
+                            cloudPath(cr, w / 2, h / 2 + 4, w * 0.34, h * 0.28, 8);
+                            paint(cr, withAlpha(pal::white, 0.95), 3.5);
+                            shine(cr, w * 0.4, h * 0.4, 40, 10, 0.6);
+                        }),
+             Dense::No);
     pack.add("guanka/jiangbei.png", 160, 190, "map",
              [](cairo_t* cr, double w, double h) { drawTrophy(cr, w / 2, h - 6, 0.85, 1, false); });
 

@@ -16,12 +16,14 @@ namespace tovi::art {
 
 namespace fs = std::filesystem;
 
-void Pack::add(std::string name, int w, int h, std::string kind, DrawFn draw) {
-    pictures_.push_back({std::move(name), w, h, std::move(kind), std::move(draw), false, {}});
+void Pack::add(std::string name, int w, int h, std::string kind, DrawFn draw, Dense dense) {
+    pictures_.push_back(
+        {std::move(name), w, h, std::move(kind), std::move(draw), false, {}, dense == Dense::Yes});
 }
 
 void Pack::addCanvas(std::string name, int w, int h, Color matte) {
-    pictures_.push_back({std::move(name), w, h, "canvas", [](cairo_t*, double, double) {}, true, matte});
+    pictures_.push_back(
+        {std::move(name), w, h, "canvas", [](cairo_t*, double, double) {}, true, matte, false});
 }
 
 DrawFn withPixels(double k, DrawFn draw) {
@@ -29,6 +31,11 @@ DrawFn withPixels(double k, DrawFn draw) {
         cairo_scale(cr, k, k);
         draw(cr, w / k, h / k);
     };
+}
+
+std::string denseName(const std::string& name) {
+    const fs::path path(name);
+    return (path.parent_path() / (path.stem().string() + "@2x" + path.extension().string())).string();
 }
 
 void Pack::series(std::string pattern, std::string ranges) {
@@ -87,21 +94,35 @@ bool Pack::write(const std::string& assetDir, const std::string& reviewDir, int 
     std::mutex errMutex;
     runInParallel(pictures_.size(), unsigned(std::max(1, threads)), [&](size_t i) {
         const PictureSpec& p = pictures_[i];
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
-        cairo_t* cr = cairo_create(s);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        p.draw(cr, p.width, p.height);
-        cairo_destroy(cr);
+        // The drawing at `density` pixels a design point, written under `name`.
+        auto drawAt = [&](int density, const std::string& name) {
+            cairo_surface_t* s =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width * density, p.height * density);
+            cairo_t* cr = cairo_create(s);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_scale(cr, density, density);
+            p.draw(cr, p.width, p.height);
+            cairo_destroy(cr);
 
-        fs::path out = fs::path(assetDir) / p.name;
-        std::error_code ec;
-        fs::create_directories(out.parent_path(), ec);
-        if (!writePng(s, out.string(), p.hasMatte ? &p.matte : nullptr)) {
-            std::lock_guard<std::mutex> lock(errMutex);
-            std::cerr << "picture_gen: cannot write " << out << "\n";
-            ok = false;
+            fs::path out = fs::path(assetDir) / name;
+            std::error_code ec;
+            fs::create_directories(out.parent_path(), ec);
+            if (!writePng(s, out.string(), p.hasMatte ? &p.matte : nullptr)) {
+                std::lock_guard<std::mutex> lock(errMutex);
+                std::cerr << "picture_gen: cannot write " << out << "\n";
+                ok = false;
+            }
+            return s;
+        };
+        if (p.dense) {
+            cairo_surface_destroy(drawAt(2, denseName(p.name)));
+        } else {
+            // A denser copy left by an earlier pack would be shown instead of this picture.
+            std::error_code ec;
+            fs::remove(fs::path(assetDir) / denseName(p.name), ec);
         }
+        cairo_surface_t* s = drawAt(1, p.name);
 
         double k = std::min({1.0, double(kThumb) / p.width, double(kThumb - 16) / p.height});
         int tw = std::max(1, int(std::lround(p.width * k))), th = std::max(1, int(std::lround(p.height * k)));
@@ -118,9 +139,10 @@ bool Pack::write(const std::string& assetDir, const std::string& reviewDir, int 
 
     {
         std::ofstream m(fs::path(reviewDir) / "manifest.tsv");
-        m << "name\twidth\theight\tkind\n";
+        m << "name\twidth\theight\tkind\tdensities\n";
         for (const auto& p : pictures_)
-            m << p.name << '\t' << p.width << '\t' << p.height << '\t' << p.kind << '\n';
+            m << p.name << '\t' << p.width << '\t' << p.height << '\t' << p.kind << '\t'
+              << (p.dense ? "1 2" : "1") << '\n';
         std::ofstream s(fs::path(reviewDir) / "series.tsv");
         s << "pattern\tranges\n";
         for (const auto& sr : series_)

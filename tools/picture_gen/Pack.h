@@ -27,7 +27,15 @@ struct PictureSpec {
     // from white instead of from black.
     bool hasMatte = false;
     Color matte;
+    // Also written at twice the pixels on each axis, as name@2x.png, for windows of twice the
+    // design's density (see Dense).
+    bool dense = true;
 };
+
+// Whether a picture is also written at density 2. Not for canvases (painting works on their
+// pixels, one a design point), nor for pictures that would gain nothing: those already drawn
+// with twice the pixels (withPixels), and soft gradients without an edge, as sharp enlarged.
+enum class Dense { Yes, No };
 
 // A numbered series the pack covers in full, e.g. "4/zhuangban/yachi{n}/yachi{n}_{m}.png" with
 // ranges "n=1..6 m=1..8".
@@ -38,15 +46,16 @@ struct SeriesSpec {
 
 class Pack {
 public:
-    void add(std::string name, int w, int h, std::string kind, DrawFn draw);
+    void add(std::string name, int w, int h, std::string kind, DrawFn draw, Dense dense = Dense::Yes);
     // A fully transparent picture whose hidden colour is `matte` (see PictureSpec).
     void addCanvas(std::string name, int w, int h, Color matte);
     void series(std::string pattern, std::string ranges);
 
     const std::vector<PictureSpec>& pictures() const { return pictures_; }
 
-    // Writes every picture under assetDir, and manifest.tsv, series.tsv and the contact sheets
-    // under reviewDir. Returns false (after reporting on stderr) when a file cannot be written.
+    // Writes every picture under assetDir (the dense ones also at 2x), and manifest.tsv, series.tsv and the
+    // contact sheets under reviewDir. Returns false (after reporting on stderr) when a file cannot be
+    // written.
     bool write(const std::string& assetDir, const std::string& reviewDir, int threads) const;
 
 private:
@@ -57,6 +66,9 @@ private:
 // The same drawing with k times the pixels on each axis. A picture that a layout shows enlarged is
 // drawn so and placed at the layout scale 1/k: it keeps its look and stays sharp.
 DrawFn withPixels(double k, DrawFn draw);
+
+// The file of a picture at density 2: "common/hui.png" -> "common/hui@2x.png".
+std::string denseName(const std::string& name);
 
 // Writes an ARGB32 (premultiplied) cairo surface as a straight-alpha RGBA PNG.
 bool writePng(cairo_surface_t* surface, const std::string& path, const Color* matte);

@@ -26,13 +26,23 @@ public:
     // The process's one director, made on first use and never destroyed (nodes held by statics
     // reach it until the very end).
     static Director& instance();
-    // Tears the running scene, actions, timers, listeners and queues down (tests, restarts) and
-    // puts back the first settings: window 1024 x 680, frames of 1/60 s, time 0, no renderer.
+    // Tears the running scene, actions, timers, listeners and queues down, empties the texture
+    // cache (tests, restarts) and puts back the first settings: window 1024 x 680, no design
+    // size, frames of 1/60 s, time 0, no renderer.
     static void reset();
 
     // The window size the game lays itself out for.
     Size getWinSize() const { return winSize_; }
-    void setWinSize(Size s) { winSize_ = s; }
+    void setWinSize(Size s);
+    // The size the game lays itself out for, in design units (none by default). With the window
+    // size it picks the density of the pictures the texture cache loads: 2 where the window
+    // shows the design enlarged by kDenseFitScale or more, else 1.
+    void setDesignSize(Size s);
+    Size getDesignSize() const { return designSize_; }
+    static constexpr float kDenseFitScale = 1.3f;
+    // The density of pictures for a window that shows the design at `fitScale` (the largest
+    // scale at which the whole design fits).
+    static int pictureDensityFor(float fitScale) { return fitScale >= kDenseFitScale ? 2 : 1; }
     // The length of a frame of advance(), in seconds.
     double getAnimationInterval() const { return interval_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -89,8 +99,10 @@ private:
     void dispatchQueuedInput();
     void runHandedTasks();
     void drawFrame();
+    void pickPictureDensity();
 
     Size winSize_{1024, 680};
+    Size designSize_;
     double interval_ = 1.0 / 60.0;
     RefPtr<Scene> scene_;
     bool animating_ = true;

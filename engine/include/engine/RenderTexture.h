@@ -48,11 +48,11 @@ public:
     // The child sprite that shows the picture, and the picture's texture.
     Sprite* getSprite() const { return sprite_.get(); }
     Texture* getTexture() const { return texture_.get(); }
-    // The canvas pixels, RGBA, top row first.
+    // The canvas pixels, RGBA, top row first (read back from the renderer that drew them).
     const Image& image() const { return texture_->image(); }
     // The canvas size in pixels.
-    int pixelWidth() const { return texture_->image().width; }
-    int pixelHeight() const { return texture_->image().height; }
+    int pixelWidth() const { return texture_->pixelWidth(); }
+    int pixelHeight() const { return texture_->pixelHeight(); }
 
     // Writes the pixels (alpha included for PNG) to a new file at an absolute path after the
     // current frame has been drawn; the file type comes from the extension (.png, .jpg, .jpeg,

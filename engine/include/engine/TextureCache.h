@@ -1,9 +1,16 @@
 // TextureCache: textures loaded from files, one per file name, shared by every sprite that
-// shows that picture.
+// shows that picture, at the density of the window: at density 2 a picture "a.png" is decoded
+// from "a@2x.png" beside it where there is one (twice the pixels each way, the same size in
+// design units), else from "a.png".
+//
+// Pictures nothing shows any more are kept, so that a screen shown again decodes nothing, as
+// long as all the decoded pictures the cache holds stay within a byte budget; beyond it, those
+// least recently used go first.
 #pragma once
 
 #include "engine/Texture.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +20,9 @@ namespace engine {
 
 class TextureCache {
 public:
+    // The decoded pictures kept by default: a few screens' worth at density 2.
+    static constexpr size_t kDefaultBudget = size_t{48} << 20;
+
     // The process's one cache, made on first use, empty.
     static TextureCache& instance();
 
@@ -21,18 +31,46 @@ public:
     RefPtr<Texture> addImage(std::string_view fileName);
     // The cached texture of that name, or null; never loads.
     RefPtr<Texture> get(std::string_view fileName) const;
-    // Drops every texture that nothing but the cache holds; a texture still shown stays.
+    // Drops textures that nothing but the cache holds, least recently used first, until the
+    // decoded pictures the cache holds fit the budget (or only textures still shown are left).
     void purgeUnused();
+    // Keeps the budget if pictures were decoded since it was last kept (they are decoded when
+    // first drawn): the director calls it after each frame.
+    void keepBudgetAfterDecoding();
     // Drops every texture and forgets the files that failed, so they are tried again.
     void clear();
     // How many textures the cache holds.
     size_t size() const { return textures_.size(); }
 
+    // Pixels a design unit of the pictures loaded from now on (1 or 2). A change drops what the
+    // cache holds; textures still shown keep theirs.
+    void setDensity(int density);
+    int density() const { return density_; }
+    // The bytes of decoded pictures the cache holds at most, besides those still shown: kept at
+    // each purge and each time a picture is added.
+    void setBudget(size_t bytes);
+    size_t budget() const { return budget_; }
+    // The bytes of the decoded pictures of every cached texture.
+    size_t bytes() const;
+
 private:
     TextureCache() = default;
+    // The texture decoded from that name's file at the density, or null.
+    RefPtr<Texture> load(const std::string& name);
+    // Drops decoded textures nothing else holds, least recently used first, until the cache's
+    // pictures fit the budget or none is left to drop.
+    void keepBudget();
 
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    struct Entry {
+        RefPtr<Texture> texture;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> failed_;
+    int density_ = 1;
+    size_t budget_ = kDefaultBudget;
+    uint64_t clock_ = 0;
+    unsigned long long decodesSeen_ = 0;
 };
 
 } // namespace engine

@@ -1,9 +1,15 @@
-// Texture: the image, its generation and the renderer's handle.
+// Texture: the image (or, for a texture of a file, the file's bytes until they are decoded and
+// only the file's name once the upload holds its pixels), its size and density, its generation
+// and the renderer's handle.
 #include "engine/Texture.h"
+
+#include "engine/Log.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -22,7 +28,9 @@ unsigned nextGeneration() {
 
 Texture::Texture() : generation_(nextGeneration()) {}
 
-Texture::Texture(Image image) : image_(std::move(image)), generation_(nextGeneration()) {}
+Texture::Texture(Image image) : image_(std::move(image)), generation_(nextGeneration()) {
+    adoptSize();
+}
 
 Texture::~Texture() {
     if (release_ && handle_)
@@ -33,19 +41,82 @@ RefPtr<Texture> Texture::fromImage(Image image) {
     return make<Texture>(std::move(image));
 }
 
+RefPtr<Texture> Texture::fromFile(Image::Encoded file, int density) {
+    auto texture = make<Texture>();
+    texture->pixelWidth_ = std::max(file.width, 0);
+    texture->pixelHeight_ = std::max(file.height, 0);
+    texture->density_ = std::max(density, 1);
+    texture->file_ = std::move(file.file);
+    texture->fileBytes_ = std::move(file.bytes);
+    return texture;
+}
+
+void Texture::adoptSize() {
+    const bool whole = !image_.empty() && image_.pixels.size() >= static_cast<size_t>(image_.width) *
+                                                                      static_cast<size_t>(image_.height) * 4;
+    pixelWidth_ = whole ? image_.width : 0;
+    pixelHeight_ = whole ? image_.height : 0;
+}
+
+const Image& Texture::image() const {
+    if (!image_.pixels.empty() || empty())
+        return image_;
+    if (readBack_ && handle_ && uploadedGeneration_ == generation_) {
+        image_ = readBack_(handle_);
+        return image_;
+    }
+    if (file_.empty() || undecodable_)
+        return image_;
+    // The file's bytes as first read, or (after an upload let the image go) read again.
+    std::optional<Image::Encoded> encoded;
+    if (!fileBytes_.empty())
+        encoded = Image::Encoded{file_, std::exchange(fileBytes_, {}), pixelWidth_, pixelHeight_};
+    else
+        encoded = Image::readFile(file_);
+    Image decoded = encoded ? Image::decode(*encoded) : Image();
+    if (decoded.width == pixelWidth_ && decoded.height == pixelHeight_) {
+        image_ = std::move(decoded);
+    } else {
+        if (!decoded.empty())
+            logErrorOnce("image", "image file " + file_.string() + " changed size since it was first read");
+        undecodable_ = true;
+    }
+    return image_;
+}
+
+size_t Texture::bytes() const {
+    const bool held = holdsImage() || (handle_ && uploadedGeneration_ == generation_);
+    return held ? static_cast<size_t>(pixelWidth_) * static_cast<size_t>(pixelHeight_) * 4 : 0;
+}
+
 void Texture::startGeneration() {
     generation_ = nextGeneration();
 }
 
 void Texture::setImage(Image image) {
     image_ = std::move(image);
+    adoptSize();
+    density_ = 1;
+    forgetSource();
     changes_.clear();
     startGeneration();
 }
 
+void Texture::forgetSource() {
+    file_.clear();
+    fileBytes_ = {};
+    undecodable_ = false;
+    readBack_ = nullptr;
+}
+
+bool Texture::canHaveImageAgain() const {
+    return !file_.empty() || (readBack_ && handle_ && uploadedGeneration_ == generation_);
+}
+
 void Texture::copyRect(const Image& from, int x, int y, int width, int height) {
-    if (from.width != image_.width || from.height != image_.height ||
-        from.pixels.size() != image_.pixels.size()) {
+    const Image& current = image();
+    if (from.width != current.width || from.height != current.height ||
+        from.pixels.size() != current.pixels.size()) {
         setImage(from);
         return;
     }
@@ -57,6 +128,8 @@ void Texture::copyRect(const Image& from, int x, int y, int width, int height) {
         std::memcpy(image_.pixels.data() + at, from.pixels.data() + at,
                     static_cast<size_t>(right - left) * 4);
     }
+    // Pixels changed in place are no longer the file's.
+    forgetSource();
     if (changes_.size() == kKeptChanges)
         changes_.erase(changes_.begin());
     const PixelRect changed{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
@@ -68,7 +141,7 @@ std::optional<Texture::PixelRect> Texture::changedSince(unsigned generation) con
     if (generation == generation_)
         return PixelRect{};
     // The changes from `generation` on are the kept ones after the one that started from it.
-    int left = image_.width, top = image_.height, right = 0, bottom = 0;
+    int left = pixelWidth_, top = pixelHeight_, right = 0, bottom = 0;
     for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) {
         const PixelRect& r = it->rect;
         if (r.width > 0 && r.height > 0) {
@@ -83,9 +156,37 @@ std::optional<Texture::PixelRect> Texture::changedSince(unsigned generation) con
     return std::nullopt;
 }
 
+void Texture::uploaded() {
+    uploadedGeneration_ = generation_;
+    trimImage();
+}
+
+void Texture::setDrawnPixels(int width, int height, ReadBack readBack) {
+    image_ = Image();
+    forgetSource();
+    pixelWidth_ = std::max(width, 0);
+    pixelHeight_ = std::max(height, 0);
+    density_ = 1;
+    changes_.clear();
+    startGeneration();
+    uploadedGeneration_ = generation_;
+    readBack_ = readBack;
+}
+
+void Texture::trimImage() {
+    if (canHaveImageAgain())
+        image_ = Image();
+}
+
 void Texture::setBackendHandle(void* handle, ReleaseHandle release) {
-    if (handle_ && release_ && handle_ != handle)
-        release_(handle_);
+    if (handle_ != handle) {
+        // The handle going may hold the only copy of the pixels.
+        if (readBack_)
+            image();
+        readBack_ = nullptr;
+        if (handle_ && release_)
+            release_(handle_);
+    }
     handle_ = handle;
     release_ = release;
 }

@@ -4,6 +4,7 @@
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -31,7 +32,11 @@ void Director::reset() {
     d.actions_.clear();
     d.scheduler_.clear();
     d.purgeCachedData();
+    // A game started again starts with no picture of the last one kept.
+    TextureCache::instance().clear();
     d.winSize_ = {1024, 680};
+    d.designSize_ = {};
+    d.pickPictureDensity();
     d.interval_ = 1.0 / 60.0;
     d.animating_ = true;
     d.totalTime_ = 0.0;
@@ -39,6 +44,23 @@ void Director::reset() {
     d.renderer_ = nullptr;
     d.lazyDrawing_ = false;
     d.framePending_ = false;
+}
+
+void Director::setWinSize(Size s) {
+    winSize_ = s;
+    pickPictureDensity();
+}
+
+void Director::setDesignSize(Size s) {
+    designSize_ = s;
+    pickPictureDensity();
+}
+
+void Director::pickPictureDensity() {
+    const bool known = designSize_.width > 0 && designSize_.height > 0;
+    const float fit =
+        known ? std::min(winSize_.width / designSize_.width, winSize_.height / designSize_.height) : 1.0f;
+    TextureCache::instance().setDensity(pictureDensityFor(fit));
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -82,6 +104,7 @@ void Director::step(double dt) {
         framePending_ = true;
     else
         drawFrame();
+    TextureCache::instance().keepBudgetAfterDecoding();
     auto tasks = std::move(afterFrame_);
     afterFrame_.clear();
     for (auto& task : tasks)
@@ -114,6 +137,7 @@ void Director::drawPendingFrame() {
         return;
     framePending_ = false;
     drawFrame();
+    TextureCache::instance().keepBudgetAfterDecoding();
 }
 
 void Director::drawFrame() {

@@ -64,8 +64,7 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::clear(Color4B c) {
-    const Image& old = texture_->image();
-    texture_->setImage(Image(old.width, old.height, c.r, c.g, c.b, c.a));
+    texture_->setImage(Image(texture_->pixelWidth(), texture_->pixelHeight(), c.r, c.g, c.b, c.a));
 }
 
 bool RenderTexture::saveToFile(const std::string& absolutePath, std::function<void(bool written)> onWritten) {
@@ -87,6 +86,8 @@ bool RenderTexture::saveToFile(const std::string& absolutePath, std::function<vo
         const Image& pixels = self->image();
         const bool written = png ? pixels.savePng(absolutePath, Image::Existing::Keep)
                                  : pixels.saveJpeg(absolutePath, 90, Image::Existing::Keep);
+        // The renderer that drew the canvas keeps its pixels; the image read for the file goes.
+        self->getTexture()->trimImage();
         if (onWritten)
             onWritten(written);
     });

@@ -44,7 +44,7 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world, float opacity) {
-    if (!texture_ || texture_->image().empty())
+    if (!texture_ || texture_->empty())
         return;
     const Size& size = getContentSize();
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;

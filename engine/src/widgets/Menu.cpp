@@ -90,7 +90,7 @@ const std::string& MenuItemImage::shownImage() const {
 
 void MenuItemImage::draw(Renderer& renderer, const AffineTransform& world, float opacity) {
     const Picture& picture = shown();
-    if (!picture.texture || picture.texture->image().empty())
+    if (!picture.texture || picture.texture->empty())
         return;
     // Every picture fills the item's content rectangle (the normal picture's size).
     const Size& size = getContentSize();

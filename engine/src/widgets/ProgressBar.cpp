@@ -33,7 +33,7 @@ void ProgressBar::setPercent(float percent) {
 }
 
 void ProgressBar::draw(Renderer& renderer, const AffineTransform& world, float opacity) {
-    if (!texture_ || texture_->image().empty() || percent_ <= 0.0f)
+    if (!texture_ || texture_->empty() || percent_ <= 0.0f)
         return;
     const Size& size = getContentSize();
     const float share = percent_ / 100.0f;

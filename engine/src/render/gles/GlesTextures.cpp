@@ -74,25 +74,28 @@ bool GlesTextures::send(const Image& image, int x, int y, int width, int height,
 }
 
 GlesTextures::Upload* GlesTextures::upload(Texture& texture, const std::function<void()>& beforeChange) {
-    const Image& image = texture.image();
-    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
+    if (texture.empty())
         return nullptr;
-    if (image.width > maxSize_ || image.height > maxSize_) {
+    if (texture.pixelWidth() > maxSize_ || texture.pixelHeight() > maxSize_) {
         if (!tooLargeReported_)
-            logError(kTag, "a picture of " + std::to_string(image.width) + " x " +
-                               std::to_string(image.height) + " is larger than GL ES takes here (" +
+            logError(kTag, "a picture of " + std::to_string(texture.pixelWidth()) + " x " +
+                               std::to_string(texture.pixelHeight()) + " is larger than GL ES takes here (" +
                                std::to_string(maxSize_) + " a side): it is not drawn");
         tooLargeReported_ = true;
         return nullptr;
     }
     Upload* u = find(texture);
+    if (u && u->texture && u->generation == texture.generation())
+        return u;
+    // Only now the pixels: a texture of a file is decoded here, and lets them go once sent.
+    const Image& image = texture.image();
+    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
+        return nullptr;
     if (!u) {
         u = new Upload();
         u->owner = garbage_;
         texture.setBackendHandle(u, &releaseUpload);
     }
-    if (u->texture && u->generation == texture.generation())
-        return u;
     if (u->texture)
         beforeChange();
     else
@@ -108,6 +111,7 @@ GlesTextures::Upload* GlesTextures::upload(Texture& texture, const std::function
     u->width = image.width;
     u->height = image.height;
     u->generation = texture.generation();
+    texture.uploaded();
     return u;
 }
 

@@ -2,8 +2,9 @@
 // in its backend handle: the GL texture (and the framebuffer on it, for a canvas) and the
 // generation it holds. A picture is uploaded from its image when first drawn, premultiplied,
 // and again when the generation changes: only the rectangle that changed where the texture
-// knows it. A texture released while its renderer lives queues its GL names for that renderer
-// to delete with its own context current; after the renderer, they went with the context.
+// knows it; once sent, a picture of a file lets its CPU image go. A texture released while its
+// renderer lives queues its GL names for that renderer to delete with its own context current;
+// after the renderer, they went with the context.
 // Depends on: Texture, Raster (premultiply), GL ES 2.
 #pragma once
 

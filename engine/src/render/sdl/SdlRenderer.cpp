@@ -7,10 +7,12 @@
 // tinted textures); the filler here does the same frame within the 8 ms budget.
 // A frame that draws what the frame before drew is neither filled nor shown again; a window is
 // given only the boxes of a frame where its draws changed. The clear and the draws of a frame
-// wait until the frame is shown or read (or a texture they use is uploaded again), and are then filled in
-// order but for the pixels that later draws cover opaquely (render/Occlusion): a full-screen background under
-// the rest is copied only where it shows. Canvases are drawn into a premultiplied copy of their image at once
-// and converted back at the end. Depends on: SDL2 (surfaces, window), Raster, Occlusion, Texture, Image, Log.
+// wait until the frame is shown or read (or a texture they use is uploaded again), and are then
+// filled in order but for the pixels that later draws cover opaquely (render/Occlusion): a
+// full-screen background under the rest is copied only where it shows. Canvases are drawn into
+// a premultiplied copy of their pixels at once, which becomes their upload at the end (their
+// straight image is read back from it when asked for).
+// Depends on: SDL2 (surfaces, window), Raster, Occlusion, Texture, Image, Log.
 #include "engine/SdlRenderer.h"
 
 #include "engine/Log.h"
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -75,14 +78,18 @@ bool isUploaded(const Texture& texture) {
     return u && u->generation == texture.generation() && !u->texels.empty();
 }
 
+// Uploads the texture's pixels if its upload is not of the current generation; null texels
+// when its image cannot be had. Once uploaded, the texture may let its CPU image go.
 detail::RasterTexture uploaded(Texture& texture) {
-    const Image& image = texture.image();
     Upload* u = uploadOf(texture);
-    if (!u) {
-        u = new Upload();
-        texture.setBackendHandle(u, &releaseUpload);
-    }
     if (!isUploaded(texture)) {
+        const Image& image = texture.image();
+        if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
+            return {};
+        if (!u) {
+            u = new Upload();
+            texture.setBackendHandle(u, &releaseUpload);
+        }
         u->texels.resize(static_cast<size_t>(image.width) * image.height);
         detail::premultiply(image.pixels.data(), u->texels.size(), u->texels.data());
         u->runs = detail::findRowRuns(u->texels.data(), image.width, image.height);
@@ -90,8 +97,30 @@ detail::RasterTexture uploaded(Texture& texture) {
         u->width = image.width;
         u->height = image.height;
         u->generation = texture.generation();
+        texture.uploaded();
     }
     return {u->texels.data(), u->width, u->height, &u->runs, &u->columns};
+}
+
+// Whether triangles within a target of width × height surely change none of its pixels: all
+// of them fully transparent, of no area (a node at scale 0) or wholly beside the target. Such a
+// draw needs no upload, so a picture that waits hidden is not decoded before it shows. Corners
+// that are not finite leave it to the filler (which draws nothing of their triangles alone).
+bool drawsNothing(const Vertex* vertices, size_t count, int width, int height) {
+    bool transparent = true;
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y))
+            return false;
+        transparent = transparent && v.color.a == 0;
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    return transparent || !(minX < maxX && minY < maxY) || maxX <= 0 || maxY <= 0 ||
+           minX >= static_cast<float>(width) || minY >= static_cast<float>(height);
 }
 
 } // namespace
@@ -376,15 +405,20 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t
     count -= count % 3;
     if (count == 0)
         return;
+    const int targetWidth = impl_->canvas ? impl_->canvasWidth : width();
+    const int targetHeight = impl_->canvas ? impl_->canvasHeight : height();
+    if (drawsNothing(vertices, count, targetWidth, targetHeight))
+        return;
     detail::RasterTexture tex;
     if (texture) {
-        const Image& image = texture->image();
-        if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
+        if (texture->empty())
             return;
         // Uploading again replaces the texels that draws waiting for the frame may sample.
         if (!isUploaded(*texture))
             impl_->settle();
         tex = uploaded(*texture);
+        if (!tex.texels)
+            return;
     }
     if (impl_->canvas) {
         const detail::RasterTarget target{impl_->canvasPixels.data(), impl_->canvasWidth, impl_->canvasHeight,
@@ -399,29 +433,74 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, size_t
 // ---- canvases
 
 bool SdlRenderer::beginCanvas(Texture* canvas) {
-    if (!canvas || impl_->canvas || canvas->image().empty() ||
-        canvas->image().pixels.size() <
-            static_cast<size_t>(canvas->image().width) * canvas->image().height * 4)
+    if (!canvas || impl_->canvas || canvas->empty())
         return false;
-    // Drawing adds to what the canvas already shows, in premultiplied colour.
-    const Image& image = canvas->image();
-    impl_->canvasWidth = image.width;
-    impl_->canvasHeight = image.height;
-    impl_->canvasPixels.resize(static_cast<size_t>(image.width) * image.height);
-    detail::premultiply(image.pixels.data(), impl_->canvasPixels.size(), impl_->canvasPixels.data());
+    // The canvas's upload changes below, and draws waiting for the frame may sample it.
+    impl_->settle();
+    const size_t count =
+        static_cast<size_t>(canvas->pixelWidth()) * static_cast<size_t>(canvas->pixelHeight());
+    Upload* u = uploadOf(*canvas);
+    // Drawing adds to what the canvas already shows, in premultiplied colour: its upload when
+    // that is current, else its image premultiplied (into the stale upload's buffer, if any).
+    if (u && isUploaded(*canvas)) {
+        impl_->canvasPixels = u->texels;
+    } else {
+        const Image& image = canvas->image();
+        if (image.width != canvas->pixelWidth() || image.height != canvas->pixelHeight() ||
+            image.pixels.size() < count * 4)
+            return false;
+        impl_->canvasPixels = u ? std::exchange(u->texels, {}) : std::vector<uint32_t>();
+        impl_->canvasPixels.resize(count);
+        detail::premultiply(image.pixels.data(), count, impl_->canvasPixels.data());
+    }
+    impl_->canvasWidth = canvas->pixelWidth();
+    impl_->canvasHeight = canvas->pixelHeight();
     impl_->canvas = canvas;
     return true;
 }
+
+namespace {
+
+// The straight image of an upload.
+Image readBackUpload(const void* handle) {
+    const auto* u = static_cast<const Upload*>(handle);
+    Image image(u->width, u->height);
+    detail::unpremultiply(u->texels.data(), u->texels.size(), image.pixels.data());
+    return image;
+}
+
+// Each pixel as it comes back from straight alpha: what uploading the canvas's straight image
+// would give, so that a canvas shows and reads as if its drawing had been kept straight.
+void throughStraightAlpha(std::vector<uint32_t>& pixels, int width) {
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
+    for (size_t at = 0; at < pixels.size(); at += static_cast<size_t>(width)) {
+        detail::unpremultiply(pixels.data() + at, static_cast<size_t>(width), row.data());
+        detail::premultiply(row.data(), static_cast<size_t>(width), pixels.data() + at);
+    }
+}
+
+} // namespace
 
 void SdlRenderer::endCanvas() {
     Texture* canvas = impl_->canvas;
     if (!canvas)
         return;
     impl_->canvas = nullptr;
-    // Back to straight alpha, as every picture is kept.
-    Image result(impl_->canvasWidth, impl_->canvasHeight);
-    detail::unpremultiply(impl_->canvasPixels.data(), impl_->canvasPixels.size(), result.pixels.data());
-    canvas->setImage(std::move(result));
+    // The drawing becomes the canvas's upload, its only copy; the straight image is read back
+    // from it when asked for.
+    throughStraightAlpha(impl_->canvasPixels, impl_->canvasWidth);
+    Upload* u = uploadOf(*canvas);
+    if (!u) {
+        u = new Upload();
+        canvas->setBackendHandle(u, &releaseUpload);
+    }
+    u->texels = std::exchange(impl_->canvasPixels, {});
+    u->runs = detail::findRowRuns(u->texels.data(), impl_->canvasWidth, impl_->canvasHeight);
+    u->columns = {};
+    u->width = impl_->canvasWidth;
+    u->height = impl_->canvasHeight;
+    canvas->setDrawnPixels(u->width, u->height, &readBackUpload);
+    u->generation = canvas->generation();
 }
 
 // ---- read-back
