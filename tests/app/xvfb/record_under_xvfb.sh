@@ -6,6 +6,7 @@
 # usage: record_under_xvfb.sh PROGRAM WORKDIR
 set -euo pipefail
 program=$(realpath "$1") work=$2
+source "$(dirname "$0")/xvfb_server.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -13,9 +14,11 @@ fail() {
     echo "record_under_xvfb: $*" >&2
     exit 1
 }
+xvfb_start .
 status=0
-xvfb-run -a -s "-screen 0 1280x800x24" timeout -s TERM 5 "$program" --renderer software --size 800x600 \
+timeout -s TERM 5 "$program" --renderer software --size 800x600 \
     --data data-window --pictures pictures --record recording.txt 2>window.log || status=$?
+xvfb_stop
 # timeout's own status when it had to ask the window to quit.
 [ "$status" -eq 124 ] || fail "the window ended with $status: $(cat window.log)"
 head -2 recording.txt | grep -q '^options --size 800x600 --java-shows$' || fail "no starting options: $(head -3 recording.txt)"

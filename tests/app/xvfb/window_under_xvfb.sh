@@ -5,6 +5,7 @@
 # usage: window_under_xvfb.sh PROGRAM SCREEN_COLOURS WORKDIR
 set -euo pipefail
 program=$1 colours=$2 work=$3
+source "$(dirname "$0")/xvfb_server.sh"
 rm -rf "$work"
 mkdir -p "$work/screen"
 
@@ -13,26 +14,13 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -fbdir "$work/screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-game=
-cleanup() {
-    [ -n "$game" ] && kill -9 "$game" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+xvfb_start "$work" -fbdir "$work/screen"
 
 # SDL's own window framebuffer would load Mesa too: it is turned off, so that Mesa in the
 # process means the game's GL ES renderer.
 SDL_FRAMEBUFFER_ACCELERATION=0 "$program" --data "$work/data" >"$work/stdout" 2>"$work/stderr" &
 game=$!
+xvfb_children+=("$game")
 # The screen shows the game once it has many colours (an empty one has one or two).
 shown=0
 for _ in $(seq 60); do
@@ -46,7 +34,7 @@ grep -q -E 'libgallium|swrast_dri|libEGL_mesa' "/proc/$game/maps" || fail "the w
 kill -TERM "$game"
 status=0
 wait "$game" || status=$?
-game=
+xvfb_children=()
 [ "$status" -eq 0 ] || fail "the window exited with $status after it was asked to quit"
 if grep -v -q 'Tovi Care starts' "$work/stderr"; then
     fail "the window logged: $(cat "$work/stderr")"
