@@ -199,6 +199,22 @@ TEST_F(TextureCacheTest, PicturesNothingShowsStayWithinTheBudgetLeastRecentlyUse
     EXPECT_FALSE(cache.get("p3.png"));
 }
 
+TEST_F(TextureCacheTest, PicturesNothingShowsMakeRoomBeforeAnotherIsDecoded) {
+    for (const char* name : {"p1.png", "p2.png", "p3.png"})
+        ASSERT_TRUE(Image(4, 4, 1, 2, 3, 255).savePng(dir / name));
+    constexpr size_t kPicture = 4 * 4 * 4;
+    cache.setBudget(2 * kPicture);
+    // All three asked for while the budget has room for all (nothing decoded yet), then shown.
+    RefPtr<Texture> pictures[] = {cache.addImage("p1.png"), cache.addImage("p2.png"), cache.addImage("p3.png")};
+    decoded(*pictures[0]);
+    decoded(*pictures[1]);
+    pictures[0] = pictures[1] = nullptr; // nothing shows p1 and p2 any more
+    decoded(*pictures[2]);
+    EXPECT_LE(cache.bytes(), 2 * kPicture) << "over the budget until the next purge";
+    EXPECT_FALSE(cache.get("p1.png"));
+    EXPECT_TRUE(cache.get("p2.png"));
+}
+
 TEST_F(TextureCacheTest, APictureStillShownStaysWhateverTheBudgetAndCountsAsUsedAtEachPurge) {
     cache.setBudget(0);
     RefPtr<Texture> shown = cache.addImage("a.png"); // 24 bytes

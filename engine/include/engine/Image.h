@@ -3,12 +3,29 @@
 // encodes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// An allocator whose resizes leave new elements as allocated, not zeroed: for buffers of pixels
+// that are written whole right after (a decode, a conversion).
+template <class T> struct UnzeroedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnzeroedAllocator<U>; };
+    UnzeroedAllocator() = default;
+    template <class U> UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+// Pixels as renderers hold them, one word each.
+using PixelWords = std::vector<uint32_t, UnzeroedAllocator<uint32_t>>;
 
 // A plain value: copying it copies the pixels.
 struct Image {
@@ -50,7 +67,14 @@ struct Image {
     // The second half: decodes what readFile read; an error line naming the file and an empty
     // image when it cannot.
     static Image decode(const Encoded& encoded);
-    // How many times decode has run since the program started.
+    // For renderers that convert pixels as they take them: decodes what readFile read into
+    // `words`, one a pixel (its bytes R, G, B, A in memory order), rows top to bottom, and gives
+    // each row to `convert` (if any) once it is final, while it is still in the cache; no image
+    // is made on the way for PNG files of the pack's kind. False, after the error line, when the
+    // file cannot be decoded.
+    using RowConverter = void (*)(uint32_t* row, size_t pixels);
+    static bool decodeInto(const Encoded& encoded, PixelWords& words, RowConverter convert);
+    // How many times decode or decodeInto has run since the program started.
     static unsigned long long decodeCount();
 
     // What a save does where something is at the path already.

@@ -17,6 +17,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,9 +40,13 @@ public:
 
     // A texture made in code, at density 1; named "<image>" until told otherwise.
     static RefPtr<Texture> fromImage(Image image);
+    // Told the bytes a texture is about to decode (a cache makes room for them).
+    using BeforeDecoding = void (*)(size_t bytes);
     // The picture of a file read (its header checked, its size known), with `density` pixels a
-    // design unit; decoded when its pixels are first asked for.
-    static RefPtr<Texture> fromFile(Image::Encoded file, int density);
+    // design unit; decoded when its pixels are first asked for, `beforeDecoding` (if any) told
+    // first each time.
+    static RefPtr<Texture> fromFile(Image::Encoded file, int density,
+                                    BeforeDecoding beforeDecoding = nullptr);
 
     // The CPU pixels, straight RGBA. A texture of a file decodes it here when it holds no image
     // (not yet, or no longer since its upload) and keeps the result until its next upload; the
@@ -78,6 +83,11 @@ public:
     // 0 while it has not been decoded.
     size_t bytes() const;
 
+    // For renderers that convert the pixels as they take them: the straight RGBA pixels in
+    // `words`, one a pixel (its bytes R, G, B, A in memory order), rows top to bottom, each row
+    // given to `convert` once it is there. A texture of a file that holds no image decodes its
+    // file straight into them, without making one. False when the pixels cannot be had.
+    bool pixelsInto(PixelWords& words, Image::RowConverter convert) const;
     // For renderers: the upload of the current generation is made, so the CPU image is no longer
     // needed by them; it goes if the texture can have it again (see trimImage).
     void uploaded();
@@ -126,6 +136,10 @@ private:
     std::filesystem::path file_;
     mutable std::vector<unsigned char> fileBytes_;
     mutable bool undecodable_ = false;
+    BeforeDecoding beforeDecoding_ = nullptr;
+    // The file's bytes as first read, or (after an upload let the image go) read again; none
+    // when the file cannot be had.
+    std::optional<Image::Encoded> encodedFile() const;
     unsigned generation_ = 0;
     std::vector<Change> changes_;     // oldest first; cleared when the whole image changes
     unsigned uploadedGeneration_ = 0; // generations are never 0

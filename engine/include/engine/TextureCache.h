@@ -20,8 +20,10 @@ namespace engine {
 
 class TextureCache {
 public:
-    // The decoded pictures kept by default: a few screens' worth at density 2.
-    static constexpr size_t kDefaultBudget = size_t{48} << 20;
+    // The decoded pictures kept by default: at density 2, two screens' pictures and the loading
+    // cover's (going back to the step map from a step decodes nothing), while the whole game
+    // played through stays within the memory of the game at density 1.
+    static constexpr size_t kDefaultBudget = size_t{52} << 20;
 
     // The process's one cache, made on first use, empty.
     static TextureCache& instance();
@@ -34,9 +36,6 @@ public:
     // Drops textures that nothing but the cache holds, least recently used first, until the
     // decoded pictures the cache holds fit the budget (or only textures still shown are left).
     void purgeUnused();
-    // Keeps the budget if pictures were decoded since it was last kept (they are decoded when
-    // first drawn): the director calls it after each frame.
-    void keepBudgetAfterDecoding();
     // Drops every texture and forgets the files that failed, so they are tried again.
     void clear();
     // How many textures the cache holds.
@@ -47,7 +46,7 @@ public:
     void setDensity(int density);
     int density() const { return density_; }
     // The bytes of decoded pictures the cache holds at most, besides those still shown: kept at
-    // each purge and each time a picture is added.
+    // each purge, each time a picture is added and before each of its pictures is decoded.
     void setBudget(size_t bytes);
     size_t budget() const { return budget_; }
     // The bytes of the decoded pictures of every cached texture.
@@ -58,8 +57,10 @@ private:
     // The texture decoded from that name's file at the density, or null.
     RefPtr<Texture> load(const std::string& name);
     // Drops decoded textures nothing else holds, least recently used first, until the cache's
-    // pictures fit the budget or none is left to drop.
-    void keepBudget();
+    // pictures and `incoming` more bytes fit the budget, or none is left to drop.
+    void keepBudget(size_t incoming = 0);
+    // Before one of the cache's pictures is decoded: the pictures kept make room for it.
+    static void makeRoom(size_t bytes);
 
     struct Entry {
         RefPtr<Texture> texture;
@@ -70,7 +71,6 @@ private:
     int density_ = 1;
     size_t budget_ = kDefaultBudget;
     uint64_t clock_ = 0;
-    unsigned long long decodesSeen_ = 0;
 };
 
 } // namespace engine

@@ -201,8 +201,33 @@ std::optional<Image::Encoded> Image::readFile(const std::filesystem::path& absol
 }
 
 namespace {
+
 unsigned long long decodes = 0;
+
+// The format of what readFile read, its header read again (an Encoded can be made by hand); none,
+// after the error line, when it is not the picture whose header was read.
+std::optional<detail::PictureHeader::Format> formatOf(const Image::Encoded& encoded) {
+    std::string problem;
+    const std::optional<detail::PictureHeader> header = detail::readPictureHeader(encoded.bytes, problem);
+    if (!header || header->width != encoded.width || header->height != encoded.height) {
+        logErrorOnce(kTag, "cannot decode image file " + encoded.file.string() +
+                               ": not the picture whose header was read");
+        return std::nullopt;
+    }
+    return header->format;
 }
+
+// The engine's own reader, for PNG files of its kind; Declined for the others.
+template <class Out, class... Convert>
+detail::PngRead readOwnPng(const Image::Encoded& encoded, Out& out, Convert... convert) {
+    std::string problem;
+    const detail::PngRead kind = detail::readPng(encoded.bytes, out, convert..., problem);
+    if (kind == detail::PngRead::Damaged)
+        logErrorOnce(kTag, "cannot decode image file " + encoded.file.string() + ": " + problem);
+    return kind;
+}
+
+} // namespace
 
 unsigned long long Image::decodeCount() {
     return decodes;
@@ -212,18 +237,15 @@ Image Image::decode(const Encoded& encoded) {
     ++decodes;
     const std::string name = encoded.file.string();
     std::string problem;
-    const std::optional<detail::PictureHeader> header = detail::readPictureHeader(encoded.bytes, problem);
-    if (!header || header->width != encoded.width || header->height != encoded.height) {
-        logErrorOnce(kTag, "cannot decode image file " + name + ": not the picture whose header was read");
+    const std::optional<detail::PictureHeader::Format> format = formatOf(encoded);
+    if (!format)
         return {};
-    }
-    if (header->format == detail::PictureHeader::Format::Png) {
+    if (*format == detail::PictureHeader::Format::Png) {
         Image image;
-        switch (detail::readPng(encoded.bytes, image, problem)) {
+        switch (readOwnPng(encoded, image)) {
         case detail::PngRead::Decoded:
             return image;
         case detail::PngRead::Damaged:
-            logErrorOnce(kTag, "cannot decode image file " + name + ": " + problem);
             return {};
         case detail::PngRead::Declined:
             break;
@@ -257,6 +279,34 @@ Image Image::decode(const Encoded& encoded) {
         std::memcpy(image.pixels.data() + rowBytes * y, src + static_cast<size_t>(rgba->pitch) * y, rowBytes);
     SDL_UnlockSurface(rgba.get());
     return image;
+}
+
+bool Image::decodeInto(const Encoded& encoded, PixelWords& words, RowConverter convert) {
+    const std::optional<detail::PictureHeader::Format> format = formatOf(encoded);
+    if (!format)
+        return false;
+    if (*format == detail::PictureHeader::Format::Png) {
+        switch (readOwnPng(encoded, words, convert)) {
+        case detail::PngRead::Decoded:
+            ++decodes;
+            return true;
+        case detail::PngRead::Damaged:
+            ++decodes;
+            return false;
+        case detail::PngRead::Declined:
+            break;
+        }
+    }
+    // Other kinds are decoded as an image first.
+    const Image image = decode(encoded);
+    if (image.empty())
+        return false;
+    const size_t width = static_cast<size_t>(image.width);
+    words.resize(width * static_cast<size_t>(image.height));
+    std::memcpy(words.data(), image.pixels.data(), words.size() * 4);
+    for (size_t y = 0; convert && y < static_cast<size_t>(image.height); ++y)
+        convert(words.data() + y * width, width);
+    return true;
 }
 
 bool Image::savePng(const std::filesystem::path& file, Existing existing) const {

@@ -1,11 +1,13 @@
 // PngReader: the chunks, one inflate of the image data, the five row filters undone in place.
 // The inflated rows (a filter byte, then the row) are turned into the picture's rows in the
 // same buffer: row y starts y + 1 bytes later than its picture row, and each filter reads a
-// byte before it writes the byte at or before it, so no second buffer is needed.
+// byte before it writes the byte at or before it, so no second buffer is needed. The buffer is
+// the image's bytes, or a renderer's words (their bytes; words can be read as bytes).
 #include "assets/PngReader.h"
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -240,22 +242,26 @@ bool unfilterRow(unsigned filter, const unsigned char* src, unsigned char* dst, 
     }
 }
 
-// Turns the inflated rows in `data` into the picture's rows at its start.
-template <size_t Bpp> bool unfilter(std::vector<unsigned char>& data, uint32_t width, uint32_t height) {
+// Turns the inflated rows at `data` into the picture's rows at its start, and hands each row
+// to `rowDone` once the row below no longer reads it.
+template <size_t Bpp, class RowDone>
+bool unfilter(unsigned char* data, uint32_t width, uint32_t height, const RowDone& rowDone) {
     const size_t rowBytes = size_t{width} * Bpp;
     for (size_t y = 0; y < height; ++y) {
-        const unsigned char* src = data.data() + y * (rowBytes + 1);
-        unsigned char* dst = data.data() + y * rowBytes;
+        const unsigned char* src = data + y * (rowBytes + 1);
+        unsigned char* dst = data + y * rowBytes;
         if (!unfilterRow<Bpp>(src[0], src + 1, dst, y > 0 ? dst - rowBytes : nullptr, rowBytes))
             return false;
+        if (y > 0)
+            rowDone(y - 1);
     }
+    rowDone(size_t{height} - 1);
     return true;
 }
 
-// Spreads RGB rows at the start of `data` into RGBA, from the end backwards (each pixel's
+// Spreads RGB pixels at the start of `data` into RGBA, from the end backwards (each pixel's
 // RGBA lies at or after its RGB).
-void rgbToRgba(std::vector<unsigned char>& data, size_t pixels) {
-    data.resize(pixels * 4);
+void rgbToRgba(unsigned char* data, size_t pixels) {
     for (size_t i = pixels; i-- > 0;) {
         const unsigned char r = data[i * 3], g = data[i * 3 + 1], b = data[i * 3 + 2];
         data[i * 4] = r;
@@ -324,7 +330,13 @@ PngRead collectImageData(Chunks& chunks, std::vector<unsigned char>& joined,
 
 } // namespace
 
-PngRead readPng(std::span<const unsigned char> bytes, Image& out, std::string& problem) {
+namespace {
+
+// The reader into `buffer` (bytes or words, which it sizes): the picture's RGBA bytes, rows top
+// to bottom, each row handed to `rowDone(y)` once it is final.
+template <class Buffer, class RowDone>
+PngRead read(std::span<const unsigned char> bytes, Buffer& buffer, Header& header, const RowDone& rowDone,
+             std::string& problem) {
     Chunks chunks(bytes);
     Chunk ihdr;
     if (!chunks.next(ihdr, problem)) {
@@ -332,7 +344,6 @@ PngRead readPng(std::span<const unsigned char> bytes, Image& out, std::string& p
             problem = "a PNG without its IHDR header";
         return PngRead::Damaged;
     }
-    Header header;
     if (const PngRead kind = readHeader(ihdr, header, problem); kind != PngRead::Decoded)
         return kind;
     if (!chunks.crcMatches(ihdr)) {
@@ -346,30 +357,64 @@ PngRead readPng(std::span<const unsigned char> bytes, Image& out, std::string& p
 
     const size_t rowBytes = size_t{header.width} * static_cast<size_t>(header.channels);
     const size_t inflated = (rowBytes + 1) * header.height;
-    std::vector<unsigned char> data(inflated);
+    const size_t pixels = size_t{header.width} * header.height;
+    // Room for the inflated rows and for the RGBA picture they become.
+    constexpr size_t kUnit = sizeof(typename Buffer::value_type);
+    buffer.resize((std::max(inflated, pixels * 4) + kUnit - 1) / kUnit);
+    auto* data = reinterpret_cast<unsigned char*>(buffer.data());
     const libdeflate_result inflatedAs = libdeflate_zlib_decompress(
-        decompressor(), compressed.data(), compressed.size(), data.data(), inflated, nullptr);
+        decompressor(), compressed.data(), compressed.size(), data, inflated, nullptr);
     if (inflatedAs != LIBDEFLATE_SUCCESS) {
         problem = inflatedAs == LIBDEFLATE_SHORT_OUTPUT         ? "image data shorter than its size"
                   : inflatedAs == LIBDEFLATE_INSUFFICIENT_SPACE ? "image data longer than its size"
                                                                 : "damaged image data";
         return PngRead::Damaged;
     }
-    const bool unfiltered = header.channels == 4 ? unfilter<4>(data, header.width, header.height)
-                                                 : unfilter<3>(data, header.width, header.height);
+    bool unfiltered = false;
+    if (header.channels == 4) {
+        unfiltered = unfilter<4>(data, header.width, header.height, rowDone);
+    } else {
+        // RGB rows are final once spread into RGBA, all at the end.
+        unfiltered = unfilter<3>(data, header.width, header.height, [](size_t) {});
+        if (unfiltered) {
+            rgbToRgba(data, pixels);
+            for (size_t y = 0; y < header.height; ++y)
+                rowDone(y);
+        }
+    }
     if (!unfiltered) {
         problem = "a row of an unknown filter";
         return PngRead::Damaged;
     }
-    const size_t pixels = size_t{header.width} * header.height;
-    if (header.channels == 3)
-        rgbToRgba(data, pixels);
-    else
-        data.resize(pixels * 4);
+    buffer.resize(pixels * 4 / kUnit);
+    return PngRead::Decoded;
+}
+
+} // namespace
+
+PngRead readPng(std::span<const unsigned char> bytes, Image& out, std::string& problem) {
+    Header header;
+    const PngRead kind = read(
+        bytes, out.pixels, header, [](size_t) {}, problem);
+    if (kind != PngRead::Decoded) {
+        out.pixels.clear();
+        return kind;
+    }
     out.width = static_cast<int>(header.width);
     out.height = static_cast<int>(header.height);
-    out.pixels = std::move(data);
-    return PngRead::Decoded;
+    return kind;
+}
+
+PngRead readPng(std::span<const unsigned char> bytes, PixelWords& words, RowDone rowDone,
+                std::string& problem) {
+    Header header;
+    return read(
+        bytes, words, header,
+        [&](size_t y) {
+            if (rowDone)
+                rowDone(words.data() + y * header.width, header.width);
+        },
+        problem);
 }
 
 } // namespace engine::detail

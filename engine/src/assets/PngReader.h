@@ -9,8 +9,10 @@
 
 #include "engine/Image.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine::detail {
 
@@ -23,5 +25,10 @@ enum class PngRead {
 // Decodes the PNG file `bytes` (its signature already checked) into `out`. The caller has
 // bounded the size its header claims.
 PngRead readPng(std::span<const unsigned char> bytes, Image& out, std::string& problem);
+// The same into `words`, one a pixel (its bytes R, G, B, A in memory order), rows top to bottom;
+// `rowDone`, if any, is given each row once it is final, while it is still in the cache.
+using RowDone = void (*)(uint32_t* row, size_t pixels);
+PngRead readPng(std::span<const unsigned char> bytes, PixelWords& words, RowDone rowDone,
+                std::string& problem);
 
 } // namespace engine::detail

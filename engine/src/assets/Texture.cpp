@@ -41,8 +41,9 @@ RefPtr<Texture> Texture::fromImage(Image image) {
     return make<Texture>(std::move(image));
 }
 
-RefPtr<Texture> Texture::fromFile(Image::Encoded file, int density) {
+RefPtr<Texture> Texture::fromFile(Image::Encoded file, int density, BeforeDecoding beforeDecoding) {
     auto texture = make<Texture>();
+    texture->beforeDecoding_ = beforeDecoding;
     texture->pixelWidth_ = std::max(file.width, 0);
     texture->pixelHeight_ = std::max(file.height, 0);
     texture->density_ = std::max(density, 1);
@@ -67,12 +68,7 @@ const Image& Texture::image() const {
     }
     if (file_.empty() || undecodable_)
         return image_;
-    // The file's bytes as first read, or (after an upload let the image go) read again.
-    std::optional<Image::Encoded> encoded;
-    if (!fileBytes_.empty())
-        encoded = Image::Encoded{file_, std::exchange(fileBytes_, {}), pixelWidth_, pixelHeight_};
-    else
-        encoded = Image::readFile(file_);
+    const std::optional<Image::Encoded> encoded = encodedFile();
     Image decoded = encoded ? Image::decode(*encoded) : Image();
     if (decoded.width == pixelWidth_ && decoded.height == pixelHeight_) {
         image_ = std::move(decoded);
@@ -82,6 +78,38 @@ const Image& Texture::image() const {
         undecodable_ = true;
     }
     return image_;
+}
+
+bool Texture::pixelsInto(PixelWords& words, Image::RowConverter convert) const {
+    if (empty())
+        return false;
+    const size_t width = static_cast<size_t>(pixelWidth_), pixels = width * static_cast<size_t>(pixelHeight_);
+    if (image_.pixels.empty() && !file_.empty() && !undecodable_) {
+        const std::optional<Image::Encoded> encoded = encodedFile();
+        const bool decoded = encoded && Image::decodeInto(*encoded, words, convert);
+        if (decoded && words.size() == pixels)
+            return true;
+        if (decoded)
+            logErrorOnce("image", "image file " + file_.string() + " changed size since it was first read");
+        undecodable_ = true;
+        return false;
+    }
+    const Image& from = image();
+    if (from.width != pixelWidth_ || from.height != pixelHeight_ || from.pixels.size() < pixels * 4)
+        return false;
+    words.resize(pixels);
+    std::memcpy(words.data(), from.pixels.data(), pixels * 4);
+    for (size_t y = 0; convert && y < static_cast<size_t>(pixelHeight_); ++y)
+        convert(words.data() + y * width, width);
+    return true;
+}
+
+std::optional<Image::Encoded> Texture::encodedFile() const {
+    if (beforeDecoding_)
+        beforeDecoding_(static_cast<size_t>(pixelWidth_) * static_cast<size_t>(pixelHeight_) * 4);
+    if (!fileBytes_.empty())
+        return Image::Encoded{file_, std::exchange(fileBytes_, {}), pixelWidth_, pixelHeight_};
+    return Image::readFile(file_);
 }
 
 size_t Texture::bytes() const {

@@ -1,7 +1,7 @@
 // TextureCache: a map from the game's file names to textures and when each was last used, and
 // the names that failed. A texture is used when it is asked for, and at each purge while
-// anything still holds it. The budget is kept at each purge and each time a picture is added
-// (pictures are decoded when first drawn, so what they hold changes between the two).
+// anything still holds it. The budget is kept at each purge, each time a picture is added, and
+// before each picture is decoded (pictures are decoded when first drawn), making room for it.
 #include "engine/TextureCache.h"
 
 #include "engine/FileUtils.h"
@@ -23,6 +23,10 @@ std::filesystem::path denseFile(const std::filesystem::path& file, int density) 
 
 } // namespace
 
+void TextureCache::makeRoom(size_t bytes) {
+    instance().keepBudget(bytes);
+}
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
@@ -40,11 +44,11 @@ RefPtr<Texture> TextureCache::load(const std::string& name) {
         if (const std::string dense = files.fullPathForFilename(denseFile(file, density_).string());
             !dense.empty()) {
             if (std::optional<Image::Encoded> read = Image::readFile(dense))
-                return Texture::fromFile(std::move(*read), density_);
+                return Texture::fromFile(std::move(*read), density_, &makeRoom);
         }
     }
     std::optional<Image::Encoded> read = Image::readFile(file);
-    return read ? Texture::fromFile(std::move(*read), 1) : nullptr;
+    return read ? Texture::fromFile(std::move(*read), 1, &makeRoom) : nullptr;
 }
 
 RefPtr<Texture> TextureCache::addImage(std::string_view fileName) {
@@ -87,14 +91,8 @@ size_t TextureCache::bytes() const {
     return total;
 }
 
-void TextureCache::keepBudgetAfterDecoding() {
-    if (Image::decodeCount() != decodesSeen_)
-        keepBudget();
-}
-
-void TextureCache::keepBudget() {
-    decodesSeen_ = Image::decodeCount();
-    size_t total = bytes();
+void TextureCache::keepBudget(size_t incoming) {
+    size_t total = bytes() + incoming;
     if (total <= budget_)
         return;
     std::vector<decltype(textures_)::iterator> unused;

@@ -104,7 +104,6 @@ void Director::step(double dt) {
         framePending_ = true;
     else
         drawFrame();
-    TextureCache::instance().keepBudgetAfterDecoding();
     auto tasks = std::move(afterFrame_);
     afterFrame_.clear();
     for (auto& task : tasks)
@@ -137,7 +136,6 @@ void Director::drawPendingFrame() {
         return;
     framePending_ = false;
     drawFrame();
-    TextureCache::instance().keepBudgetAfterDecoding();
 }
 
 void Director::drawFrame() {

@@ -14,6 +14,7 @@
 #include "render/Occlusion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -1121,6 +1122,18 @@ void AddCoverImpl(Occlusion& occlusion, const RasterTarget& target, const Raster
     });
 }
 
+// A picture's straight RGBA bytes, four in each word in memory order, premultiplied in place
+// into the filler's 0xAARRGGBB words as premultiply makes them: a plain loop, which each
+// target's compiler widens to its vectors.
+void PremultiplyInPlaceImpl(uint32_t* words, size_t pixelCount) {
+    for (size_t i = 0; i < pixelCount; ++i) {
+        const uint32_t w = std::endian::native == std::endian::little ? words[i] : __builtin_bswap32(words[i]);
+        const uint32_t a = w >> 24;
+        words[i] = (a << 24) | (div255((w & 255) * a) << 16) | (div255(((w >> 8) & 255) * a) << 8) |
+                   div255(((w >> 16) & 255) * a);
+    }
+}
+
 } // namespace engine::detail::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -1129,6 +1142,7 @@ namespace engine::detail {
 
 HWY_EXPORT(FillTrianglesImpl);
 HWY_EXPORT(AddCoverImpl);
+HWY_EXPORT(PremultiplyInPlaceImpl);
 
 void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
                    size_t count, BlendMode blend, const Occlusion* hidden, int index) {
@@ -1157,6 +1171,21 @@ RowRuns findRowRuns(const uint32_t* texels, int width, int height) {
     auto kindOf = [](uint32_t w) {
         return w == 0 ? RowRuns::Clear : ((w >> 24) == 255 ? RowRuns::Opaque : RowRuns::Partial);
     };
+    // Clear and opaque runs, long in most pictures, are followed eight texels at a time (clear:
+    // all bits of the eight 0; opaque: all alpha bits 1), then texel by texel.
+    constexpr int kGroup = 8;
+    auto groupOr = [](const uint32_t* at) {
+        uint32_t any = 0;
+        for (int i = 0; i < kGroup; ++i)
+            any |= at[i];
+        return any;
+    };
+    auto groupAnd = [](const uint32_t* at) {
+        uint32_t all = ~0u;
+        for (int i = 0; i < kGroup; ++i)
+            all &= at[i];
+        return all;
+    };
     for (int y = 0; y < height; ++y) {
         r.rowStart.push_back(static_cast<uint32_t>(r.runs.size()));
         const uint32_t* row = texels + static_cast<size_t>(y) * width;
@@ -1164,6 +1193,12 @@ RowRuns findRowRuns(const uint32_t* texels, int width, int height) {
         for (int x = 0; x < width;) {
             const RowRuns::Kind kind = kindOf(row[x]);
             int end = x + 1;
+            if (kind == RowRuns::Clear)
+                while (end + kGroup <= width && groupOr(row + end) == 0)
+                    end += kGroup;
+            else if (kind == RowRuns::Opaque)
+                while (end + kGroup <= width && (groupAnd(row + end) >> 24) == 255)
+                    end += kGroup;
             while (end < width && kindOf(row[end]) == kind)
                 ++end;
             r.runs.push_back({end, kind});
@@ -1182,6 +1217,10 @@ RowRuns findRowRuns(const uint32_t* texels, int width, int height) {
                std::all_of(r.runs.begin(), r.runs.end(),
                            [](const RowRuns::Run& run) { return run.kind == RowRuns::Opaque; });
     return r;
+}
+
+void premultiplyInPlace(uint32_t* words, size_t pixelCount) {
+    HWY_DYNAMIC_DISPATCH(PremultiplyInPlaceImpl)(words, pixelCount);
 }
 
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out) {

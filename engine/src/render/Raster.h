@@ -79,7 +79,10 @@ struct RasterTexture {
 RowRuns findRowRuns(const uint32_t* texels, int width, int height);
 
 // Converts straight-alpha RGBA bytes (an Image's pixels) to premultiplied words, and back.
+// premultiplyInPlace does what premultiply does to words that hold the RGBA bytes (in memory
+// order, four to a word), in place.
 void premultiply(const unsigned char* rgba, size_t pixelCount, uint32_t* out);
+void premultiplyInPlace(uint32_t* words, size_t pixelCount);
 void unpremultiply(const uint32_t* words, size_t pixelCount, unsigned char* rgba);
 
 // Fills `count` vertices (whole triangles) whose positions are in the target's world space:

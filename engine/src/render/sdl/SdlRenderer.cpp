@@ -58,7 +58,7 @@ struct Upload {
     unsigned generation = 0;
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> texels;
+    PixelWords texels;
     detail::RowRuns runs;
     detail::ColumnTexels columns; // made when a quarter-turned row first needs them
 };
@@ -83,19 +83,19 @@ bool isUploaded(const Texture& texture) {
 detail::RasterTexture uploaded(Texture& texture) {
     Upload* u = uploadOf(texture);
     if (!isUploaded(texture)) {
-        const Image& image = texture.image();
-        if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
-            return {};
         if (!u) {
             u = new Upload();
             texture.setBackendHandle(u, &releaseUpload);
         }
-        u->texels.resize(static_cast<size_t>(image.width) * image.height);
-        detail::premultiply(image.pixels.data(), u->texels.size(), u->texels.data());
-        u->runs = detail::findRowRuns(u->texels.data(), image.width, image.height);
+        // Decoded (or copied) straight into the upload and premultiplied row by row there.
+        if (!texture.pixelsInto(u->texels, &detail::premultiplyInPlace)) {
+            u->texels.clear();
+            return {};
+        }
+        u->width = texture.pixelWidth();
+        u->height = texture.pixelHeight();
+        u->runs = detail::findRowRuns(u->texels.data(), u->width, u->height);
         u->columns = {};
-        u->width = image.width;
-        u->height = image.height;
         u->generation = texture.generation();
         texture.uploaded();
     }
@@ -132,7 +132,7 @@ struct SdlRenderer::Impl {
     // The canvas being drawn into, if any, and its premultiplied pixels (of the size it had
     // when the drawing began).
     Texture* canvas = nullptr;
-    std::vector<uint32_t> canvasPixels;
+    PixelWords canvasPixels;
     int canvasWidth = 0;
     int canvasHeight = 0;
 
@@ -449,7 +449,7 @@ bool SdlRenderer::beginCanvas(Texture* canvas) {
         if (image.width != canvas->pixelWidth() || image.height != canvas->pixelHeight() ||
             image.pixels.size() < count * 4)
             return false;
-        impl_->canvasPixels = u ? std::exchange(u->texels, {}) : std::vector<uint32_t>();
+        impl_->canvasPixels = u ? std::exchange(u->texels, {}) : PixelWords();
         impl_->canvasPixels.resize(count);
         detail::premultiply(image.pixels.data(), count, impl_->canvasPixels.data());
     }
@@ -471,7 +471,7 @@ Image readBackUpload(const void* handle) {
 
 // Each pixel as it comes back from straight alpha: what uploading the canvas's straight image
 // would give, so that a canvas shows and reads as if its drawing had been kept straight.
-void throughStraightAlpha(std::vector<uint32_t>& pixels, int width) {
+void throughStraightAlpha(PixelWords& pixels, int width) {
     std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
     for (size_t at = 0; at < pixels.size(); at += static_cast<size_t>(width)) {
         detail::unpremultiply(pixels.data() + at, static_cast<size_t>(width), row.data());
