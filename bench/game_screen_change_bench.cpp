@@ -1,7 +1,8 @@
 // A screen change: the CPU time of the frame that builds the new screen's view (its layout, its
 // pictures, its set-up) and draws it, as a window does, under the loading cover. Each iteration
 // goes to the home screen first, then changes to the screen measured: with the pictures the
-// cache has kept (`cached`), or after dropping every picture it keeps (`decoded`).
+// cache has kept (`cached`), or after the cache let go of every picture nothing shows (`decoded`:
+// what the engine before did at every change).
 // The window size comes from TOVI_BENCH_WINDOW ("2340x1080"; default 1024x680): one game a
 // process. scripts/bench builds this file against the engine as it was before (only calls that
 // both have), and runs the two side by side.
@@ -24,6 +25,12 @@
 #include <memory>
 #include <sstream>
 
+// The game is wired by one call where the engine has it (the one before did so as it loaded):
+// declared weak, the call is null in the build of before.
+namespace tovi {
+[[gnu::weak]] void wireHostedGame();
+} // namespace tovi
+
 namespace {
 
 std::pair<int, int> benchWindow() {
@@ -38,6 +45,8 @@ std::ostringstream silence;
 // One game a process, drawn at every frame into a headless software frame of the window's size.
 tovi::HeadlessSession& session() {
     static std::unique_ptr<tovi::HeadlessSession> game = [] {
+        if (&tovi::wireHostedGame)
+            tovi::wireHostedGame();
         tovi::DriverOptions options;
         options.headless = true;
         std::tie(options.width, options.height) = benchWindow();
@@ -78,6 +87,16 @@ double changeTo(CURRENTSCENE scene) {
     return build;
 }
 
+// Makes the cache let go of every picture nothing shows, as a cache without a budget does; the
+// engine before kept none across a change anyway, so there it does nothing.
+template <class Cache> void dropPicturesNothingShows(Cache& cache) {
+    if constexpr (requires { cache.setBudget(cache.budget()); }) {
+        const auto budget = cache.budget();
+        cache.setBudget(0);
+        cache.setBudget(budget);
+    }
+}
+
 void BM_ScreenChange(benchmark::State& state) {
     session();
     const auto scene = static_cast<CURRENTSCENE>(state.range(0));
@@ -89,7 +108,7 @@ void BM_ScreenChange(benchmark::State& state) {
     for (auto _ : state) {
         changeTo(HOME_SCENE);
         if (!cached)
-            engine::TextureCache::instance().clear();
+            dropPicturesNothingShows(engine::TextureCache::instance());
         state.SetIterationTime(changeTo(scene));
     }
 }
