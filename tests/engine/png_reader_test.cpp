@@ -6,6 +6,7 @@
 
 #include "TestLog.h"
 #include "TestTempDir.h"
+#include "tests/SimdTargets.h"
 #include <gmock/gmock.h>
 
 #include <gtest/gtest.h>
@@ -179,14 +180,18 @@ TEST_F(PngReaderTest, RowsOfEveryFilterDecodeToTheirPixels) {
         {"RGBA in image data of many small chunks", 31, 20, 4, {1, 4, 2}, 7},
         {"RGB in image data of many small chunks", 31, 20, 3, {3, 2}, 50},
     };
-    for (const Case& c : cases) {
-        PngSpec p = picture(c.width, c.height, c.channels);
-        p.filters = c.filters;
-        p.idatBytes = c.idatBytes;
-        const Image image = Image::fromFile(write("p.png", png(p)));
-        ASSERT_EQ(image.width, c.width) << c.what;
-        ASSERT_EQ(image.height, c.height) << c.what;
-        EXPECT_TRUE(image.pixels == asRgba(p)) << c.what;
+    // With each set of vector instructions the rows can be undone with.
+    for (const int64_t target : tovi::simd::targets()) {
+        const tovi::simd::Only only(target);
+        for (const Case& c : cases) {
+            PngSpec p = picture(c.width, c.height, c.channels);
+            p.filters = c.filters;
+            p.idatBytes = c.idatBytes;
+            const Image image = Image::fromFile(write("p.png", png(p)));
+            ASSERT_EQ(image.width, c.width) << c.what;
+            ASSERT_EQ(image.height, c.height) << c.what;
+            EXPECT_TRUE(image.pixels == asRgba(p)) << c.what << " with " << tovi::simd::name(target);
+        }
     }
 }
 

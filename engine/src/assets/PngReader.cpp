@@ -5,11 +5,13 @@
 // the image's bytes, or a renderer's words (their bytes; words can be read as bytes).
 #include "assets/PngReader.h"
 
+#include "assets/PngSubRows.h"
+
 #include <libdeflate.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -114,36 +116,9 @@ inline int paeth(int a, int b, int c) {
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// Bytewise sums of eight bytes in one word (no carry from one byte into the next).
-inline uint64_t addBytes(uint64_t x, uint64_t y) {
-    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
-    return ((x & kLow7) + (y & kLow7)) ^ ((x ^ y) & ~kLow7);
-}
-
-// Sub of RGBA rows: two pixels a word, the second's sum of both taken at once, the pixel to the
-// left added to both.
-void subRgba(const unsigned char* src, unsigned char* dst, size_t n) {
-    uint64_t left = 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t two;
-        std::memcpy(&two, src + i, 8);
-        two = addBytes(two, two << 32);
-        two = addBytes(two, left | left << 32);
-        std::memcpy(dst + i, &two, 8);
-        left = two >> 32;
-    }
-    if (i < n) {
-        uint32_t last;
-        std::memcpy(&last, src + i, 4);
-        last = static_cast<uint32_t>(addBytes(last, left));
-        std::memcpy(dst + i, &last, 4);
-    }
-}
-
 template <size_t Bpp> void sub(const unsigned char* src, unsigned char* dst, size_t n) {
-    if constexpr (Bpp == 4 && std::endian::native == std::endian::little) {
-        subRgba(src, dst, n);
+    if constexpr (Bpp == 4) {
+        undoSubRgba(src, dst, n);
         return;
     }
     for (size_t i = 0; i < Bpp; ++i)
@@ -271,6 +246,18 @@ void rgbToRgba(unsigned char* data, size_t pixels) {
     }
 }
 
+// A buffer of a large picture, not written yet, is asked to come in the system's large pages:
+// its first writes then fault a few pages of 2 MiB instead of thousands of 4 KiB, which at a
+// screen change of large pictures costs more than their decoding. Where the system has no such
+// pages, or has them off, nothing changes.
+void askForLargePages(unsigned char* data, size_t bytes) {
+    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -362,6 +349,7 @@ PngRead read(std::span<const unsigned char> bytes, Buffer& buffer, Header& heade
     constexpr size_t kUnit = sizeof(typename Buffer::value_type);
     buffer.resize((std::max(inflated, pixels * 4) + kUnit - 1) / kUnit);
     auto* data = reinterpret_cast<unsigned char*>(buffer.data());
+    askForLargePages(data, buffer.size() * kUnit);
     const libdeflate_result inflatedAs = libdeflate_zlib_decompress(
         decompressor(), compressed.data(), compressed.size(), data, inflated, nullptr);
     if (inflatedAs != LIBDEFLATE_SUCCESS) {
