@@ -15,11 +15,19 @@
 #include "engine/SettingsStore.h"
 
 #include <cmath>
+
+#include <malloc.h>
 #include <optional>
 
 namespace tovi {
 
 void setUpEngine(const DriverOptions& options) {
+    // Decoded pictures are blocks of megabytes made and dropped at screen changes. Left to
+    // itself, glibc raises its threshold for giving a block its own mapping past each such block
+    // freed, and later ones then come from a heap that keeps what is freed: the game played
+    // through at 2340 x 1080 peaked 16 MB higher. Blocks of a MiB or more are mapped on their own,
+    // and given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     auto& director = engine::Director::instance();
     director.setWinSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     director.setAnimationInterval(ScriptRunner::kFrameSeconds);

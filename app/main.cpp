@@ -5,7 +5,6 @@
 #include "HeadlessDriver.h"
 #include "WindowDriver.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,11 +43,6 @@ int restartFrom(std::vector<std::string> args, int line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Decoded pictures are large blocks made and dropped at screen changes. Left to itself, glibc
-    // raises its threshold for mapping blocks of their own past every such block freed, and later
-    // ones then come from a heap that does not give its freed memory back: a fixed threshold keeps
-    // the program's memory to what its pictures hold now.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     tovi::wireHostedGame();
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = tovi::parseCommandLine(args, TOVI_ASSET_DIR);
