@@ -8,7 +8,6 @@
 #include "assets/PngSubRows.h"
 
 #include <libdeflate.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -246,18 +245,6 @@ void rgbToRgba(unsigned char* data, size_t pixels) {
     }
 }
 
-// A buffer of a large picture, not written yet, is asked to come in the system's large pages:
-// its first writes then fault a few pages of 2 MiB instead of thousands of 4 KiB, which at a
-// screen change of large pictures costs more than their decoding. Where the system has no such
-// pages, or has them off, nothing changes.
-void askForLargePages(unsigned char* data, size_t bytes) {
-    constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLargePage - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
-
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -349,7 +336,6 @@ PngRead read(std::span<const unsigned char> bytes, Buffer& buffer, Header& heade
     constexpr size_t kUnit = sizeof(typename Buffer::value_type);
     buffer.resize((std::max(inflated, pixels * 4) + kUnit - 1) / kUnit);
     auto* data = reinterpret_cast<unsigned char*>(buffer.data());
-    askForLargePages(data, buffer.size() * kUnit);
     const libdeflate_result inflatedAs = libdeflate_zlib_decompress(
         decompressor(), compressed.data(), compressed.size(), data, inflated, nullptr);
     if (inflatedAs != LIBDEFLATE_SUCCESS) {
