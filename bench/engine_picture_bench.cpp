@@ -1,7 +1,9 @@
-// Decoding the asset pack's pictures: every PNG of the pack at density 1 (argument 1) or 2 decoded by the
-// engine's loader (Image::fromFile) and, in the same run, by SDL2_image's decoder with the conversion to RGBA
-// that the engine used before its own reader (IMG_Load, SDL_ConvertSurfaceFormat, the rows copied out). Both
-// read each file through FileUtils, as the engine's loader does.
+// Decoding the asset pack's pictures: every PNG of the pack at density 1 (argument 1) or 2
+// decoded by the engine's loader (Image::fromFile), decoded and uploaded by the software
+// renderer (what a picture costs the first frame that shows it), and, in the same run, decoded by
+// SDL2_image with the conversion to RGBA that the engine used before its own reader (IMG_Load,
+// SDL_ConvertSurfaceFormat, the rows copied out). Each reads every file through FileUtils, as the
+// engine's loader does.
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,10 +26,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The pack read: TOVI_BENCH_PACK when set (scripts/bench points it at the pack of before), else
+// this build's.
+fs::path packDir() {
+    const char* other = std::getenv("TOVI_BENCH_PACK");
+    return other && *other ? fs::path(other) : fs::path(TOVI_ASSET_DIR);
+}
+
 // The pack's pictures at density 1 (names without "@2x") or 2, in a fixed order.
 std::vector<fs::path> findPackFiles(bool dense) {
     std::vector<fs::path> out;
-    for (const auto& e : fs::recursive_directory_iterator(TOVI_ASSET_DIR))
+    for (const auto& e : fs::recursive_directory_iterator(packDir()))
         if (e.path().extension() == ".png" &&
             (e.path().filename().string().find("@2x.") != std::string::npos) == dense)
             out.push_back(e.path());
