@@ -1,8 +1,10 @@
-// screen_frame_cpu WxH software|gles: the processor time one frame of each game screen costs
-// to draw (the scene's draws and the renderer's work, the frame's logic left out), on the
-// main thread and in the whole process: with GL ES on Mesa the pixels are filled by Mesa's own
-// threads, which the process time counts and the main thread's does not. Each frame is drawn
-// in full (as if it had changed); a headless GL ES frame is finished when it ends.
+// screen_frame_cpu WxH software|gles [--changed]: the processor time one frame of each game
+// screen costs to draw (the scene's draws and the renderer's work, the frame's logic left
+// out), on the main thread and in the whole process: with GL ES on Mesa the pixels are filled
+// by Mesa's own threads, which the process time counts and the main thread's does not. Each
+// frame is drawn in full (as if it had changed), or with --changed as a window draws it: not
+// at all when it draws what the frame before drew, and by GL ES only where its draws changed
+// when they changed in a few places. A headless GL ES frame is finished when it ends.
 // Prints one line a screen: name, main thread µs, whole process µs, a frame.
 #include "GameHost.h"
 #include "HeadlessDriver.h"
@@ -34,10 +36,11 @@ double seconds(clockid_t clock) {
 int main(int argc, char** argv) {
     int width = 0, height = 0;
     char x = 0;
-    std::istringstream size(argc == 3 ? argv[1] : "");
+    const bool changed = argc == 4 && std::string(argv[3]) == "--changed";
+    std::istringstream size(argc == 3 || changed ? argv[1] : "");
     if (!(size >> width >> x >> height) || x != 'x' ||
         (std::string(argv[2]) != "software" && std::string(argv[2]) != "gles")) {
-        std::cerr << "usage: screen_frame_cpu WxH software|gles\n";
+        std::cerr << "usage: screen_frame_cpu WxH software|gles [--changed]\n";
         return 2;
     }
     tovi::DriverOptions options;
@@ -70,7 +73,8 @@ int main(int argc, char** argv) {
         double thread = 0, process = 0;
         for (int i = -20; i < kFrames; ++i) {
             director.step(director.getAnimationInterval());
-            renderer->redrawNextFrame();
+            if (!changed)
+                renderer->redrawNextFrame();
             const double t0 = seconds(CLOCK_THREAD_CPUTIME_ID), p0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
             director.drawPendingFrame();
             if (i >= 0) {

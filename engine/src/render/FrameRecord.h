@@ -39,20 +39,39 @@ public:
 
     // Whether this frame draws exactly what `earlier` drew.
     bool sameAs(const FrameRecord& earlier) const;
-    // Where this frame can differ from `earlier` in a `width` × `height` frame: whole pixels
-    // (x, y from the lower-left corner, as the vertices) covering the old and the new places
-    // of every draw that changed, merged into at most kMaxBoxes boxes. Nothing when the frames
-    // differ in the clear or in the order of their draws, or when the boxes would cover most
-    // of the frame: then all of it may differ.
+    // A rectangle of whole pixels of a frame, x and y from its lower-left corner (as the
+    // vertices), x1 and y1 just past its last column and row.
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+        bool overlaps(const Box& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
     };
-    static constexpr size_t kMaxBoxes = 4;
+    // Where this frame can differ from `earlier` in a `width` × `height` frame: boxes covering
+    // the old and the new places of every draw that changed, came or went. Boxes may overlap:
+    // a renderer fills each box as the whole frame fills it, so a pixel in two is filled the
+    // same twice, which costs less than the pixels a box around both would add. The draws of the two frames
+    // are paired in order: those at the start and those at the end that show the same texture with the same
+    // blend and number of vertices, and the ones between by their place; a pair that differs in anything has
+    // changed, a draw left without a pair came or went. So a pixel outside the boxes is touched by the same
+    // draws in the same order in both frames, and shows the same. Nothing when the clear colours differ, or
+    // when the boxes would cover more than half of the frame (their areas added): then all of it may differ,
+    // and is drawn again in one pass.
     std::optional<std::vector<Box>> changedBoxes(const FrameRecord& earlier, int width, int height) const;
-    // The pixels of a `width` × `height` frame the vertices can touch (empty for none).
+    // At most this many boxes: each is a pass of its own for a renderer.
+    static constexpr size_t kMaxBoxes = 64;
+    // Two boxes whose merged box is at most this many pixels larger than the two are merged:
+    // filling those pixels costs less than a pass of its own (the old and the new place of a
+    // moving picture, which overlap, always are).
+    static constexpr long kMergeSlack = 32 * 32;
+    // The pixels of a `width` × `height` frame the vertices can touch (empty for none; the
+    // whole frame when a corner is not a finite number).
     static Box boxOf(const Vertex* vertices, size_t count, int width, int height);
-    // Whether draw `draw` can touch pixels of `box`.
-    bool touches(size_t draw, const Box& box, int width, int height) const;
+    // The pixels draw `draw` can touch.
+    Box boxOf(size_t draw, int width, int height) const;
+    // Whether draw `draw` is the two triangles of one upright rectangle that holds all of
+    // `box`: then it fills every pixel of the box once.
+    bool fillsBox(size_t draw, const Box& box) const;
     // Becomes the record to compare the next frame with: takes `frame`'s draws and lets go of
     // their textures.
     void keepForComparing(FrameRecord& frame);

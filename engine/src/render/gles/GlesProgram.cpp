@@ -1,4 +1,4 @@
-// GlesProgram: the two shaders and their program.
+// GlesProgram: the shaders and their programs.
 #include "render/gles/GlesProgram.h"
 
 #include "engine/Log.h"
@@ -11,6 +11,16 @@ namespace {
 
 constexpr const char* kTag = "render";
 
+// The colour's bytes times their alpha / 255, rounded: the factors the software renderer
+// scales a premultiplied texel by.
+constexpr const char* kTintOf = R"(
+vec4 tintOf(vec4 color) {
+    vec4 c = floor(color * 255.0 + 0.5);
+    return vec4(floor(c.rgb * c.a / 255.0 + 0.5), c.a) / 255.0;
+}
+)";
+
+// TINT_PER_CORNER is defined before this for that kind of tint.
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;
@@ -20,29 +30,40 @@ varying vec4 v_color;
 varying vec2 v_uv;
 void main() {
     gl_Position = vec4(a_position * u_view.xy + u_view.zw, 0.0, 1.0);
+#ifdef TINT_PER_CORNER
+    v_color = tintOf(a_color);
+#else
     v_color = a_color;
+#endif
     v_uv = a_uv;
 }
 )";
 
-// TEXEL_TIMES_TINT is defined before this for each target.
+// The texel read at full precision where the processor has it: read at medium precision,
+// llvmpipe converts every texel to half floats and back. TEXEL_TIMES_TINT is defined before
+// this for each target, TINT_PER_CORNER for that kind of tint.
 constexpr const char* kFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
 varying vec4 v_color;
 varying vec2 v_uv;
 void main() {
-    // The colour in bytes (interpolated between corners), its channels times its alpha / 255
-    // rounded: the factors the software renderer scales a premultiplied texel by.
-    vec4 c = floor(v_color * 255.0 + 0.5);
-    vec4 tint = vec4(floor(c.rgb * c.a / 255.0 + 0.5), c.a) / 255.0;
+#ifdef TINT_PER_CORNER
+    vec4 tint = v_color;
+#else
+    vec4 tint = tintOf(v_color);
+#endif
     vec4 texel = texture2D(u_texture, v_uv);
     gl_FragColor = TEXEL_TIMES_TINT;
 }
+)";
+
+constexpr const char* kFragmentPrecision = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+uniform highp sampler2D u_texture;
+#else
+precision mediump float;
+uniform sampler2D u_texture;
+#endif
 )";
 
 GLuint compile(GLenum kind, const std::string& source) {
@@ -63,13 +84,14 @@ GLuint compile(GLenum kind, const std::string& source) {
 
 } // namespace
 
-bool GlesProgram::build(Target target) {
+bool GlesProgram::build(Target target, Tint tint) {
     // Screen: the texel's words read as B, G, R, A bytes are put in order. Canvas: the tint is
     // put in the texel's order instead, so the result keeps the texels' layout.
     const std::string product = target == Target::Screen ? "texel.bgra * tint" : "texel * tint.bgra";
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs =
-        compile(GL_FRAGMENT_SHADER, "#define TEXEL_TIMES_TINT (" + product + ")\n" + kFragmentShader);
+    const std::string kind = tint == Tint::PerCorner ? "#define TINT_PER_CORNER\n" : "";
+    const GLuint vs = compile(GL_VERTEX_SHADER, kind + kTintOf + kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kind + "#define TEXEL_TIMES_TINT (" + product + ")\n" +
+                                                      kFragmentPrecision + kTintOf + kFragmentShader);
     if (!vs || !fs) {
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -78,6 +100,9 @@ bool GlesProgram::build(Target target) {
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
+    glBindAttribLocation(program_, kPosition, "a_position");
+    glBindAttribLocation(program_, kColor, "a_color");
+    glBindAttribLocation(program_, kUv, "a_uv");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -90,9 +115,6 @@ bool GlesProgram::build(Target target) {
         return false;
     }
     view_ = glGetUniformLocation(program_, "u_view");
-    position_ = glGetAttribLocation(program_, "a_position");
-    color_ = glGetAttribLocation(program_, "a_color");
-    uv_ = glGetAttribLocation(program_, "a_uv");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
     return true;

@@ -37,13 +37,32 @@ std::string glString(GLenum name) {
     return text ? text : "?";
 }
 
+// The two programs of a target: the tint made at each pixel, and at each corner.
+struct Programs {
+    detail::GlesProgram perPixel;
+    detail::GlesProgram perCorner;
+
+    bool build(detail::GlesProgram::Target target) {
+        return perPixel.build(target, detail::GlesProgram::Tint::PerPixel) &&
+               perCorner.build(target, detail::GlesProgram::Tint::PerCorner);
+    }
+    void setView(float sx, float sy, float ox, float oy) const {
+        for (const detail::GlesProgram* p : {&perPixel, &perCorner}) {
+            glUseProgram(p->id());
+            p->setView(sx, sy, ox, oy);
+        }
+    }
+    // The program for triangles that are each of one colour (`flat`), or not.
+    const detail::GlesProgram& forRun(bool flat) const { return flat ? perCorner : perPixel; }
+};
+
 } // namespace
 
 struct GlesRenderer::Impl {
     std::unique_ptr<detail::GlesContext> context;
     detail::GlesTextures textures;
-    detail::GlesProgram toScreen;
-    detail::GlesProgram toCanvas;
+    Programs toScreen;
+    Programs toCanvas;
     GLuint vertexBuffer = 0;
     int width = 0;
     int height = 0;
@@ -65,6 +84,9 @@ struct GlesRenderer::Impl {
     bool shownKnown = false;
     int presentedWidth = 0; // the window's drawable when a frame was last presented
     int presentedHeight = 0;
+
+    // The boxes of the frame's draws, while it is drawn again in boxes.
+    std::vector<detail::FrameRecord::Box> drawBoxes;
 
     // The canvas being drawn into and its draws that wait.
     Texture* canvas = nullptr;
@@ -179,47 +201,58 @@ struct GlesRenderer::Impl {
         // The frame's texel rows run from its bottom row up, as it was drawn.
         const Vertex quad[6] = {{{0, 0}, white, {0, 0}}, {{w, 0}, white, {1, 0}}, {{w, h}, white, {1, 1}},
                                 {{0, 0}, white, {0, 0}}, {{w, h}, white, {1, 1}}, {{0, h}, white, {0, 1}}};
-        glUseProgram(toCanvas.id()); // texels as they are
-        toCanvas.setView(2.0f / w, 2.0f / h, -1.0f, -1.0f);
-        sendVertices(quad, 6, toCanvas);
+        const detail::GlesProgram& asTheyAre = toCanvas.forRun(true); // texels as they are
+        glUseProgram(asTheyAre.id());
+        asTheyAre.setView(2.0f / w, 2.0f / h, -1.0f, -1.0f);
+        sendVertices(quad, 6);
         glBindTexture(GL_TEXTURE_2D, frameTexture);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         context->present();
     }
 
-    void sendVertices(const Vertex* vertices, size_t count, const detail::GlesProgram& program) {
+    void sendVertices(const Vertex* vertices, size_t count) {
+        using detail::GlesProgram;
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices,
                      GL_STREAM_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-        glEnableVertexAttribArray(static_cast<GLuint>(program.positionAttribute()));
-        glEnableVertexAttribArray(static_cast<GLuint>(program.colorAttribute()));
-        glEnableVertexAttribArray(static_cast<GLuint>(program.uvAttribute()));
-        glVertexAttribPointer(static_cast<GLuint>(program.positionAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
+        glEnableVertexAttribArray(GlesProgram::kPosition);
+        glEnableVertexAttribArray(GlesProgram::kColor);
+        glEnableVertexAttribArray(GlesProgram::kUv);
+        glVertexAttribPointer(GlesProgram::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glVertexAttribPointer(static_cast<GLuint>(program.colorAttribute()), 4, GL_UNSIGNED_BYTE, GL_TRUE,
-                              stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        glVertexAttribPointer(static_cast<GLuint>(program.uvAttribute()), 2, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(GlesProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(GlesProgram::kUv, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     }
 
     // Sends draws [from, end) of `record`, vertices first, then a call for each run of one
     // texture and one blend.
-    void sendDraws(const detail::FrameRecord& record, size_t from, const detail::GlesProgram& program) {
+    void sendDraws(const detail::FrameRecord& record, size_t from, const Programs& programs) {
         const auto& draws = record.draws();
         if (from >= draws.size())
             return;
         const size_t base = draws[from].first;
-        sendVertices(record.vertices().data() + base, record.vertices().size() - base, program);
-        drawRuns(record, from, base);
+        sendVertices(record.vertices().data() + base, record.vertices().size() - base);
+        drawRuns(record, from, base, programs);
+    }
+
+    // Whether `count` vertices of `draw` from `first` on replace what lies under them: opaque
+    // texels at full opacity, which blending would read the target for nothing.
+    bool replaces(const detail::FrameRecord::Draw& draw, const Vertex* first, size_t count) const {
+        const detail::GlesTextures::Upload* u = draw.texture ? textures.find(*draw.texture) : nullptr;
+        return draw.blend == BlendMode::Alpha && (!draw.texture || (u && u->opaque)) &&
+               std::all_of(first, first + count, [](const Vertex& x) { return x.color.a == 255; });
     }
 
     // The calls for draws [from, end) of `record`, whose vertices from `base` on were sent.
-    // With `within`, only the draws that can touch it.
-    void drawRuns(const detail::FrameRecord& record, size_t from, size_t base,
-                  const detail::FrameRecord::Box* within = nullptr) {
+    // With `within`, only the draws whose boxes (`boxes`, one a draw) overlap it.
+    void drawRuns(const detail::FrameRecord& record, size_t from, size_t base, const Programs& programs,
+                  const detail::FrameRecord::Box* within = nullptr,
+                  const std::vector<detail::FrameRecord::Box>* boxes = nullptr) {
         const auto& draws = record.draws();
-        auto wanted = [&](size_t i) { return !within || record.touches(i, *within, width, height); };
+        auto wanted = [&](size_t i) { return !within || (*boxes)[i].overlaps(*within); };
         for (size_t i = from; i < draws.size();) {
             if (!wanted(i)) {
                 ++i;
@@ -232,12 +265,8 @@ struct GlesRenderer::Impl {
                 count += draws[next++].count;
             const detail::GlesTextures::Upload* u = d.texture ? textures.find(*d.texture) : nullptr;
             glBindTexture(GL_TEXTURE_2D, u ? u->texture : textures.white());
-            // Opaque texels at full opacity replace what lies under them: blending would
-            // read the target for nothing.
             const Vertex* v = record.vertices().data() + d.first;
-            const bool replaces = d.blend == BlendMode::Alpha && (!u || u->opaque) &&
-                                  std::all_of(v, v + count, [](const Vertex& x) { return x.color.a == 255; });
-            if (replaces)
+            if (replaces(d, v, count))
                 glDisable(GL_BLEND);
             else
                 glEnable(GL_BLEND);
@@ -245,9 +274,29 @@ struct GlesRenderer::Impl {
                 glBlendFunc(GL_ONE, GL_ONE);
             else
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glUseProgram(programs.forRun(eachTriangleOfOneColour(v, count)).id());
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first - base), static_cast<GLsizei>(count));
             i = next;
         }
+    }
+
+    static bool eachTriangleOfOneColour(const Vertex* v, size_t count) {
+        for (size_t i = 0; i + 2 < count; i += 3)
+            if (!(v[i].color == v[i + 1].color) || !(v[i].color == v[i + 2].color))
+                return false;
+        return true;
+    }
+
+    // The last of the frame's draws that fills all of `box` with opaque texels (nothing drawn
+    // before it shows there), or the draws' count for none.
+    size_t lastCover(const detail::FrameRecord::Box& box,
+                     const std::vector<detail::FrameRecord::Box>& boxes) const {
+        const auto& draws = frame.draws();
+        for (size_t i = draws.size(); i-- > 0;)
+            if (boxes[i].overlaps(box) && frame.fillsBox(i, box) &&
+                replaces(draws[i], frame.vertices().data() + draws[i].first, draws[i].count))
+                return i;
+        return draws.size();
     }
 
     // Sends the frame's clear and its draws that wait into the frame. With `boxes`, the frame
@@ -263,23 +312,12 @@ struct GlesRenderer::Impl {
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glViewport(v.x, v.y, v.w, v.h);
-        glUseProgram(toScreen.id());
         toScreen.setView(2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height), -1.0f, -1.0f);
         const Color4B c = frame.clearColor();
         glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
-        if (boxes) {
-            const auto& draws = frame.draws();
-            if (!draws.empty())
-                sendVertices(frame.vertices().data(), frame.vertices().size(), toScreen);
-            glEnable(GL_SCISSOR_TEST);
-            for (const auto& b : *boxes) {
-                glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-                glClear(GL_COLOR_BUFFER_BIT);
-                if (!draws.empty())
-                    drawRuns(frame, 0, 0, &b);
-            }
-            glDisable(GL_SCISSOR_TEST);
-        } else {
+        if (boxes)
+            sendBoxes(*boxes);
+        else {
             if (clearPending)
                 glClear(GL_COLOR_BUFFER_BIT);
             sendDraws(frame, sent, toScreen);
@@ -287,6 +325,27 @@ struct GlesRenderer::Impl {
         clearPending = false;
         sent = frame.draws().size();
         shownKnown = false;
+    }
+
+    // Draws the frame again in each box, in a pass of its own: the scissor keeps every pixel
+    // as a whole frame fills it. A box that a draw fills with opaque texels starts with that
+    // draw, neither cleared nor drawn under it.
+    void sendBoxes(const std::vector<detail::FrameRecord::Box>& boxes) {
+        const auto& draws = frame.draws();
+        drawBoxes.clear();
+        for (size_t i = 0; i < draws.size(); ++i)
+            drawBoxes.push_back(frame.boxOf(i, width, height));
+        if (!draws.empty())
+            sendVertices(frame.vertices().data(), frame.vertices().size());
+        glEnable(GL_SCISSOR_TEST);
+        for (const auto& b : boxes) {
+            glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+            const size_t from = lastCover(b, drawBoxes);
+            if (from == draws.size())
+                glClear(GL_COLOR_BUFFER_BIT);
+            drawRuns(frame, from == draws.size() ? 0 : from, 0, toScreen, &b, &drawBoxes);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
 
     // Sends the canvas's draws that wait into its framebuffer.
@@ -298,7 +357,6 @@ struct GlesRenderer::Impl {
             return;
         glBindFramebuffer(GL_FRAMEBUFFER, u->framebuffer);
         glViewport(0, 0, u->width, u->height);
-        glUseProgram(toCanvas.id());
         // The canvas's first texel row is its picture's top row: world y up runs to row 0.
         toCanvas.setView(2.0f / static_cast<float>(u->width), -2.0f / static_cast<float>(u->height), -1.0f,
                          1.0f);
