@@ -3,6 +3,8 @@
 // encodes.
 #pragma once
 
+#include "engine/PixelAllocator.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,20 +14,6 @@
 #include <vector>
 
 namespace engine {
-
-// An allocator whose resizes leave new elements as allocated, not zeroed: for buffers of pixels
-// that are written whole right after (a decode, a conversion).
-template <class T> struct UnzeroedAllocator : std::allocator<T> {
-    template <class U> struct rebind { using other = UnzeroedAllocator<U>; };
-    UnzeroedAllocator() = default;
-    template <class U> UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
-    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-    template <class U, class... Args> void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-// Pixels as renderers hold them, one word each.
-using PixelWords = std::vector<uint32_t, UnzeroedAllocator<uint32_t>>;
 
 // A plain value: copying it copies the pixels.
 struct Image {
