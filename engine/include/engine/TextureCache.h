@@ -20,10 +20,10 @@ namespace engine {
 
 class TextureCache {
 public:
-    // The decoded pictures kept by default: at density 2, two screens' pictures and the loading
-    // cover's (going back to the step map from a step decodes nothing), while the whole game
-    // played through stays within the memory of the game at density 1.
-    static constexpr size_t kDefaultBudget = size_t{52} << 20;
+    // The decoded pictures kept by default: at density 1 several screens' pictures, at density 2
+    // a screen's and most of the home screen's, while the whole game played through at density 2
+    // stays within the memory it took at density 1.
+    static constexpr size_t kDefaultBudget = size_t{48} << 20;
 
     // The process's one cache, made on first use, empty.
     static TextureCache& instance();
