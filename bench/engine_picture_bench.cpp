@@ -69,7 +69,9 @@ void BM_DecodeThePack(benchmark::State& state) {
 BENCHMARK(BM_DecodeThePack)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Each picture of the pack read, decoded and uploaded by the software renderer (drawn once into
-// a frame of one pixel): what a picture costs the first frame that shows it.
+// a frame of one pixel, a frame of its own): what a picture costs the first frame that shows it,
+// where the memory of the pictures let go before it is there to be used again (as when the
+// cache makes room for it).
 void BM_DecodeAndUploadThePack(benchmark::State& state) {
     auto renderer = engine::SdlRenderer::createHeadless(1, 1);
     const engine::Vertex quad[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
@@ -78,16 +80,16 @@ void BM_DecodeAndUploadThePack(benchmark::State& state) {
     size_t rgba = 0;
     for (auto _ : state) {
         rgba = 0;
-        renderer->beginFrame();
         for (const fs::path& file : packFiles(state)) {
             auto read = engine::Image::readFile(file);
             if (!read)
                 continue;
             auto texture = engine::Texture::fromFile(std::move(*read), 1);
+            renderer->beginFrame();
             renderer->drawTriangles(texture.get(), quad, 3, engine::BlendMode::Alpha);
+            renderer->endFrame();
             rgba += texture->bytes();
         }
-        renderer->endFrame();
     }
     count(state, rgba);
 }
