@@ -1051,6 +1051,18 @@ void FillTrianglesImpl(const RasterTarget& target, const RasterTexture& texture,
         fillAll<BlendMode::Alpha>(target, tex, vertices, count, hidden, index);
 }
 
+void FillPixelsImpl(uint32_t* p, size_t n, uint32_t value) {
+    size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const D32 d;
+    const auto v = hn::Set(d, value);
+    for (; i + hn::Lanes(d) <= n; i += hn::Lanes(d))
+        hn::StoreU(v, d, p + i);
+#endif
+    for (; i < n; ++i)
+        p[i] = value;
+}
+
 void AddCoverImpl(Occlusion& occlusion, const RasterTarget& target, const RasterTexture& texture,
                   const Vertex* vertices, size_t count, BlendMode blend, int index) {
     // Only opaque texels that nothing tints, blended normally, replace what is under them.
@@ -1143,6 +1155,11 @@ namespace engine::detail {
 HWY_EXPORT(FillTrianglesImpl);
 HWY_EXPORT(AddCoverImpl);
 HWY_EXPORT(PremultiplyInPlaceImpl);
+HWY_EXPORT(FillPixelsImpl);
+
+void fillPixels(uint32_t* p, size_t n, uint32_t value) {
+    HWY_DYNAMIC_DISPATCH(FillPixelsImpl)(p, n, value);
+}
 
 void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
                    size_t count, BlendMode blend, const Occlusion* hidden, int index) {

@@ -91,6 +91,9 @@ void unpremultiply(const uint32_t* words, size_t pixelCount, unsigned char* rgba
 void fillTriangles(const RasterTarget& target, const RasterTexture& texture, const Vertex* vertices,
                    size_t count, BlendMode blend, const Occlusion* hidden = nullptr, int index = 0);
 
+// Sets n pixels from p on to `value`, with plain stores (the pixels stay in the caches).
+void fillPixels(uint32_t* p, size_t n, uint32_t value);
+
 // Adds to `occlusion`, as covered by draw `index`, pixels that the same fillTriangles call
 // writes with a value that does not depend on what was there: pixels of upright rectangles of
 // a picture that nothing tints, blended normally, that sample its opaque texels (all of them

@@ -17,6 +17,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "render/DrawnArea.h"
 #include "render/FrameRecord.h"
 #include "render/Occlusion.h"
 #include "render/Raster.h"
@@ -145,7 +146,7 @@ struct SdlRenderer::Impl {
     std::vector<detail::RasterTexture> texels;
     size_t filled = 0;
     detail::Occlusion occlusion;
-    std::vector<uint8_t> drawnRows; // the frame's rows that some waiting draw reaches
+    detail::DrawnArea drawn; // where the waiting draws reach
 
     // The frame the screen holds, when it is known: a frame that draws the same is neither
     // filled nor shown again.
@@ -201,35 +202,8 @@ struct SdlRenderer::Impl {
         occlusion.finish();
         if (clearPending) {
             clearPending = false;
-            findDrawnRows(target.height, draws, vertices);
-            const Color4B c = frame.clearColor();
-            const Uint32 colour = SDL_MapRGB(screen->format, c.r, c.g, c.b);
-            // Rows that nothing covers are cleared by blocks, the others piece by piece. Blocks
-            // that no draw reaches are filled by SDL, whose stores stream past the caches; the
-            // rows draws blend onto are filled with plain stores, which leave them in the caches
-            // for those blends.
-            for (int y = 0; y < target.height;) {
-                int end = y;
-                while (end < target.height && !occlusion.covers(end, -1) && drawnRows[end] == drawnRows[y])
-                    ++end;
-                if (end > y && !drawnRows[y]) {
-                    SDL_Rect block{0, y, target.width, end - y};
-                    SDL_FillRect(screen, &block, colour);
-                    y = end;
-                    continue;
-                }
-                if (end > y) {
-                    for (; y < end; ++y) {
-                        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
-                        std::fill(row, row + target.width, colour);
-                    }
-                    continue;
-                }
-                uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
-                occlusion.visible(y, 0, target.width, -1,
-                                  [&](int a, int b) { std::fill(row + a, row + b, colour); });
-                ++y;
-            }
+            findDrawnArea(target, draws, vertices);
+            clearFrame(target);
         }
         for (size_t i = filled; i < draws.size(); ++i) {
             const detail::FrameRecord::Draw& d = draws[i];
@@ -263,26 +237,55 @@ struct SdlRenderer::Impl {
         return same;
     }
 
-    // Marks the rows the waiting draws' vertices reach (a row more either side, for rounding).
-    void findDrawnRows(int height, const std::vector<detail::FrameRecord::Draw>& draws,
-                       const Vertex* vertices) {
-        drawnRows.assign(static_cast<size_t>(height), 0);
+    // Marks where the waiting draws' vertices reach (a pixel more all round, for rounding).
+    void findDrawnArea(const detail::RasterTarget& target,
+                       const std::vector<detail::FrameRecord::Draw>& draws, const Vertex* vertices) {
+        drawn.reset(target.width, target.height);
         for (size_t k = filled; k < draws.size(); ++k) {
             const detail::FrameRecord::Draw& d = draws[k];
             if (d.count == 0)
                 continue;
-            float low = vertices[d.first].position.y, high = low;
+            Vec2 low = vertices[d.first].position, high = low;
             for (size_t i = d.first; i < d.first + d.count; ++i) {
-                low = std::min(low, vertices[i].position.y);
-                high = std::max(high, vertices[i].position.y);
+                const Vec2 p = vertices[i].position;
+                low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y)};
             }
             // Rows count down from the top; y counts up from the bottom.
-            const float top = std::clamp(height - high - 1, 0.0f, static_cast<float>(height));
-            const float bottom = std::clamp(height - low + 1, 0.0f, static_cast<float>(height));
-            if (!(top < bottom))
+            const float h = static_cast<float>(target.height);
+            drawn.add(low.x - 1, h - high.y - 1, high.x + 1, h - low.y + 1);
+        }
+    }
+
+    // Fills the clear colour into every pixel that no waiting draw covers. Rows that nothing
+    // covers go by bands of rows alike: SDL fills the blocks no draw reaches, with stores that
+    // stream past the caches; the blocks draws blend onto get plain stores, which leave them in
+    // the caches for those blends.
+    void clearFrame(const detail::RasterTarget& target) {
+        const Color4B c = frame.clearColor();
+        const Uint32 colour = SDL_MapRGB(screen->format, c.r, c.g, c.b);
+        auto row = [&](int y) { return target.pixels + static_cast<size_t>(y) * target.pitch; };
+        for (int y = 0; y < target.height;) {
+            if (occlusion.covers(y, -1)) {
+                occlusion.visible(y, 0, target.width, -1, [&](int a, int b) {
+                    detail::fillPixels(row(y) + a, static_cast<size_t>(b - a), colour);
+                });
+                ++y;
                 continue;
-            std::fill(drawnRows.begin() + static_cast<long>(top),
-                      drawnRows.begin() + static_cast<long>(bottom), 1);
+            }
+            int end = y + 1;
+            while (end < target.height && !occlusion.covers(end, -1) && drawn.sameAsAbove(end))
+                ++end;
+            drawn.forEachPiece(y, [&](int x0, int x1, bool reached) {
+                if (!reached) {
+                    SDL_Rect block{x0, y, x1 - x0, end - y};
+                    SDL_FillRect(screen, &block, colour);
+                    return;
+                }
+                for (int k = y; k < end; ++k)
+                    detail::fillPixels(row(k) + x0, static_cast<size_t>(x1 - x0), colour);
+            });
+            y = end;
         }
     }
 };
