@@ -187,6 +187,29 @@ template <class D, class V16> HWY_INLINE hn::Vec<D> scaleBytes(D d, hn::Vec<D> w
     return hn::BitCast(d, e | hn::ShiftLeft<8>(o));
 }
 
+// Texels tinted by the vertex colour.
+template <Tinting T, class D> HWY_INLINE hn::Vec<D> tinted(D d, hn::Vec<D> s, const Tint& tint) {
+    if constexpr (T == Tinting::None)
+        return s;
+    const hn::Repartition<uint16_t, D> d16;
+    return scaleBytes(d, s, hn::BitCast(d16, hn::Set(d, tint.even)), hn::BitCast(d16, hn::Set(d, tint.odd)));
+}
+
+// Tinted texels s blended onto the pixels `under`, byte for byte as put() blends one.
+template <BlendMode B, class D> HWY_INLINE hn::Vec<D> blendOnto(D d, hn::Vec<D> under, hn::Vec<D> s) {
+    const hn::Repartition<uint8_t, D> d8;
+    if constexpr (B == BlendMode::Additive)
+        return hn::BitCast(d, hn::SaturatedAdd(hn::BitCast(d8, under), hn::BitCast(d8, s)));
+    const hn::Repartition<uint16_t, D> d16;
+    const auto ia = hn::Set(d, 255) - hn::ShiftRight<24>(s);
+    const auto ia16 = hn::BitCast(d16, ia | hn::ShiftLeft<16>(ia));
+    return hn::BitCast(d, hn::BitCast(d8, s) + hn::BitCast(d8, scaleBytes(d, under, ia16, ia16)));
+}
+
+template <class D> HWY_INLINE bool allOpaque(D d, hn::Vec<D> s) {
+    return hn::AllTrue(d, hn::Eq(hn::ShiftRight<24>(s), hn::Set(d, 255)));
+}
+
 // Texels tinted and blended onto the pixels at d, a vector of them, byte for byte as put() does
 // one; with Masked, only the pixels of the lanes set in `keep` change (the others are written
 // back as they were).
@@ -194,29 +217,45 @@ template <BlendMode B, Tinting T, bool Masked = false, class D>
 HWY_INLINE void putN(D d, uint32_t* p, hn::Vec<D> s, const Tint& tint, hn::Mask<D> keep) {
     if (hn::AllTrue(d, hn::Eq(s, hn::Zero(d))))
         return; // clear texels
-    const hn::Repartition<uint16_t, D> d16;
-    const hn::Repartition<uint8_t, D> d8;
-    if constexpr (T != Tinting::None)
-        s = scaleBytes(d, s, hn::BitCast(d16, hn::Set(d, tint.even)), hn::BitCast(d16, hn::Set(d, tint.odd)));
+    s = tinted<T>(d, s, tint);
     auto store = [&](hn::Vec<D> value, hn::Vec<D> under) {
         hn::StoreU(Masked ? hn::IfThenElse(keep, value, under) : value, d, p);
     };
-    if constexpr (B == BlendMode::Additive) {
-        const auto under = hn::LoadU(d, p);
-        store(hn::BitCast(d, hn::SaturatedAdd(hn::BitCast(d8, under), hn::BitCast(d8, s))), under);
-    } else {
-        const auto opaque = hn::Set(d, 255);
-        const auto alpha = hn::ShiftRight<24>(s);
-        if (hn::AllTrue(d, hn::Eq(alpha, opaque))) {
-            // opaque texels cover what is under them
-            store(s, Masked ? hn::LoadU(d, p) : s);
-            return;
-        }
-        auto ia = opaque - alpha;
-        const auto ia16 = hn::BitCast(d16, ia | hn::ShiftLeft<16>(ia));
-        const auto under = hn::LoadU(d, p);
-        store(hn::BitCast(d, hn::BitCast(d8, s) + hn::BitCast(d8, scaleBytes(d, under, ia16, ia16))), under);
+    if (B == BlendMode::Alpha && allOpaque(d, s)) {
+        // opaque texels cover what is under them
+        store(s, Masked ? hn::LoadU(d, p) : s);
+        return;
     }
+    const auto under = hn::LoadU(d, p);
+    store(blendOnto<B>(d, under, s), under);
+}
+
+// Two vectors of texels tinted and blended onto the pixels at p and at q, p < q < p + lanes:
+// the pixels both reach take the first's result. Both loads come before both stores (a load of
+// pixels that a store just before it has not yet written back waits for that store), and the
+// second store goes first, so that the first one has the last word on the pixels they share.
+template <BlendMode B, Tinting T, class D>
+HWY_INLINE void putOverlapping(D d, uint32_t* p, hn::Vec<D> s, uint32_t* q, hn::Vec<D> t, const Tint& tint) {
+    const auto underP = hn::LoadU(d, p), underQ = hn::LoadU(d, q);
+    hn::StoreU(blendOnto<B>(d, underQ, tinted<T>(d, t, tint)), d, q);
+    hn::StoreU(blendOnto<B>(d, underP, tinted<T>(d, s, tint)), d, p);
+}
+
+// Pixels [i, b) of a row, at least a vector of them, tinted and blended a vector at a time from
+// the texels texelsAt(k) of the vector of pixels from k on: the pixels past the last whole
+// vector go with it, in the row's last vector (putOverlapping), rather than in narrower pieces
+// whose lengths vary from row to row. Every vector is blended in full: clear and opaque texels
+// come out of the blend as putN's shortcuts leave them, and on the short rows of soft-edged
+// pictures, whose vectors mix all three kinds, the branches to those shortcuts cost more than
+// they saved.
+template <BlendMode B, Tinting T, class D, class TexelsAt>
+HWY_INLINE void blendVectors(D d, uint32_t* p, int i, int b, TexelsAt&& texelsAt, const Tint& tint) {
+    const int n = static_cast<int>(hn::Lanes(d));
+    const int rest = (b - i) % n;
+    for (const int stop = b - rest - (rest ? n : 0); i < stop; i += n)
+        hn::StoreU(blendOnto<B>(d, hn::LoadU(d, p + i), tinted<T>(d, texelsAt(i), tint)), d, p + i);
+    if (rest)
+        putOverlapping<B, T>(d, p + i, texelsAt(i), p + b - n, texelsAt(b - n), tint);
 }
 
 template <BlendMode B, Tinting T, class D>
@@ -247,6 +286,8 @@ struct RowSamples {
     // Optional (du > 0): the first pixel whose sample lies at or after each texel column
     // 0..width, within 0..n.
     const int* firstPixel = nullptr;
+    // Optional: the texel column of each pixel's sample (meaningful inside the picture).
+    const int32_t* columns = nullptr;
 
     RowSamples() = default;
     RowSamples(int64_t u0, int64_t step, int pictureWidth, int pixels)
@@ -307,6 +348,13 @@ struct RowSamples {
         }
         firstPixel = out;
     }
+    // The texel column of every pixel's sample, into `list` (n entries).
+    void listColumns(std::vector<int32_t>& list) {
+        list.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            list[static_cast<size_t>(i)] = static_cast<int32_t>((u + du * i) >> 16);
+        columns = list.data();
+    }
     // The pixels of [i0, i1) whose samples lie inside the picture.
     std::pair<int, int> inside(int i0, int i1) const {
         const int a = std::clamp(in0, i0, i1);
@@ -335,11 +383,16 @@ private:
         if (upright_ && du > 0 && n > kOnePassWidth && tex.runs &&
             tex.runs->runs.size() > static_cast<size_t>(tex.height))
             samples_.tabulate(table_);
+        // Rows whose vectors pick their samples out of the picture row (at most about two
+        // texels a pixel: nearStep) pick them by these columns, listed once for all the rows.
+        if (upright_ && du > 0 && du != 65536 && du < (3 << 16))
+            samples_.listColumns(columns_);
     }
 
     bool upright_;
     RowSamples samples_{0, 0, -1, -1};
     std::vector<int> table_;
+    std::vector<int32_t> columns_;
 };
 
 // Calls f(kind, i, stop) for the pieces [i, stop) of pixels [from, to) of a span over one row
@@ -477,6 +530,21 @@ constexpr int64_t nearStep(int64_t lanes) {
     return ((2 * lanes - 1) << 16) / (lanes - 1);
 }
 
+// The texels at `near` + picks[k] for lane k, picks in 0 .. kSpan × lanes - 1: by table
+// look-ups in the kSpan vectors of texels from `near` on.
+template <int kSpan, class D, class VI>
+HWY_INLINE hn::Vec<D> pickTexels(D d, const uint32_t* near, VI picks) {
+    const hn::RebindToSigned<D> di;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto low = hn::LoadU(d, near);
+    if constexpr (kSpan == 1)
+        return hn::TableLookupLanes(low, hn::IndicesFromVec(d, picks));
+    const auto lanes = hn::IndicesFromVec(d, picks & hn::Set(di, n - 1));
+    const auto high = hn::LoadU(d, near + n);
+    return hn::IfThenElse(hn::RebindMask(d, picks > hn::Set(di, n - 1)), hn::TableLookupLanes(high, lanes),
+                          hn::TableLookupLanes(low, lanes));
+}
+
 // The texels of a vector of pixels side by side whose samples lie inside a picture row of
 // `width` texels (at least kSpan vectors of them), from u (16.16) on, `steps` (k du for lane k)
 // apart: picked out by table look-ups from the kSpan vectors of texels from the first sample
@@ -488,43 +556,46 @@ HWY_INLINE hn::Vec<D> nearSamples(D d, const uint32_t* trow, int width, int64_t 
     const int64_t t0 = u >> 16, from = std::min<int64_t>(t0, width - kSpan * n);
     const VI picks = hn::ShiftRight<16>(hn::Set(di, static_cast<int32_t>(u & 0xFFFF)) + steps) +
                      hn::Set(di, static_cast<int32_t>(t0 - from));
-    const auto low = hn::LoadU(d, trow + from);
-    if constexpr (kSpan == 1)
-        return hn::TableLookupLanes(low, hn::IndicesFromVec(d, picks));
-    const auto lanes = hn::IndicesFromVec(d, picks & hn::Set(di, n - 1));
-    const auto high = hn::LoadU(d, trow + from + n);
-    return hn::IfThenElse(hn::RebindMask(d, picks > hn::Set(di, n - 1)), hn::TableLookupLanes(high, lanes),
-                          hn::TableLookupLanes(low, lanes));
+    return pickTexels<kSpan>(d, trow + from, picks);
 }
 
-// Calls put(k, texels) for pixels [i, b) of an upright row (samples inside the picture, 0 < du
-// <= nearStep of a vector, at least a vector of pixels), a vector at a time. With Overlap, the
-// last vector is the row's last pixels, part of them put again (for copies: a blend would
-// read pixels the store before it has not yet written back). Returns where it stopped, or i
-// when the samples step too far for the picture's width.
-template <bool Overlap, class D, class Put>
-HWY_INLINE int forEachNear(D dn, int i, int b, const uint32_t* trow, const RowSamples& at, Put&& put) {
+// nearSamples() for the vector of pixels from k on, from the texel columns of the row's samples.
+template <int kSpan, class D>
+HWY_INLINE hn::Vec<D> listedSamples(D d, const uint32_t* trow, int width, const int32_t* columns, int k) {
+    const hn::RebindToSigned<D> di;
+    const int32_t from = std::min(columns[k], width - kSpan * static_cast<int32_t>(hn::Lanes(d)));
+    return pickTexels<kSpan>(d, trow + from, hn::LoadU(di, columns + k) - hn::Set(di, from));
+}
+
+// Calls walk(texelsAt) for an upright row (samples inside the picture, 0 < du <= nearStep of a
+// vector), texelsAt(k) giving the texels of the vector of pixels from k on. Returns false, and
+// calls nothing, when the samples step too far for the picture's width.
+template <class D, class Walk>
+HWY_INLINE bool withNearTexels(D dn, const uint32_t* trow, const RowSamples& at, Walk&& walk) {
     const hn::RebindToSigned<D> di;
     const int n = static_cast<int>(hn::Lanes(dn));
-    auto go = [&](auto&& texelsAt) {
-        for (; i + n <= b; i += n)
-            put(i, texelsAt(i));
-        if (Overlap && i < b) {
-            put(b - n, texelsAt(b - n));
-            return b;
-        }
-        return i;
-    };
     if (at.du == 65536) { // a texel a pixel: the texels side by side
         const uint32_t* t = trow + (at.u >> 16);
-        return go([&](int k) { return hn::LoadU(dn, t + k); });
+        walk([&](int k) { return hn::LoadU(dn, t + k); });
+        return true;
+    }
+    if (const int32_t* columns = at.columns) {
+        if (at.du <= 65536 && at.width >= n)
+            walk([&](int k) { return listedSamples<1>(dn, trow, at.width, columns, k); });
+        else if (at.width >= 2 * n)
+            walk([&](int k) { return listedSamples<2>(dn, trow, at.width, columns, k); });
+        return at.width >= 2 * n || (at.du <= 65536 && at.width >= n);
     }
     const auto steps = hn::Iota(di, 0) * hn::Set(di, static_cast<int32_t>(at.du));
-    if (at.du <= 65536 && at.width >= n)
-        return go([&](int k) { return nearSamples<1>(dn, trow, at.width, at.u + at.du * k, steps); });
-    if (at.width >= 2 * n)
-        return go([&](int k) { return nearSamples<2>(dn, trow, at.width, at.u + at.du * k, steps); });
-    return i;
+    if (at.du <= 65536 && at.width >= n) {
+        walk([&](int k) { return nearSamples<1>(dn, trow, at.width, at.u + at.du * k, steps); });
+        return true;
+    }
+    if (at.width >= 2 * n) {
+        walk([&](int k) { return nearSamples<2>(dn, trow, at.width, at.u + at.du * k, steps); });
+        return true;
+    }
+    return false;
 }
 
 // Whether vectors of d pay for pixels [i, b) of an upright row, and its samples allow them.
@@ -546,9 +617,12 @@ void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSa
             const uint32_t* t = trow + (at.u >> 16);
             const D32 dn;
             const int n = static_cast<int>(hn::Lanes(dn));
+            if (i1 - i0 >= n) {
+                blendVectors<B, T>(
+                    dn, d, i0, i1, [&](int k) { return hn::LoadU(dn, t + k); }, tint);
+                return;
+            }
             int i = i0;
-            for (; i + n <= i1; i += n)
-                putN<B, T>(dn, d + i, hn::LoadU(dn, t + i), tint);
             for (; i + 4 <= i1; i += 4)
                 putN<B, T>(D4(), d + i, hn::LoadU(D4(), t + i), tint);
             for (; i < i1; ++i)
@@ -570,19 +644,14 @@ void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSa
     int i = a;
     int64_t u = at.u + at.du * a;
     if constexpr (kFourAtATime<T>) {
-        // Whole vectors, then (on AVX-512) eight pixels at a time.
-        if (nearRow(D32(), i, b, at)) {
-            i = forEachNear<false>(D32(), i, b, trow, at, [d, &tint](int k, hn::Vec<D32> texels) {
-                putN<B, T>(D32(), d + k, texels, tint);
-            });
-            u = at.u + at.du * i;
-        }
-        if (hn::Lanes(D8()) < hn::Lanes(D32()) && nearRow(D8(), i, b, at)) {
-            i = forEachNear<false>(D8(), i, b, trow, at, [d, &tint](int k, hn::Vec<D8> texels) {
-                putN<B, T>(D8(), d + k, texels, tint);
-            });
-            u = at.u + at.du * i;
-        }
+        // Whole vectors, or (on AVX-512) eight pixels at a time where the row is shorter.
+        auto vectors = [&](auto dn) {
+            return nearRow(dn, i, b, at) && withNearTexels(dn, trow, at, [&](auto&& texelsAt) {
+                       blendVectors<B, T>(dn, d, i, b, texelsAt, tint);
+                   });
+        };
+        if (vectors(D32()) || (hn::Lanes(D8()) < hn::Lanes(D32()) && vectors(D8())))
+            return;
         const D4 d4;
         if (at.du == 65536) {
             const uint32_t* t = trow + (at.u >> 16);
@@ -633,9 +702,18 @@ inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const
     }
     int i = a;
 #if HWY_TARGET != HWY_SCALAR
-    if (nearRow(D32(), i, b, at))
-        i = forEachNear<true>(D32(), i, b, trow, at,
-                              [d](int k, hn::Vec<D32> texels) { hn::StoreU(texels, D32(), d + k); });
+    // The last vector is the row's last pixels, part of them stored again.
+    const D32 dn;
+    const int n = static_cast<int>(hn::Lanes(dn));
+    if (nearRow(dn, i, b, at))
+        withNearTexels(dn, trow, at, [&](auto&& texelsAt) {
+            for (; i + n <= b; i += n)
+                hn::StoreU(texelsAt(i), dn, d + i);
+            if (i < b) {
+                hn::StoreU(texelsAt(b - n), dn, d + b - n);
+                i = b;
+            }
+        });
 #endif
     int64_t u = at.u + at.du * i;
     // Four samples a round, each from the round's start: no chain of additions between them.
@@ -688,10 +766,9 @@ template <BlendMode B, Tinting T>
 inline void fillAlongRow(uint32_t* d, int from, int to, const RasterTexture& tex, int ty,
                          const RowSamples& at, const Tint& tint) {
     const uint32_t* trow = tex.texels + static_cast<size_t>(ty) * tex.width;
-    const uint32_t* start = tex.runs ? tex.runs->rowStart.data() + ty : nullptr;
-    if (start && at.du > 0 && start[1] == start[0] + 1) {
+    const RowRuns::Kind kind = tex.runs ? tex.runs->rowKind[static_cast<size_t>(ty)] : RowRuns::Several;
+    if (kind != RowRuns::Several && at.du > 0) {
         // One run: the whole row clear, opaque or neither.
-        const RowRuns::Kind kind = tex.runs->runs[start[0]].kind;
         if (kind == RowRuns::Opaque && B == BlendMode::Alpha && T == Tinting::None)
             copySamples(d, from, to, trow, at);
         else if (kind != RowRuns::Clear)
@@ -699,13 +776,15 @@ inline void fillAlongRow(uint32_t* d, int from, int to, const RasterTexture& tex
         return;
     }
     // A short row of several runs (a small picture's soft edge, clear corners) is blended in one
-    // pass: the vectors skip clear texels and store opaque ones as they are, and cutting the row
-    // into runs cost more than that.
-    if (!start || at.du <= 0 || (kFourAtATime<T> && to - from <= kOnePassWidth))
+    // pass: clear and opaque texels come out of the blend as they would out of their runs, and
+    // cutting the row into runs cost more than that.
+    if (!tex.runs || at.du <= 0 || (kFourAtATime<T> && to - from <= kOnePassWidth)) {
         blendSamples<B, T>(d, from, to, trow, at, tint);
-    else
-        fillRuns<B, T>(d, from, to, trow, at, tex.runs->runs.data() + start[0],
-                       tex.runs->runs.data() + start[1], tint);
+        return;
+    }
+    const uint32_t* start = tex.runs->rowStart.data() + ty;
+    fillRuns<B, T>(d, from, to, trow, at, tex.runs->runs.data() + start[0], tex.runs->runs.data() + start[1],
+                   tint);
 }
 
 // Pixels [from, to) of one row's span of n pixels of a polygon, which starts at `row`.
@@ -754,12 +833,6 @@ void fillSpan(uint32_t* row, int from, int to, int n, const RasterTexture& tex, 
             column = columns + static_cast<size_t>(at.u >> 16) * th;
     blendTurned<B, T>(d, i0, i1, column, at, tint);
 }
-
-constexpr int kRowsAhead = 2;
-// How much of a row further down is fetched ahead: the start of it, from where the processor
-// streams the rest of the row itself. On wide rows, fetching all of it cost more in
-// instructions than it saved (measured on the game's screens and the peer scene).
-constexpr int kFetchedAhead = 128;
 
 // A convex polygon of 3 or 4 corners set up for filling: texture and colours follow the plane
 // through the first three (for four corners: a parallelogram, so one plane fits all).
@@ -865,11 +938,7 @@ struct Polygon {
 
 // Whether every texel of picture row ty is opaque.
 bool isOpaqueRow(const RasterTexture& tex, int ty) {
-    if (!tex.runs)
-        return false;
-    const uint32_t k = tex.runs->rowStart[static_cast<size_t>(ty)];
-    return tex.runs->rowStart[static_cast<size_t>(ty) + 1] == k + 1 &&
-           tex.runs->runs[k].kind == RowRuns::Opaque;
+    return tex.runs && tex.runs->rowKind[static_cast<size_t>(ty)] == RowRuns::Opaque;
 }
 
 // Fills the polygon but for the pixels that draws after `index` cover (none without `hidden`).
@@ -910,11 +979,6 @@ void fillOne(const RasterTarget& target, const RasterTexture& tex, const Vertex*
     const RowSamples* samples = nullptr; // of the rows along one picture row, while they stay
     poly.forEachRow(target, in, [&](int y, int x0, int x1, const SpanInput& span) {
         uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
-        // Rows of a frame lie a page apart and seldom stay in the cache: the ones a few rows
-        // down are asked for while this one is filled (about where this one lies).
-        if (y + kRowsAhead < poly.y1)
-            for (int x = x0; x < std::min(x1, x0 + kFetchedAhead); x += 16)
-                __builtin_prefetch(row + kRowsAhead * target.pitch + x, 1);
         const int n = x1 - x0;
         if (sameSamples && samples)
             f.v = FixedSpan::fixed(span.v);
@@ -1230,6 +1294,12 @@ RowRuns findRowRuns(const uint32_t* texels, int width, int height) {
         strip = {std::max(strip.x0, widest.x0), std::min(strip.x1, widest.x1)};
     }
     r.rowStart.push_back(static_cast<uint32_t>(r.runs.size()));
+    r.rowKind.reserve(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const uint32_t k = r.rowStart[static_cast<size_t>(y)];
+        r.rowKind.push_back(r.rowStart[static_cast<size_t>(y) + 1] == k + 1 ? r.runs[k].kind
+                                                                            : RowRuns::Several);
+    }
     r.opaque = r.runs.size() == static_cast<size_t>(height) &&
                std::all_of(r.runs.begin(), r.runs.end(),
                            [](const RowRuns::Run& run) { return run.kind == RowRuns::Opaque; });

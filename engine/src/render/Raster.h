@@ -29,13 +29,14 @@ struct RasterTarget {
 // them changes nothing), all opaque (alpha 255: they replace what is under them) or neither.
 // Upright rows are filled run by run: clear runs are skipped, opaque ones copied.
 struct RowRuns {
-    enum Kind : uint8_t { Clear, Opaque, Partial };
+    enum Kind : uint8_t { Clear, Opaque, Partial, Several };
     struct Run {
         int32_t end; // the run covers the texels from the previous run's end (or 0) to here
         Kind kind;
     };
     std::vector<Run> runs;
     std::vector<uint32_t> rowStart; // row y's runs are runs[rowStart[y]] .. runs[rowStart[y + 1] - 1]
+    std::vector<Kind> rowKind;      // row y's one run's kind, or Several
     bool opaque = false;            // every texel is opaque
     // The rows in strips of kStripRows, and in each the texel columns [x0, x1) opaque in every
     // one of its rows (x1 <= x0: none): what a picture surely hides of what lies under it.
