@@ -1,12 +1,11 @@
-// PixelAllocator: large buffers are mappings of their own, each starting with a header that
-// holds the mapping's size (a block may be larger than its buffer). The last ones freed are kept,
-// oldest first out. The next one asked for is made of the smallest kept block that holds it,
-// taken as it is unless a quarter or more of it would lie unused (then its tail is given back),
-// or else of the largest, grown (mremap moves the pages it has, so only the growth is fresh).
-// Small buffers come from the heap.
+// PixelAllocator: large buffers are mappings of their own. The last ones freed are kept, oldest
+// first out. The next one asked for is made of the smallest kept block that holds it, its tail
+// given back (pages kept past a buffer's end would be memory that nothing uses), or else of the
+// largest, grown (mremap moves the pages it has, so only the growth is fresh). Small buffers
+// come from the heap.
 //
-// Under AddressSanitizer the header, the bytes past a buffer's end, and kept blocks whole are
-// poisoned, so that reading or writing them is caught as it is in the heap.
+// Under AddressSanitizer the bytes past a buffer's end and kept blocks whole are poisoned, so
+// that reading or writing them is caught as it is in the heap.
 #include "engine/PixelAllocator.h"
 
 #include <sanitizer/asan_interface.h>
@@ -14,7 +13,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <mutex>
 
 namespace engine::detail {
@@ -22,8 +20,7 @@ namespace engine::detail {
 namespace {
 
 constexpr size_t kKeptBlocks = 32;
-// Mapped before each buffer (its header, which keeps the buffers' alignment) and past its end.
-constexpr size_t kHeader = 64;
+// Mapped past each buffer's end, poisoned under AddressSanitizer.
 constexpr size_t kRedzone = 64;
 
 struct Block {
@@ -74,7 +71,7 @@ Kept& kept() {
 
 size_t mappedBytes(size_t bytes) {
     static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return (kHeader + bytes + kRedzone + page - 1) / page * page;
+    return (bytes + kRedzone + page - 1) / page * page;
 }
 
 void unmap(const Block& block) {
@@ -82,8 +79,7 @@ void unmap(const Block& block) {
     munmap(block.at, block.bytes);
 }
 
-// A kept block of `wanted` bytes or more, resized if need be; none when none is kept (or it
-// cannot be resized).
+// A kept block resized to `wanted` bytes; none when none is kept (or it cannot be resized).
 Block reuse(size_t wanted) {
     Kept& k = kept();
     Block block;
@@ -94,7 +90,7 @@ Block reuse(size_t wanted) {
         block = k.take(k.pick(wanted));
     }
     unpoison(block.at, block.bytes);
-    if (block.bytes >= wanted && block.bytes - wanted < block.bytes / 4)
+    if (block.bytes == wanted)
         return block;
     void* const resized = mremap(block.at, block.bytes, wanted, MREMAP_MAYMOVE);
     if (resized != MAP_FAILED)
@@ -115,11 +111,9 @@ void* allocatePixels(size_t bytes) {
         if (block.at == MAP_FAILED)
             throw std::bad_alloc();
     }
-    auto* const base = static_cast<unsigned char*>(block.at);
-    std::memcpy(base, &block.bytes, sizeof block.bytes);
-    poison(base, kHeader);
-    poison(base + kHeader + bytes, block.bytes - kHeader - bytes);
-    return base + kHeader;
+    unpoison(block.at, bytes);
+    poison(static_cast<unsigned char*>(block.at) + bytes, block.bytes - bytes);
+    return block.at;
 }
 
 void freePixels(void* at, size_t bytes) noexcept {
@@ -127,9 +121,7 @@ void freePixels(void* at, size_t bytes) noexcept {
         ::operator delete(at);
         return;
     }
-    Block freed{static_cast<unsigned char*>(at) - kHeader, 0};
-    unpoison(freed.at, kHeader);
-    std::memcpy(&freed.bytes, freed.at, sizeof freed.bytes);
+    const Block freed{at, mappedBytes(bytes)};
     if (freed.bytes > kKeptPixelBytes) {
         unmap(freed);
         return;
