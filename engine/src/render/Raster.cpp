@@ -369,7 +369,7 @@ constexpr int kOnePassWidth = 64;
 // found once, with the first pixel of every texel column where rows have several runs.
 class SampleCache {
 public:
-    explicit SampleCache(bool upright) : upright_(upright) {}
+    explicit SampleCache(bool upright) : upright_(upright), lists_(lists()) {}
     const RowSamples& at(int64_t u, int64_t du, const RasterTexture& tex, int n) {
         if (!samples_.sameAs(u, du, tex.width, n))
             find(u, du, tex, n);
@@ -382,17 +382,27 @@ private:
         // Rows short enough to go in one pass are not cut into runs.
         if (upright_ && du > 0 && n > kOnePassWidth && tex.runs &&
             tex.runs->runs.size() > static_cast<size_t>(tex.height))
-            samples_.tabulate(table_);
+            samples_.tabulate(lists_.firstPixels);
         // Rows whose vectors pick their samples out of the picture row (at most about two
         // texels a pixel: nearStep) pick them by these columns, listed once for all the rows.
         if (upright_ && du > 0 && du != 65536 && du < (3 << 16))
-            samples_.listColumns(columns_);
+            samples_.listColumns(lists_.columns);
+    }
+
+    // What the samples list, kept from one polygon to the next (one polygon is filled at a
+    // time on a thread), which saves an allocation for each.
+    struct Lists {
+        std::vector<int> firstPixels;
+        std::vector<int32_t> columns;
+    };
+    static Lists& lists() {
+        thread_local Lists kept;
+        return kept;
     }
 
     bool upright_;
+    Lists& lists_;
     RowSamples samples_{0, 0, -1, -1};
-    std::vector<int> table_;
-    std::vector<int32_t> columns_;
 };
 
 // Calls f(kind, i, stop) for the pieces [i, stop) of pixels [from, to) of a span over one row
@@ -1203,7 +1213,8 @@ void AddCoverImpl(Occlusion& occlusion, const RasterTarget& target, const Raster
 // target's compiler widens to its vectors.
 void PremultiplyInPlaceImpl(uint32_t* words, size_t pixelCount) {
     for (size_t i = 0; i < pixelCount; ++i) {
-        const uint32_t w = std::endian::native == std::endian::little ? words[i] : __builtin_bswap32(words[i]);
+        const uint32_t w =
+            std::endian::native == std::endian::little ? words[i] : __builtin_bswap32(words[i]);
         const uint32_t a = w >> 24;
         words[i] = (a << 24) | (div255((w & 255) * a) << 16) | (div255(((w >> 8) & 255) * a) << 8) |
                    div255(((w >> 16) & 255) * a);
