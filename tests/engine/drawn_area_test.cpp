@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,13 @@ struct Box {
 
 // The pieces of row y, left to right: "x0-x1" each, with a "*" where draws reach.
 std::string piecesOf(const DrawnArea& area, int y) {
-    std::string out;
+    std::ostringstream out;
+    const char* gap = "";
     area.forEachPiece(y, [&](int x0, int x1, bool reached) {
-        out +=
-            (out.empty() ? "" : " ") + std::to_string(x0) + "-" + std::to_string(x1) + (reached ? "*" : "");
+        out << gap << x0 << '-' << x1 << (reached ? "*" : "");
+        gap = " ";
     });
-    return out;
+    return out.str();
 }
 
 // A frame of 200 x 20 pixels: blocks [0, 64), [64, 128), [128, 192), [192, 200) and bands of
