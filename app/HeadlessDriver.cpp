@@ -28,6 +28,11 @@ void setUpEngine(const DriverOptions& options) {
     // through at 2340 x 1080 peaked 16 MB higher. Blocks of a MiB or more are mapped on their own,
     // and given back when freed.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Fixing that threshold fixes the heap's trim threshold too, at glibc's 128 KiB: the top of
+    // the heap a frame's scratch lies in (Mesa's, drawing with GL ES) was then given back and
+    // faulted in again every frame. The heap keeps up to twice the mapping threshold free at
+    // its top, as glibc pairs the two while it adjusts them itself.
+    mallopt(M_TRIM_THRESHOLD, 2 << 20);
     auto& director = engine::Director::instance();
     director.setWinSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     director.setAnimationInterval(ScriptRunner::kFrameSeconds);
