@@ -646,7 +646,10 @@ void blendSamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSa
             tint.put1<B, T>(d + i, trow[at.texel(i)], i);
         return;
     }
-    const auto [a, b] = at.inside(i0, i1);
+    // Named plainly, not bound as a pair: the lambdas below capture them, which clang before 16
+    // refuses for structured bindings (the fuzzers are built with clang).
+    const std::pair<int, int> inside = at.inside(i0, i1);
+    const int a = inside.first, b = inside.second;
     for (int i = i0; i < a; ++i)
         tint.put1<B, T>(d + i, trow[at.texel(i)], i);
     for (int i = b; i < i1; ++i)
@@ -701,7 +704,8 @@ inline void copyWords(uint32_t* d, const uint32_t* s, int n) {
 
 // Pixels [i0, i1) take their texels as they are (opaque texels that nothing tints).
 inline void copySamples(uint32_t* d, int i0, int i1, const uint32_t* trow, const RowSamples& at) {
-    const auto [a, b] = at.inside(i0, i1);
+    const std::pair<int, int> inside = at.inside(i0, i1);
+    const int a = inside.first, b = inside.second;
     for (int i = i0; i < a; ++i)
         d[i] = trow[at.texel(i)];
     for (int i = b; i < i1; ++i)
