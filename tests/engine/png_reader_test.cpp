@@ -47,7 +47,7 @@ int paeth(int a, int b, int c) {
 
 // A PNG of `pixels` (rows of width × channels bytes), row y filtered with filters[y % size],
 // its image data split into chunks of at most `idatBytes`, with `extra` chunks before them.
-struct PngSpec {
+struct PngLayout {
     int width = 0;
     int height = 0;
     int channels = 4; // 3: RGB, 4: RGBA
@@ -59,8 +59,8 @@ struct PngSpec {
     int colourType() const { return channels == 4 ? 6 : 2; }
 };
 
-PngSpec spec(int width, int height, int channels, Bytes pixels) {
-    PngSpec s;
+PngLayout layoutOf(int width, int height, int channels, Bytes pixels) {
+    PngLayout s;
     s.width = width;
     s.height = height;
     s.channels = channels;
@@ -68,7 +68,7 @@ PngSpec spec(int width, int height, int channels, Bytes pixels) {
     return s;
 }
 
-Bytes filtered(const PngSpec& s) {
+Bytes filtered(const PngLayout& s) {
     const size_t bpp = static_cast<size_t>(s.channels * s.depth / 8);
     const size_t row = static_cast<size_t>(s.width) * bpp;
     Bytes out;
@@ -91,7 +91,7 @@ Bytes filtered(const PngSpec& s) {
     return out;
 }
 
-Bytes png(const PngSpec& s) {
+Bytes png(const PngLayout& s) {
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes ihdr;
     put32(ihdr, static_cast<uint32_t>(s.width));
@@ -116,8 +116,8 @@ Bytes png(const PngSpec& s) {
 
 // Bytes the filters must restore: gradients and edges, noise in every fifth column (where the
 // Paeth filter's neighbours often tie in distance from its guess) and in the first rows.
-PngSpec picture(int width, int height, int channels) {
-    PngSpec s = spec(width, height, channels, {});
+PngLayout picture(int width, int height, int channels) {
+    PngLayout s = layoutOf(width, height, channels, {});
     unsigned seed = 7;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -130,7 +130,7 @@ PngSpec picture(int width, int height, int channels) {
     return s;
 }
 
-Bytes asRgba(const PngSpec& s) {
+Bytes asRgba(const PngLayout& s) {
     if (s.channels == 4)
         return s.pixels;
     Bytes out;
@@ -184,7 +184,7 @@ TEST_F(PngReaderTest, RowsOfEveryFilterDecodeToTheirPixels) {
     for (const int64_t target : tovi::simd::targets()) {
         const tovi::simd::Only only(target);
         for (const Case& c : cases) {
-            PngSpec p = picture(c.width, c.height, c.channels);
+            PngLayout p = picture(c.width, c.height, c.channels);
             p.filters = c.filters;
             p.idatBytes = c.idatBytes;
             const Image image = Image::fromFile(write("p.png", png(p)));
@@ -196,7 +196,7 @@ TEST_F(PngReaderTest, RowsOfEveryFilterDecodeToTheirPixels) {
 }
 
 TEST_F(PngReaderTest, AncillaryChunksAndASuggestedPaletteAreSkipped) {
-    PngSpec p = picture(6, 5, 3);
+    PngLayout p = picture(6, 5, 3);
     p.filters = {4};
     p.extra = {{"gAMA", {0, 0, 0xb1, 0x8f}}, {"PLTE", {1, 2, 3, 4, 5, 6}}, {"tEXt", {'a', 0, 'b'}}};
     const Image image = Image::fromFile(write("extra.png", png(p)));
@@ -204,7 +204,7 @@ TEST_F(PngReaderTest, AncillaryChunksAndASuggestedPaletteAreSkipped) {
 }
 
 TEST_F(PngReaderTest, ADamagedFileGivesAnEmptyImageAndOneErrorLineNamingIt) {
-    PngSpec p = picture(16, 8, 4);
+    PngLayout p = picture(16, 8, 4);
     p.filters = {1, 4};
     p.idatBytes = 64;
     const Bytes good = png(p);
@@ -215,7 +215,7 @@ TEST_F(PngReaderTest, ADamagedFileGivesAnEmptyImageAndOneErrorLineNamingIt) {
         return b;
     };
     // A stream of one row whose filter byte is 9.
-    const PngSpec oneRow = spec(2, 1, 4, Bytes(8, 50));
+    const PngLayout oneRow = layoutOf(2, 1, 4, Bytes(8, 50));
     Bytes badFilter = png(oneRow);
     {
         Bytes raw{9, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -227,7 +227,7 @@ TEST_F(PngReaderTest, ADamagedFileGivesAnEmptyImageAndOneErrorLineNamingIt) {
         chunk(badFilter, "IDAT", z);
         chunk(badFilter, "IEND", {});
     }
-    PngSpec withUnknown = p;
+    PngLayout withUnknown = p;
     withUnknown.extra = {{"XxXx", {1, 2, 3}}};
     const Bytes unknownCritical = png(withUnknown);
     struct Case {
@@ -276,7 +276,7 @@ TEST_F(PngReaderTest, ImageDataOfAnotherSizeThanTheHeaderSaysIsRefused) {
 
 TEST_F(PngReaderTest, OtherKindsOfPngStillDecode) {
     // 16 bits a channel: SDL2_image keeps the high byte of each.
-    PngSpec deep = spec(
+    PngLayout deep = layoutOf(
         2, 1, 4,
         {0x10, 0x01, 0x20, 0x02, 0x30, 0x03, 0xff, 0xff, 0x40, 0x04, 0x50, 0x05, 0x60, 0x06, 0x80, 0x08});
     deep.depth = 16;
