@@ -22,11 +22,12 @@
 namespace tovi {
 
 void setUpEngine(const DriverOptions& options) {
-    // Decoded pictures are blocks of megabytes made and dropped at screen changes. Left to
-    // itself, glibc raises its threshold for giving a block its own mapping past each such block
-    // freed, and later ones then come from a heap that keeps what is freed: the game played
-    // through at 2340 x 1080 peaked 16 MB higher. Blocks of a MiB or more are mapped on their own,
-    // and given back when freed.
+    // Images, canvases and read files of megabytes are made and dropped at screen changes (the
+    // renderers' pixel buffers map themselves: PixelAllocator). Left to itself, glibc raises its
+    // threshold for giving a block its own mapping past each such block freed, and later ones
+    // then come from a heap that keeps what is freed: the game played through at 2340 x 1080
+    // peaked 6.6 MB higher (138.4 against 131.7 MB). Blocks of a MiB or more are mapped on their
+    // own, and given back when freed.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // Fixing that threshold fixes the heap's trim threshold too, at glibc's 128 KiB: the top of
     // the heap a frame's scratch lies in (Mesa's, drawing with GL ES) was then given back and
